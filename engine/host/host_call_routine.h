@@ -41,4 +41,8 @@ HostCallRoutine& hostCallRoutine();
 // The app keeps ownership; pass null to go back to the empty routine.
 void setHostCallRoutine(HostCallRoutine* routine);
 
+// Writes the one log line of a failed call, "host call failed: <class>.<name><signature>
+// (<reason>)", so that every routine reports failures alike.
+void logHostCallFailure(const HostMethod& method, std::string_view reason);
+
 }  // namespace eng
