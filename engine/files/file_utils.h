@@ -1,0 +1,60 @@
+// Where the game's files live: the read-only resource tree, searched along a list of folders,
+// and the writable directory that holds the settings and the saved round.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class FileUtils {
+  public:
+    static FileUtils& shared();
+
+    // The folder that relative search paths hang from; "" means the current directory.
+    void setResourceRoot(std::string dir);
+    const std::string& resourceRoot() const { return resourceRoot_; }
+
+    // The folders tried, in order, for a relative name. Relative folders are taken under the
+    // resource root, absolute ones as they are; "" stands for the root itself. The root is
+    // always searched: it starts as the only entry, so folders added later come behind it, and
+    // a list set without it gets it appended last.
+    void setSearchPaths(std::vector<std::string> paths);
+    // Appends behind the existing folders; a folder already listed keeps its place.
+    void addSearchPath(std::string path);
+    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+
+    // An absolute name as it is; otherwise the path of the first search folder that holds a
+    // regular file of that name, or "" when none does.
+    std::string fullPathFor(std::string_view name) const;
+    bool exists(std::string_view name) const;
+    // Whole files found through fullPathFor; nothing (and a log line) when the name is not
+    // found or cannot be read.
+    std::optional<std::string> readText(std::string_view name) const;
+    std::optional<std::vector<std::uint8_t>> readBytes(std::string_view name) const;
+    // A whole file by its path; nothing when it is missing (silently) or unreadable (logged).
+    std::optional<std::string> readFile(const std::string& path) const;
+
+    // The writable directory, always ending with '/', created with its parents when missing.
+    // It is the directory set here when one is; else $TAVOLIN_DATA_DIR; else
+    // $XDG_DATA_HOME/tavolin/; else $HOME/.local/share/tavolin/. Setting "" returns to the
+    // environment's choice, which is looked up anew on every call.
+    std::string writableDirectory() const;
+    void setWritableDirectory(std::string dir);
+
+    // Replaces the file at `path` so that a reader (or a crash) sees either the old content or
+    // the new one, never a mix: the bytes go to a temporary file in the same directory, which is
+    // flushed to disk and renamed over the target. On failure the temporary is removed, the old
+    // file is left whole, a line is logged and the result is false.
+    bool writeFileAtomically(const std::string& path, std::string_view bytes) const;
+
+  private:
+    std::string resourceRoot_;
+    std::vector<std::string> searchPaths_{""};
+    std::string writableOverride_;
+};
+
+}  // namespace eng

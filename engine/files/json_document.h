@@ -1,0 +1,15 @@
+// Parsing of the engine's JSON files, with the error reported in the file's own terms.
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// Parses `text` into `document`. On a syntax error (an empty or truncated text included) logs
+// one line naming `source` with the offset and the reason, and returns false.
+bool parseJson(std::string_view text, const std::string& source, rapidjson::Document& document);
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+// The key-value store: the game's settings and counters, booleans and 32-bit integers under
+// string keys, kept in "settings.json" in the writable directory. Every change rewrites the file
+// at once (atomically), so nothing needs saving when the app goes away.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace eng {
+
+class KeyValueStore {
+  public:
+    using Value = std::variant<bool, std::int32_t>;
+    using Entries = std::map<std::string, Value, std::less<>>;
+
+    static KeyValueStore& shared();
+
+    // The default only when the key is absent; a key of the other type logs a line and also
+    // yields the default.
+    bool getBool(std::string_view key, bool defaultValue);
+    std::int32_t getInt(std::string_view key, std::int32_t defaultValue);
+    // Each set and remove writes the whole store to its file before returning.
+    void setBool(std::string_view key, bool value);
+    void setInt(std::string_view key, std::int32_t value);
+    bool has(std::string_view key);
+    void remove(std::string_view key);
+    // Every entry, sorted by key.
+    const Entries& entries();
+
+    // Forgets what is in memory and reads the file of the current writable directory again,
+    // as a new process would. The store loads itself on first use; call this after changing
+    // the writable directory.
+    void reload();
+    // The file the store reads and writes (loading the store first if needed).
+    const std::string& filePath();
+
+  private:
+    void ensureLoaded();
+    void save();
+
+    Entries entries_;
+    std::string filePath_;
+    bool loaded_ = false;
+};
+
+}  // namespace eng
