@@ -57,10 +57,13 @@ class BitmapFont : public Ref {
 
     // Lines break at '\n'. Glyphs the font lacks are skipped.
     std::vector<PlacedGlyph> layOut(std::string_view utf8) const;
-    // The box of the laid-out text: the widest line's advance by the lines' total height.
+    // The box of the laid-out text: the widest line's advance by the lines' total height;
+    // nothing for an empty text.
     Size measure(std::string_view utf8) const;
 
   private:
+    Size layOutInto(std::string_view utf8, std::vector<PlacedGlyph>* placed) const;
+
     std::string path_;
     float lineHeight_ = 0;
     float base_ = 0;

@@ -14,7 +14,8 @@ class FileUtils {
   public:
     static FileUtils& shared();
 
-    // The folder that relative search paths hang from; "" means the current directory.
+    // The folder that relative search paths hang from, kept as an absolute path ending with
+    // '/'; "" means the current directory.
     void setResourceRoot(std::string dir);
     const std::string& resourceRoot() const { return resourceRoot_; }
 
@@ -27,9 +28,12 @@ class FileUtils {
     void addSearchPath(std::string path);
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
-    // An absolute name as it is; otherwise the path of the first search folder that holds a
-    // regular file of that name, or "" when none does.
+    // An absolute name as it is; otherwise the absolute path of the file under the first search
+    // folder that holds a regular file of that name, or "" when none does.
     std::string fullPathFor(std::string_view name) const;
+    // The absolute path of `name` taken relative to the folder that holds `file` (a sheet names
+    // its image this way); an absolute `name` as it is.
+    static std::string pathBeside(std::string_view file, std::string_view name);
     bool exists(std::string_view name) const;
     // Whole files found through fullPathFor; nothing (and a log line) when the name is not
     // found or cannot be read.

@@ -11,5 +11,8 @@ namespace eng {
 // Parses `text` into `document`. On a syntax error (an empty or truncated text included) logs
 // one line naming `source` with the offset and the reason, and returns false.
 bool parseJson(std::string_view text, const std::string& source, rapidjson::Document& document);
+// Reads and parses the whole file at `fullPath`; a missing, unreadable or malformed file gives
+// one log line and false.
+bool readJsonFile(const std::string& fullPath, rapidjson::Document& document);
 
 }  // namespace eng

@@ -1,0 +1,29 @@
+#include "engine/files/json_document.h"
+
+#include <rapidjson/error/en.h>
+
+#include "engine/core/log.h"
+#include "engine/files/file_utils.h"
+
+namespace eng {
+
+bool parseJson(std::string_view text, const std::string& source, rapidjson::Document& document) {
+    document.Parse(text.data(), text.size());
+    if (document.HasParseError()) {
+        logf("%s: not valid JSON at offset %zu: %s", source.c_str(), document.GetErrorOffset(),
+             rapidjson::GetParseError_En(document.GetParseError()));
+        return false;
+    }
+    return true;
+}
+
+bool readJsonFile(const std::string& fullPath, rapidjson::Document& document) {
+    std::optional<std::string> text = FileUtils::shared().readFile(fullPath);
+    if (!text) {
+        logf("%s: cannot be read", fullPath.c_str());
+        return false;
+    }
+    return parseJson(*text, fullPath, document);
+}
+
+}  // namespace eng

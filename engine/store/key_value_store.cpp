@@ -1,0 +1,151 @@
+#include "engine/store/key_value_store.h"
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include "engine/core/log.h"
+#include "engine/files/file_utils.h"
+#include "engine/files/json_document.h"
+
+namespace eng {
+
+KeyValueStore& KeyValueStore::shared() {
+    static KeyValueStore instance;
+    return instance;
+}
+
+bool KeyValueStore::getBool(std::string_view key, bool defaultValue) {
+    ensureLoaded();
+    auto found = entries_.find(key);
+    if (found == entries_.end()) {
+        return defaultValue;
+    }
+    if (const bool* value = std::get_if<bool>(&found->second)) {
+        return *value;
+    }
+    logf("KeyValueStore: \"%.*s\" holds an integer, not a boolean; reading the default",
+         int(key.size()), key.data());
+    return defaultValue;
+}
+
+std::int32_t KeyValueStore::getInt(std::string_view key, std::int32_t defaultValue) {
+    ensureLoaded();
+    auto found = entries_.find(key);
+    if (found == entries_.end()) {
+        return defaultValue;
+    }
+    if (const std::int32_t* value = std::get_if<std::int32_t>(&found->second)) {
+        return *value;
+    }
+    logf("KeyValueStore: \"%.*s\" holds a boolean, not an integer; reading the default",
+         int(key.size()), key.data());
+    return defaultValue;
+}
+
+void KeyValueStore::setBool(std::string_view key, bool value) {
+    ensureLoaded();
+    entries_.insert_or_assign(std::string(key), Value(value));
+    save();
+}
+
+void KeyValueStore::setInt(std::string_view key, std::int32_t value) {
+    ensureLoaded();
+    entries_.insert_or_assign(std::string(key), Value(value));
+    save();
+}
+
+bool KeyValueStore::has(std::string_view key) {
+    ensureLoaded();
+    return entries_.find(key) != entries_.end();
+}
+
+void KeyValueStore::remove(std::string_view key) {
+    ensureLoaded();
+    auto found = entries_.find(key);
+    if (found != entries_.end()) {
+        entries_.erase(found);
+        save();
+    }
+}
+
+const KeyValueStore::Entries& KeyValueStore::entries() {
+    ensureLoaded();
+    return entries_;
+}
+
+const std::string& KeyValueStore::filePath() {
+    ensureLoaded();
+    return filePath_;
+}
+
+void KeyValueStore::ensureLoaded() {
+    if (!loaded_) {
+        reload();
+    }
+}
+
+void KeyValueStore::reload() {
+    loaded_ = true;
+    entries_.clear();
+    filePath_ = FileUtils::shared().writableDirectory() + "settings.json";
+
+    // No file is a fresh installation: every read gives its default.
+    std::optional<std::string> text = FileUtils::shared().readFile(filePath_);
+    if (!text) {
+        return;
+    }
+    rapidjson::Document document;
+    if (!parseJson(*text, filePath_, document)) {
+        logf("KeyValueStore: %s is unusable; starting with an empty store", filePath_.c_str());
+        return;
+    }
+    if (!document.IsObject()) {
+        logf("KeyValueStore: %s does not hold a JSON object; starting with an empty store",
+             filePath_.c_str());
+        return;
+    }
+
+    Entries loaded;
+    std::string rejected;
+    for (const auto& member : document.GetObject()) {
+        std::string key(member.name.GetString(), member.name.GetStringLength());
+        if (member.value.IsBool()) {
+            loaded.insert_or_assign(std::move(key), Value(member.value.GetBool()));
+        } else if (member.value.IsInt()) {
+            loaded.insert_or_assign(std::move(key), Value(std::int32_t(member.value.GetInt())));
+        } else {
+            rejected += rejected.empty() ? "\"" : ", \"";
+            rejected += key + "\"";
+        }
+    }
+    if (!rejected.empty()) {
+        logf(
+            "KeyValueStore: %s: left out the entries that are neither a boolean nor a 32-bit "
+            "integer: %s",
+            filePath_.c_str(), rejected.c_str());
+    }
+    entries_ = std::move(loaded);
+}
+
+void KeyValueStore::save() {
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 2);
+    writer.StartObject();
+    for (const auto& [key, value] : entries_) {
+        writer.Key(key.data(), rapidjson::SizeType(key.size()));
+        if (const bool* flag = std::get_if<bool>(&value)) {
+            writer.Bool(*flag);
+        } else {
+            writer.Int(std::get<std::int32_t>(value));
+        }
+    }
+    writer.EndObject();
+    std::string text(buffer.GetString(), buffer.GetSize());
+    text.push_back('\n');
+    if (!FileUtils::shared().writeFileAtomically(filePath_, text)) {
+        logf("KeyValueStore: the change is kept in memory only");
+    }
+}
+
+}  // namespace eng
