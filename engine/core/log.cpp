@@ -2,12 +2,16 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace eng {
 namespace {
 
 struct Registry {
+    // Worker threads (HTTP transfers) may log too; sinks run under the lock, so a sink must not
+    // log itself.
+    std::recursive_mutex mutex;
     std::vector<std::pair<int, LogSink>> sinks;
     int nextId = 1;
     bool toStandardError = true;
@@ -22,6 +26,7 @@ Registry& registry() {
 
 void logLine(std::string_view line) {
     Registry& r = registry();
+    std::lock_guard lock(r.mutex);
     if (r.toStandardError) {
         std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
     }
@@ -49,12 +54,14 @@ void logf(const char* format, ...) {
 
 int addLogSink(LogSink sink) {
     Registry& r = registry();
+    std::lock_guard lock(r.mutex);
     int id = r.nextId++;
     r.sinks.emplace_back(id, std::move(sink));
     return id;
 }
 
 void removeLogSink(int id) {
+    std::lock_guard lock(registry().mutex);
     auto& sinks = registry().sinks;
     std::erase_if(sinks, [id](const auto& entry) { return entry.first == id; });
 }

@@ -1,5 +1,5 @@
-// The engine's log. Every line goes to standard error and to each registered sink; tests and the
-// headless runner read lines through a sink.
+// The engine's log, safe from any thread. Every line goes to standard error and to each
+// registered sink; tests and the headless runner read lines through a sink.
 #pragma once
 
 #include <functional>
