@@ -161,9 +161,6 @@ class Node : public Ref {
     // Draws the node and its subtree in drawing order. `parentToWorld` maps the parent's space.
     void visit(DrawList& list, const AffineTransform& parentToWorld);
 
-  protected:
-    Node() = default;
-
   private:
     friend class Director;
 
