@@ -53,24 +53,20 @@ bool AnimationCache::addAnimations(std::string_view path) {
     if (!readJsonFile(filePath, document)) {
         return false;
     }
-    auto animations =
-        document.IsObject() ? document.FindMember("animations") : document.MemberEnd();
-    if (!document.IsObject() || animations == document.MemberEnd() ||
-        !animations->value.IsObject()) {
+    const rapidjson::Value* animations = findMember(document, "animations");
+    if (!animations || !animations->IsObject()) {
         logf("AnimationCache: %s: expected an object with an \"animations\" object",
              filePath.c_str());
         return false;
     }
 
     const SpriteFrameCache& frameCache = SpriteFrameCache::shared();
-    for (const auto& member : animations->value.GetObject()) {
+    for (const auto& member : animations->GetObject()) {
         std::string name(member.name.GetString(), member.name.GetStringLength());
-        const rapidjson::Value& entry = member.value;
-        auto delay = entry.IsObject() ? entry.FindMember("delay") : entry.MemberEnd();
-        auto frames = entry.IsObject() ? entry.FindMember("frames") : entry.MemberEnd();
-        if (!entry.IsObject() || delay == entry.MemberEnd() || !delay->value.IsNumber() ||
-            delay->value.GetDouble() <= 0 || frames == entry.MemberEnd() ||
-            !frames->value.IsArray() || frames->value.Empty()) {
+        const rapidjson::Value* delay = findMember(member.value, "delay");
+        const rapidjson::Value* frames = findMember(member.value, "frames");
+        if (!delay || !delay->IsNumber() || delay->GetDouble() <= 0 || !frames ||
+            !frames->IsArray() || frames->Empty()) {
             logf(
                 "AnimationCache: %s: \"%s\" needs a positive \"delay\" and a non-empty "
                 "\"frames\" list; left out",
@@ -78,7 +74,7 @@ bool AnimationCache::addAnimations(std::string_view path) {
             continue;
         }
         std::vector<SpriteFrame*> spriteFrames;
-        for (const auto& frameName : frames->value.GetArray()) {
+        for (const auto& frameName : frames->GetArray()) {
             if (!frameName.IsString() || !frameCache.contains(frameName.GetString())) {
                 logf("AnimationCache: %s: \"%s\" names a frame that is not loaded (%s); left out",
                      filePath.c_str(), name.c_str(),
@@ -90,7 +86,7 @@ bool AnimationCache::addAnimations(std::string_view path) {
         }
         if (!spriteFrames.empty()) {
             add(std::move(name),
-                Animation::create(std::move(spriteFrames), float(delay->value.GetDouble())));
+                Animation::create(std::move(spriteFrames), float(delay->GetDouble())));
         }
     }
     return true;

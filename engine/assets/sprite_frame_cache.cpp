@@ -13,18 +13,15 @@ namespace eng {
 namespace {
 
 std::optional<float> numberMember(const rapidjson::Value& object, const char* name) {
-    auto member = object.FindMember(name);
-    if (member == object.MemberEnd() || !member->value.IsNumber()) {
+    const rapidjson::Value* member = findMember(object, name);
+    if (!member || !member->IsNumber()) {
         return std::nullopt;
     }
-    return float(member->value.GetDouble());
+    return float(member->GetDouble());
 }
 
 // The frame's rectangle when the entry is well formed and lies inside the image.
 std::optional<Rect> frameRect(const rapidjson::Value& entry, const Texture& texture) {
-    if (!entry.IsObject()) {
-        return std::nullopt;
-    }
     auto x = numberMember(entry, "x"), y = numberMember(entry, "y");
     auto w = numberMember(entry, "w"), h = numberMember(entry, "h");
     if (!x || !y || !w || !h || *x < 0 || *y < 0 || *w <= 0 || *h <= 0 ||
@@ -59,18 +56,17 @@ bool SpriteFrameCache::addSpriteSheet(std::string_view path) {
         logf("SpriteFrameCache: %s: the root is not an object", sheetPath.c_str());
         return false;
     }
-    auto image = document.FindMember("image");
-    if (image == document.MemberEnd() || !image->value.IsString() ||
-        image->value.GetStringLength() == 0) {
+    const rapidjson::Value* image = findMember(document, "image");
+    if (!image || !image->IsString() || image->GetStringLength() == 0) {
         logf("SpriteFrameCache: %s: \"image\" must name the sheet's image", sheetPath.c_str());
         return false;
     }
-    auto frames = document.FindMember("frames");
-    if (frames == document.MemberEnd() || !frames->value.IsObject()) {
+    const rapidjson::Value* frames = findMember(document, "frames");
+    if (!frames || !frames->IsObject()) {
         logf("SpriteFrameCache: %s: \"frames\" must be an object", sheetPath.c_str());
         return false;
     }
-    std::string imagePath = FileUtils::pathBeside(sheetPath, image->value.GetString());
+    std::string imagePath = FileUtils::pathBeside(sheetPath, image->GetString());
     Texture* texture = TextureCache::shared().texture(imagePath);
     if (!texture) {
         logf("SpriteFrameCache: %s: its image '%s' cannot be loaded", sheetPath.c_str(),
@@ -79,7 +75,7 @@ bool SpriteFrameCache::addSpriteSheet(std::string_view path) {
     }
 
     std::vector<std::pair<std::string, Rect>> parsed;
-    for (const auto& member : frames->value.GetObject()) {
+    for (const auto& member : frames->GetObject()) {
         std::string name(member.name.GetString(), member.name.GetStringLength());
         std::optional<Rect> rect = frameRect(member.value, *texture);
         if (!rect) {

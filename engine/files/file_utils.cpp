@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -147,9 +146,21 @@ std::optional<std::string> FileUtils::readFile(const std::string& path) const {
         logf("FileUtils: '%s' is not a regular file", path.c_str());
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    // Plain stdio: the standard streams' iterators throw on a read error.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        logf("FileUtils: cannot open '%s': %s", path.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string content;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        content.append(buffer, got);
+    }
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
         logf("FileUtils: reading '%s' failed", path.c_str());
         return std::nullopt;
     }

@@ -7,14 +7,24 @@
 
 namespace eng {
 
-bool parseJson(std::string_view text, const std::string& source, rapidjson::Document& document) {
+bool parseJson(std::string_view text, const std::string& source, rapidjson::Document& document,
+               std::string_view consequence) {
     document.Parse(text.data(), text.size());
     if (document.HasParseError()) {
-        logf("%s: not valid JSON at offset %zu: %s", source.c_str(), document.GetErrorOffset(),
-             rapidjson::GetParseError_En(document.GetParseError()));
+        logf("%s: not valid JSON at offset %zu: %s%s%.*s", source.c_str(),
+             document.GetErrorOffset(), rapidjson::GetParseError_En(document.GetParseError()),
+             consequence.empty() ? "" : "; ", int(consequence.size()), consequence.data());
         return false;
     }
     return true;
+}
+
+const rapidjson::Value* findMember(const rapidjson::Value& value, const char* name) {
+    if (!value.IsObject()) {
+        return nullptr;
+    }
+    auto member = value.FindMember(name);
+    return member == value.MemberEnd() ? nullptr : &member->value;
 }
 
 bool readJsonFile(const std::string& fullPath, rapidjson::Document& document) {

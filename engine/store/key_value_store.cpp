@@ -95,8 +95,8 @@ void KeyValueStore::reload() {
         return;
     }
     rapidjson::Document document;
-    if (!parseJson(*text, filePath_, document)) {
-        logf("KeyValueStore: %s is unusable; starting with an empty store", filePath_.c_str());
+    if (!parseJson(*text, "KeyValueStore: " + filePath_, document,
+                   "starting with an empty store")) {
         return;
     }
     if (!document.IsObject()) {

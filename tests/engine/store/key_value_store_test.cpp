@@ -1,0 +1,207 @@
+#include "engine/store/key_value_store.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/files/file_utils.h"
+#include "tests/engine/files/temp_directory.h"
+
+namespace eng {
+namespace {
+
+using testing::TempDirectory;
+using Entries = KeyValueStore::Entries;
+
+class Store : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FileUtils::shared().setWritableDirectory(dir.path());
+        store.reload();
+    }
+    void TearDown() override { FileUtils::shared().setWritableDirectory(""); }
+
+    // Replaces the file and reads it as a new process would.
+    void restartWith(std::string_view content) {
+        dir.write("settings.json", content);
+        store.reload();
+    }
+
+    TempDirectory dir;
+    KeyValueStore& store = KeyValueStore::shared();
+};
+
+TEST_F(Store, LivesInTheWritableDirectory) {
+    EXPECT_EQ(store.filePath(), dir.file("settings.json"));
+}
+
+struct IntCase {
+    const char* name;
+    std::optional<std::int32_t> stored;
+    std::int32_t defaultValue;
+    std::int32_t expected;
+};
+
+// A stored value must win over the default even when it looks like "nothing" (0, false).
+TEST_F(Store, DefaultOnlyForAnAbsentKey) {
+    const IntCase ints[] = {
+        {"absent", std::nullopt, 3, 3},
+        {"zero", 0, 3, 0},
+        {"negative", -5, 3, -5},
+        {"smallest", INT32_MIN, 3, INT32_MIN},
+        {"largest", INT32_MAX, 3, INT32_MAX},
+    };
+    for (const IntCase& c : ints) {
+        SCOPED_TRACE(c.name);
+        store.remove("coin");
+        if (c.stored) {
+            store.setInt("coin", *c.stored);
+        }
+        EXPECT_EQ(store.getInt("coin", c.defaultValue), c.expected);
+        store.reload();
+        EXPECT_EQ(store.getInt("coin", c.defaultValue), c.expected) << "after a restart";
+        EXPECT_EQ(store.has("coin"), c.stored.has_value());
+    }
+    for (std::optional<bool> stored :
+         {std::optional<bool>(), std::optional(false), std::optional(true)}) {
+        SCOPED_TRACE(stored ? (*stored ? "true" : "false") : "absent");
+        store.remove("isFirstLaunch");
+        if (stored) {
+            store.setBool("isFirstLaunch", *stored);
+        }
+        store.reload();
+        EXPECT_EQ(store.getBool("isFirstLaunch", true), stored.value_or(true));
+        EXPECT_EQ(store.getBool("isFirstLaunch", false), stored.value_or(false));
+    }
+}
+
+TEST_F(Store, EverySetIsOnDiskAtOnceAsAJsonObject) {
+    store.setInt("highScore", 1234);
+    store.setBool("isAgree", true);
+    store.setInt("coin", 0);
+
+    // Read the file independently of the store, without a reload.
+    rapidjson::Document file;
+    file.Parse(dir.read("settings.json").c_str());
+    ASSERT_TRUE(file.IsObject());
+    EXPECT_EQ(file.MemberCount(), 3u);
+    EXPECT_EQ(file["highScore"].GetInt(), 1234);
+    EXPECT_TRUE(file["isAgree"].IsBool() && file["isAgree"].GetBool());
+    EXPECT_TRUE(file["coin"].IsInt() && file["coin"].GetInt() == 0);
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"settings.json"}) << "no temporary left";
+
+    store.remove("isAgree");
+    store.reload();
+    EXPECT_EQ(store.entries(), (Entries{{"coin", 0}, {"highScore", 1234}}));
+}
+
+// The child ends with _exit, skipping every destructor and exit handler: what the parent reads
+// is what reached the file while the child ran.
+TEST_F(Store, ANewProcessSeesWhatAnEndedOneWrote) {
+    store.setInt("coin", 3);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KeyValueStore::shared().setInt("coin", 9);
+        KeyValueStore::shared().setBool("isTutorialFinished", true);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(store.getInt("coin", 3), 3) << "memory is not shared with the child";
+    store.reload();
+    EXPECT_EQ(store.entries(), (Entries{{"coin", 9}, {"isTutorialFinished", true}}));
+}
+
+TEST_F(Store, ReadingTheOtherTypeLogsAndGivesTheDefault) {
+    store.setInt("coin", 1);
+    store.setBool("musicMute", false);
+    LogCapture log;
+    EXPECT_TRUE(store.getBool("coin", true));
+    EXPECT_TRUE(log.contains("\"coin\""));
+    log.clear();
+    EXPECT_EQ(store.getInt("musicMute", 7), 7);
+    EXPECT_TRUE(log.contains("\"musicMute\""));
+    EXPECT_EQ(store.getInt("coin", 0), 1) << "the stored value is untouched";
+}
+
+TEST_F(Store, EntriesComeSortedByKeyWithTheirTypes) {
+    store.setInt("totalScore", 10);
+    store.setBool("effectMute", true);
+    store.setInt("highScoreCount", 2);
+    store.setInt("totalScore", 11);
+    EXPECT_EQ(store.entries(),
+              (Entries{{"effectMute", true}, {"highScoreCount", 2}, {"totalScore", 11}}));
+    EXPECT_EQ(store.entries().begin()->first, "effectMute");
+}
+
+struct BadFileCase {
+    const char* name;
+    const char* content;
+    Entries expected;
+    const char* logFragment;
+};
+
+TEST_F(Store, BadFilesGiveOneLogLineAndWhatIsUsable) {
+    const BadFileCase cases[] = {
+        {"empty", "", {}, "not valid JSON"},
+        {"truncated", "{\"coin\": 5, \"highSc", {}, "not valid JSON"},
+        {"not json", "coin=5", {}, "not valid JSON"},
+        {"trailing garbage", "{\"coin\": 5} x", {}, "not valid JSON"},
+        {"array root", "[1, 2]", {}, "does not hold a JSON object"},
+        {"number root", "42", {}, "does not hold a JSON object"},
+        {"values of other types",
+         "{\"coin\": 5, \"name\": \"x\", \"ratio\": 1.5, \"big\": 3000000000, \"on\": true, "
+         "\"none\": null, \"list\": [1]}",
+         {{"coin", 5}, {"on", true}},
+         "\"name\", \"ratio\", \"big\", \"none\", \"list\""},
+    };
+    for (const BadFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        restartWith(c.content);
+        EXPECT_EQ(store.entries(), c.expected);
+        EXPECT_EQ(store.getInt("coin", 3), c.expected.contains("coin") ? 5 : 3);
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains(dir.file("settings.json"))) << "names the file";
+        EXPECT_TRUE(log.contains(c.logFragment));
+        EXPECT_EQ(dir.read("settings.json"), c.content) << "reading does not overwrite";
+
+        store.setInt("highScore", 1);
+        store.reload();
+        Entries afterSet = c.expected;
+        afterSet["highScore"] = 1;
+        EXPECT_EQ(store.entries(), afterSet) << "the next set writes a good file";
+    }
+}
+
+TEST_F(Store, AFailedWriteKeepsTheValueInMemoryAndLogs) {
+    std::filesystem::create_directories(dir.file("settings.json/blocked"));
+    store.reload();
+    LogCapture log;
+    store.setInt("coin", 4);
+    EXPECT_TRUE(log.contains("in memory only"));
+    EXPECT_EQ(store.getInt("coin", 3), 4);
+}
+
+TEST_F(Store, ReloadFollowsANewWritableDirectory) {
+    store.setInt("coin", 1);
+    TempDirectory other;
+    FileUtils::shared().setWritableDirectory(other.path());
+    store.reload();
+    EXPECT_FALSE(store.has("coin"));
+    store.setInt("coin", 2);
+    EXPECT_EQ(store.filePath(), other.file("settings.json"));
+    FileUtils::shared().setWritableDirectory(dir.path());
+    store.reload();
+    EXPECT_EQ(store.getInt("coin", 0), 1);
+}
+
+}  // namespace
+}  // namespace eng
