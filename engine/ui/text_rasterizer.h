@@ -1,0 +1,32 @@
+// Turns a label's text into a texture. Drawing backends install one; without one (headless),
+// text labels are measured and keep their text but draw nothing.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/assets/texture.h"
+#include "engine/core/geometry.h"
+#include "engine/ui/text_alignment.h"
+
+namespace eng {
+
+struct TextRasterRequest {
+    std::string text;
+    std::string fontName;
+    float fontSize = 0;
+    // The measured size of the text, in design units, which the texture will cover.
+    Size size;
+    TextHAlignment alignment = TEXT_ALIGN_LEFT;
+};
+
+// Returns a new (autoreleased) texture of white text on transparency, so that the label's
+// colour tints it, or null after logging why.
+using TextRasterizer = std::function<Texture*(const TextRasterRequest&)>;
+
+// An empty rasterizer means none.
+void setTextRasterizer(TextRasterizer rasterizer);
+bool hasTextRasterizer();
+Texture* rasterizeText(const TextRasterRequest& request);
+
+}  // namespace eng
