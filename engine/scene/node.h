@@ -118,7 +118,9 @@ class Node : public Ref {
     virtual void onEnter();
     virtual void onExit();
     bool isRunning() const { return running_; }
-    // Pause and resume this node's callbacks and actions (not its children's).
+    // Pause and resume this node's callbacks and actions (not its children's). onEnter and onExit
+    // do their own pausing and do not call these, so an override may give pause() another
+    // meaning without changing how nodes enter and leave the scene.
     virtual void pause();
     virtual void resume();
     // Stops the actions and callbacks of the node and its whole subtree.
@@ -166,6 +168,9 @@ class Node : public Ref {
 
     void insertChild(Node* child);
     void detachChild(Node* child, bool cleanup);
+    // What is scheduled or run on a node outside a running scene waits for its onEnter.
+    void pauseUnlessRunning();
+    SchedulerCallback keptAlive(SchedulerCallback callback);
 
     std::string name_;
     int tag_ = NODE_TAG_NONE;
