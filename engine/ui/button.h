@@ -22,6 +22,7 @@ class Button : public Widget {
     }
     bool init() override;
     bool init(const std::string& normal, const std::string& pressed, const std::string& disabled);
+    ~Button() override;
 
     // A state without a picture shows the normal one.
     void loadTextures(const std::string& normal, const std::string& pressed,

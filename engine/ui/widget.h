@@ -1,7 +1,8 @@
 // The base of every ui widget: a node that can be enabled or disabled, can take touches on its
 // content rectangle and reports them to its listeners as BEGAN, MOVED, ENDED or CANCELED. A touch
 // that lifts outside the widget reports CANCELED, so acting on ENDED means "the finger was
-// lifted on the widget".
+// lifted on the widget". Widgets are anchored at their centre and cascade their colour and opacity
+// to their children unless set otherwise.
 #pragma once
 
 #include <functional>

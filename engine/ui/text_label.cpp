@@ -1,0 +1,135 @@
+#include "engine/ui/text_label.h"
+
+#include "engine/assets/texture.h"
+#include "engine/core/log.h"
+#include "engine/ui/text_measurer.h"
+#include "engine/ui/text_rasterizer.h"
+#include "engine/ui/widget_image.h"
+
+namespace eng {
+
+bool TextLabel::init() {
+    return Widget::init();
+}
+
+bool TextLabel::init(const std::string& text, const std::string& fontName, float fontSize) {
+    if (!init()) {
+        return false;
+    }
+    text_ = text;
+    fontName_ = fontName;
+    setFontSize(fontSize);
+    textChanged();
+    return true;
+}
+
+TextLabel::~TextLabel() {
+    if (texture_) {
+        texture_->release();
+    }
+}
+
+void TextLabel::setString(const std::string& text) {
+    if (text != text_) {
+        text_ = text;
+        textChanged();
+    }
+}
+
+void TextLabel::setFontName(const std::string& fontName) {
+    if (fontName != fontName_) {
+        fontName_ = fontName;
+        textChanged();
+    }
+}
+
+void TextLabel::setFontSize(float size) {
+    if (!(size > 0)) {
+        logf("text label \"%s\": font size %g ignored", name().c_str(), double(size));
+        return;
+    }
+    if (size != fontSize_) {
+        fontSize_ = size;
+        textChanged();
+    }
+}
+
+void TextLabel::setTextColor(Color4B color) {
+    textColor_ = color;
+}
+
+void TextLabel::setHorizontalAlignment(TextHAlignment alignment) {
+    if (alignment != hAlignment_) {
+        hAlignment_ = alignment;
+        textureStale_ = true;
+    }
+}
+
+void TextLabel::setVerticalAlignment(TextVAlignment alignment) {
+    vAlignment_ = alignment;
+}
+
+void TextLabel::setDimensions(Size size) {
+    if (size.width <= 0 && size.height <= 0) {
+        setSizeFromContent(true);
+    } else {
+        setContentSize(size);
+    }
+}
+
+Size TextLabel::textSize() const {
+    return measureText(text_, fontName_, fontSize_);
+}
+
+Rect TextLabel::textRect() const {
+    Size box = contentSize();
+    Size text = textSize();
+    float x = 0;
+    if (hAlignment_ == TEXT_ALIGN_CENTER) {
+        x = (box.width - text.width) / 2;
+    } else if (hAlignment_ == TEXT_ALIGN_RIGHT) {
+        x = box.width - text.width;
+    }
+    float y = box.height - text.height;
+    if (vAlignment_ == TEXT_VALIGN_CENTER) {
+        y = (box.height - text.height) / 2;
+    } else if (vAlignment_ == TEXT_VALIGN_BOTTOM) {
+        y = 0;
+    }
+    return Rect(x, y, text.width, text.height);
+}
+
+void TextLabel::draw(DrawList& list, const AffineTransform& toWorld) {
+    if (text_.empty() || !hasTextRasterizer()) {
+        return;
+    }
+    Rect rect = textRect();
+    if (textureStale_) {
+        textureStale_ = false;
+        if (texture_) {
+            texture_->release();
+        }
+        texture_ = rasterizeText({text_, fontName_, fontSize_, rect.size, hAlignment_});
+        if (texture_) {
+            texture_->retain();
+        }
+    }
+    Color4B shown = displayedColor4B(*this);
+    Color4B color = {
+        static_cast<unsigned char>(shown.r * textColor_.r / 255),
+        static_cast<unsigned char>(shown.g * textColor_.g / 255),
+        static_cast<unsigned char>(shown.b * textColor_.b / 255),
+        static_cast<unsigned char>(shown.a * textColor_.a / 255),
+    };
+    if (!texture_ || color.a == 0 || rect.size.width == 0 || rect.size.height == 0) {
+        return;
+    }
+    list.add(quadForRect(toWorld, rect, texture_, Rect(0, 0, 1, 1), color));
+}
+
+void TextLabel::textChanged() {
+    textureStale_ = true;
+    updateSizeFromContent();
+}
+
+}  // namespace eng
