@@ -107,7 +107,8 @@ void KeyValueStore::reload() {
 
     Entries loaded;
     std::string rejected;
-    for (const auto& member : document.GetObject()) {
+    const rapidjson::Value& root = document;
+    for (const auto& member : root.GetObject()) {
         std::string key(member.name.GetString(), member.name.GetStringLength());
         if (member.value.IsBool()) {
             loaded.insert_or_assign(std::move(key), Value(member.value.GetBool()));
