@@ -10,11 +10,14 @@
 #include "engine/core/geometry.h"
 #include "engine/layout/edge_layout.h"
 #include "engine/layout/timeline_data.h"
+#include "engine/ui/text_alignment.h"
 
 namespace eng {
 
 enum NodeKind {
     NODE_KIND_NODE,
+    // A widget without content: a rectangle that can take touches.
+    NODE_KIND_PANEL,
     NODE_KIND_SPRITE,
     NODE_KIND_IMAGE,
     NODE_KIND_BUTTON,
@@ -39,6 +42,8 @@ struct NodeDescription {
     std::optional<Color3B> color;
     std::optional<bool> visible;
     std::optional<int> z;
+    std::optional<bool> cascadeOpacity;
+    std::optional<bool> cascadeColor;
     // A sprite frame name (sprites, images, loading bars).
     std::string frame;
     // An image file (sprites, images, loading bars).
@@ -47,9 +52,15 @@ struct NodeDescription {
     std::string normal;
     std::string pressed;
     std::string disabled;
+    // Widgets only.
+    std::optional<bool> enabled;
+    std::optional<bool> touchEnabled;
+    std::optional<bool> swallowTouches;
     std::string font;
     std::optional<float> fontSize;
     std::optional<std::string> text;
+    std::optional<TextHAlignment> hAlign;
+    std::optional<TextVAlignment> vAlign;
     std::string placeholder;
     std::optional<int> maxLength;
     std::optional<float> percent;

@@ -1,13 +1,11 @@
 #include "engine/layout/layout_reader.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/files/json_document.h"
 
 namespace eng {
 
@@ -22,6 +20,7 @@ struct NamedKind {
 
 constexpr NamedKind NODE_KINDS[] = {
     {"node", NODE_KIND_NODE},
+    {"panel", NODE_KIND_PANEL},
     {"sprite", NODE_KIND_SPRITE},
     {"image", NODE_KIND_IMAGE},
     {"button", NODE_KIND_BUTTON},
@@ -31,6 +30,17 @@ constexpr NamedKind NODE_KINDS[] = {
     {"textInput", NODE_KIND_TEXT_INPUT},
     {"layout", NODE_KIND_LAYOUT},
 };
+
+template <class T>
+struct Choice {
+    std::string_view name;
+    T value;
+};
+
+constexpr Choice<TextHAlignment> H_ALIGNMENTS[] = {
+    {"left", TEXT_ALIGN_LEFT}, {"center", TEXT_ALIGN_CENTER}, {"right", TEXT_ALIGN_RIGHT}};
+constexpr Choice<TextVAlignment> V_ALIGNMENTS[] = {
+    {"top", TEXT_VALIGN_TOP}, {"center", TEXT_VALIGN_CENTER}, {"bottom", TEXT_VALIGN_BOTTOM}};
 
 const std::set<std::string_view> FILE_MEMBERS = {"size", "root", "timeline"};
 const std::set<std::string_view> NODE_MEMBERS = {
@@ -162,6 +172,28 @@ class Reader {
         return std::string(value->GetString(), value->GetStringLength());
     }
 
+    // One of a few names.
+    template <class T, std::size_t N>
+    std::optional<T> readChoice(const Json& object, const char* name, const Choice<T> (&choices)[N],
+                                const std::string& where) {
+        std::optional<std::string> text = readString(object, name, where);
+        if (!text) {
+            return std::nullopt;
+        }
+        for (const Choice<T>& choice : choices) {
+            if (choice.name == *text) {
+                return choice.value;
+            }
+        }
+        std::string expected;
+        for (const Choice<T>& choice : choices) {
+            expected += expected.empty() ? "\"" : ", \"";
+            expected += std::string(choice.name) + "\"";
+        }
+        wrongType(where, name, ("one of " + expected).c_str());
+        return std::nullopt;
+    }
+
     // An array of exactly `count` numbers.
     static bool numbers(const Json& value, int count, float* out) {
         if (!value.IsArray() || value.Size() != unsigned(count)) {
@@ -270,14 +302,21 @@ class Reader {
         node.color = readColor(json, path);
         node.visible = readBool(json, "visible", path);
         node.z = readInt(json, "z", path);
+        node.cascadeOpacity = readBool(json, "cascadeOpacity", path);
+        node.cascadeColor = readBool(json, "cascadeColor", path);
         node.frame = readString(json, "frame", path).value_or("");
         node.image = readString(json, "image", path).value_or("");
         node.normal = readString(json, "normal", path).value_or("");
         node.pressed = readString(json, "pressed", path).value_or("");
         node.disabled = readString(json, "disabled", path).value_or("");
+        node.enabled = readBool(json, "enabled", path);
+        node.touchEnabled = readBool(json, "touchEnabled", path);
+        node.swallowTouches = readBool(json, "swallowTouches", path);
         node.font = readString(json, "font", path).value_or("");
         node.fontSize = readNumber(json, "fontSize", path);
         node.text = readString(json, "text", path);
+        node.hAlign = readChoice(json, "hAlign", H_ALIGNMENTS, path);
+        node.vAlign = readChoice(json, "vAlign", V_ALIGNMENTS, path);
         node.placeholder = readString(json, "placeholder", path).value_or("");
         node.maxLength = readInt(json, "maxLength", path);
         node.percent = readNumber(json, "percent", path);
@@ -580,10 +619,7 @@ class Reader {
 bool readLayoutDescription(std::string_view text, const std::string& source,
                            LayoutDescription& out) {
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError()) {
-        logf("layout %s: malformed JSON at offset %zu: %s", source.c_str(),
-             document.GetErrorOffset(), rapidjson::GetParseError_En(document.GetParseError()));
+    if (!parseJson(text, "layout " + source, document)) {
         return false;
     }
     return Reader(source).readFile(document, out);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace {
 
 using eng::EdgeBox;
@@ -124,6 +127,19 @@ INSTANTIATE_TEST_SUITE_P(
                       edges(10, {}, {}, {}),
                       {0.25f, 0},
                       {-1, 1},
-                      {{85, 400}, {100, 50}}}));
+                      {{85, 400}, {100, 50}}}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) {
+        std::string name;
+        bool upper = true;
+        for (const char* c = info.param.what; *c; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c))) {
+                name += upper ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+                upper = false;
+            } else {
+                upper = true;
+            }
+        }
+        return name;
+    });
 
 }  // namespace

@@ -134,8 +134,8 @@ TEST(LayoutReader, FilesThatAreNoLayoutFailWithALogLine) {
         const char* logged;
     };
     const Case cases[] = {
-        {"", "malformed JSON"},
-        {R"({"root": {"name": "a",)", "malformed JSON"},
+        {"", "not valid JSON"},
+        {R"({"root": {"name": "a",)", "not valid JSON"},
         {"[1, 2]", "not a JSON object"},
         {R"({"size": [10, 10]})", "no \"root\""},
         {R"({"root": [{}]})", "no \"root\""},

@@ -22,6 +22,13 @@ struct EasedCase {
     float expected;
 };
 
+std::string easedCaseName(const ::testing::TestParamInfo<EasedCase>& info) {
+    static const char* const NAMES[] = {"Linear",    "EaseIn",   "EaseOut",
+                                        "EaseInOut", "CubicOut", "Constant"};
+    return std::string(NAMES[info.param.easing]) + "AtFrame" +
+           std::to_string(int(info.param.frame * 10)) + "Tenths";
+}
+
 class TrackEasing : public ::testing::TestWithParam<EasedCase> {};
 
 TEST_P(TrackEasing, ValueBetweenKeyframesFollowsTheEarlierKeyframesCurve) {
@@ -45,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Constant holds the earlier value up to the next keyframe, then jumps.
         EasedCase{eng::EASING_CONSTANT, 29.9, 0}, EasedCase{eng::EASING_CONSTANT, 30, 100},
         // Fractional frames interpolate too, so a slow frame rate still moves smoothly.
-        EasedCase{eng::EASING_LINEAR, 10.5, 2.5f}));
+        EasedCase{eng::EASING_LINEAR, 10.5, 2.5f}),
+    easedCaseName);
 
 TEST(Track, EachSegmentUsesItsOwnEarlierKeyframesCurveOnEveryComponent) {
     Track track{"panel",
