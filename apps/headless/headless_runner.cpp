@@ -1,0 +1,246 @@
+#include "apps/headless/headless_runner.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/backend/curl/curl_transport.h"
+#include "engine/backend/headless/recording_audio_player.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/files/file_utils.h"
+#include "engine/input/touch_dispatcher.h"
+#include "engine/net/http_client.h"
+#include "engine/scene/director.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/store/key_value_store.h"
+#include "engine/ui/text_input.h"
+
+namespace runner {
+
+// The single finger of the runner's touches.
+constexpr int FINGER = 0;
+
+struct HeadlessRunner::Backends {
+    eng::RecordingAudioPlayer audio;
+    eng::CurlTransport http;
+};
+
+HeadlessRunner::HeadlessRunner(RunnerOptions options, std::unique_ptr<GameDriver> game,
+                               std::ostream& out)
+    : options_(std::move(options)), game_(std::move(game)), out_(out) {
+    logSink_ = eng::addLogSink([this](std::string_view line) { logSinceDump_.emplace_back(line); });
+}
+
+HeadlessRunner::~HeadlessRunner() {
+    eng::Director::shared().end();
+    eng::Director::shared().frame(0);
+    if (backends_) {
+        eng::HttpClient::shared().setTransport(nullptr);
+        eng::setAudioPlayer(nullptr);
+    }
+    eng::removeLogSink(logSink_);
+    if (!temporaryDataDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temporaryDataDir_, ignored);
+    }
+}
+
+bool HeadlessRunner::start(std::string& error) {
+    std::string dataDir = options_.dataDir;
+    if (dataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavolin-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            error = "cannot make a temporary data directory";
+            return false;
+        }
+        temporaryDataDir_ = dataDir = pattern;
+    }
+    auto& files = eng::FileUtils::shared();
+    files.setWritableDirectory(dataDir);
+    const char* resources = std::getenv("TAVOLIN_RESOURCES");
+    files.setResourceRoot(resources && *resources ? resources : TAVOLIN_RESOURCE_DIR);
+
+    auto& store = eng::KeyValueStore::shared();
+    store.reload();
+    for (const auto& [key, value] : options_.settings) {
+        if (std::holds_alternative<bool>(value)) {
+            store.setBool(key, std::get<bool>(value));
+        } else {
+            store.setInt(key, std::get<std::int32_t>(value));
+        }
+    }
+    if (options_.seed) {
+        eng::reseedRandom(*options_.seed);
+    }
+
+    backends_ = std::make_unique<Backends>();
+    eng::setAudioPlayer(&backends_->audio);
+    eng::HttpClient::shared().setTransport(&backends_->http);
+
+    if (!game_->start(options_.start)) {
+        error = "the game did not start";
+        return false;
+    }
+    // The first frame enters the first scene, as a window's first frame would.
+    advance(1);
+    return true;
+}
+
+void HeadlessRunner::advance(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        eng::Director::shared().frame(FRAME_TIME);
+        clock_ += FRAME_TIME;
+    }
+}
+
+bool HeadlessRunner::run(const std::vector<Command>& commands, std::string& error) {
+    for (const Command& command : commands) {
+        std::string problem;
+        if (!runCommand(command, problem)) {
+            error =
+                "line " + std::to_string(command.lineNumber) + ": " + command.line + ": " + problem;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HeadlessRunner::runCommand(const Command& command, std::string& error) {
+    auto& touches = eng::TouchDispatcher::shared();
+    switch (command.kind) {
+        case CommandKind::WAIT:
+            advance(int(std::lround(command.seconds / FRAME_TIME)));
+            return true;
+        case CommandKind::DOWN:
+            touches.touchBegan(FINGER, command.point);
+            return true;
+        case CommandKind::MOVE:
+            touches.touchMoved(FINGER, command.point);
+            return true;
+        case CommandKind::UP:
+            touches.touchEnded(FINGER, command.point);
+            return true;
+        case CommandKind::CANCEL:
+            touches.touchCancelled(FINGER, command.point);
+            return true;
+        case CommandKind::TAP:
+            return tap(command.name, error);
+        case CommandKind::TYPE:
+            return type(command.name, command.text, error);
+        case CommandKind::SEED:
+            eng::reseedRandom(command.seed);
+            return true;
+        case CommandKind::DUMP:
+            dump();
+            return true;
+        case CommandKind::SHOT:
+            error = "this build has no software renderer for shots";
+            return false;
+        case CommandKind::DRAG:
+        case CommandKind::BOARD:
+        case CommandKind::TRAY:
+            return game_->runGameCommand(command, error);
+    }
+    error = "unknown command";
+    return false;
+}
+
+namespace {
+
+// The front-most visible node of that name in the running scene.
+eng::Node* findFrontMost(const std::string& name) {
+    eng::Scene* scene = eng::Director::shared().runningScene();
+    if (!scene) {
+        return nullptr;
+    }
+    std::vector<eng::Node*> order = eng::nodesInDrawingOrder(scene);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if ((*it)->name() == name) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool HeadlessRunner::tap(const std::string& name, std::string& error) {
+    eng::Node* node = findFrontMost(name);
+    if (!node) {
+        error = "no visible node named '" + name + "' in the running scene";
+        return false;
+    }
+    eng::Size size = node->contentSize();
+    eng::Vec2 centre = node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+    eng::TouchDispatcher::shared().touchBegan(FINGER, centre);
+    advance(1);
+    eng::TouchDispatcher::shared().touchEnded(FINGER, centre);
+    return true;
+}
+
+bool HeadlessRunner::type(const std::string& name, const std::string& text, std::string& error) {
+    auto* input = dynamic_cast<eng::TextInput*>(findFrontMost(name));
+    if (!input) {
+        error = "no visible text input named '" + name + "' in the running scene";
+        return false;
+    }
+    input->setText(text);
+    return true;
+}
+
+namespace {
+
+void writeStrings(JsonWriter& out, const std::vector<std::string>& items) {
+    out.StartArray();
+    for (const auto& item : items) {
+        out.String(item.c_str(), rapidjson::SizeType(item.size()));
+    }
+    out.EndArray();
+}
+
+}  // namespace
+
+void HeadlessRunner::dump() {
+    rapidjson::StringBuffer buffer;
+    JsonWriter out(buffer);
+    out.StartObject();
+    out.Key("time");
+    // Rounded to the frame so that repeated runs print the same text.
+    out.Double(std::round(clock_ * 1e6) / 1e6);
+    out.Key("scene");
+    std::string scene = game_->sceneName();
+    if (scene.empty()) {
+        out.Null();
+    } else {
+        out.String(scene.c_str());
+    }
+    game_->writeGameMembers(out);
+    out.Key("store");
+    out.StartObject();
+    for (const auto& [key, value] : eng::KeyValueStore::shared().entries()) {
+        out.Key(key.c_str(), rapidjson::SizeType(key.size()));
+        if (std::holds_alternative<bool>(value)) {
+            out.Bool(std::get<bool>(value));
+        } else {
+            out.Int(std::get<std::int32_t>(value));
+        }
+    }
+    out.EndObject();
+    // The dump's own members come from the engine's state, so the lines it logs while being
+    // built are not part of it.
+    std::vector<std::string> log;
+    log.swap(logSinceDump_);
+    out.Key("log");
+    writeStrings(out, log);
+    out.Key("sounds");
+    writeStrings(out, backends_->audio.takePlayed());
+    out.Key("requests");
+    writeStrings(out, eng::HttpClient::shared().takeSentUrls());
+    out.EndObject();
+    out_ << buffer.GetString() << '\n';
+    out_.flush();
+}
+
+}  // namespace runner

@@ -1,0 +1,36 @@
+// The command line of the scripted runner.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace runner {
+
+enum class StartMode { LOADING, GAME };
+
+using StoreValue = std::variant<bool, std::int32_t>;
+
+struct RunnerOptions {
+    // Empty or "-": standard input.
+    std::string scriptPath;
+    // Empty: a new temporary directory, removed at exit.
+    std::string dataDir;
+    std::optional<std::uint32_t> seed;
+    StartMode start = StartMode::LOADING;
+    std::vector<std::pair<std::string, StoreValue>> settings;
+    std::optional<std::string> statsBase;
+};
+
+struct OptionsResult {
+    bool ok = false;
+    std::string error;
+    RunnerOptions options;
+};
+
+OptionsResult parseRunnerOptions(const std::vector<std::string>& args);
+
+}  // namespace runner
