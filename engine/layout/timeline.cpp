@@ -147,6 +147,10 @@ void Timeline::stop() {
 }
 
 void Timeline::step(float dt) {
+    // A held frame was shown once; showing it again would undo what the game changed since.
+    if (!playhead_.isPlaying()) {
+        return;
+    }
     int ends = playhead_.advance(double(dt) * TIMELINE_FRAMES_PER_SECOND);
     showCurrentFrame();
     if (ends == 0) {

@@ -147,6 +147,19 @@ TEST_F(TimelineTest, ShownFrameStaysWithoutCallingBack) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(TimelineTest, HeldOrFinishedTimelineLeavesTheGamesChangesAlone) {
+    timeline_->showFrame(60);
+    node("panel")->setPosition(eng::Vec2(1, 2));
+    frames(3);
+    EXPECT_EQ(node("panel")->position(), eng::Vec2(1, 2));
+
+    timeline_->playFrames(0, 2, false);
+    frames(2);
+    node("badge")->setVisible(true);
+    frames(3);
+    EXPECT_TRUE(node("badge")->isVisible());
+}
+
 TEST_F(TimelineTest, NamedAnimationPlaysItsRangeOnceAndCallsBackOnce) {
     std::vector<std::string> ended;
     int inEnded = 0;
