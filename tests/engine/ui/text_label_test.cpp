@@ -1,0 +1,119 @@
+#include "engine/ui/text_label.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/text_measurer.h"
+#include "engine/ui/text_rasterizer.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+namespace eng {
+namespace {
+
+class TextLabelTest : public testing::UiTest {
+  protected:
+    void TearDown() override {
+        setTextMeasurer({});
+        setTextRasterizer({});
+        UiTest::TearDown();
+    }
+};
+
+TEST_F(TextLabelTest, KeepsItsTextAndSizesToTheEstimateWithoutABackend) {
+    TextLabel* label = TextLabel::create("姓名不能为空", "", 30);
+    EXPECT_EQ(label->string(), "姓名不能为空");
+    const struct {
+        const char* text;
+        Size size;
+    } cases[] = {
+        {"", {0, 0}},
+        {"88", {36, 36}},
+        {"ab中", {66, 36}},
+        {"x\n1234", {72, 72}},
+    };
+    for (const auto& c : cases) {
+        label->setString(c.text);
+        EXPECT_EQ(label->string(), c.text);
+        EXPECT_EQ(label->contentSize(), c.size) << c.text;
+    }
+}
+
+TEST_F(TextLabelTest, InstalledMeasurerDecidesTheSize) {
+    std::vector<std::string> asked;
+    setTextMeasurer([&](std::string_view text, const std::string& font, float size) {
+        asked.push_back(std::string(text) + "|" + font);
+        return Size(float(text.size()) * size, size);
+    });
+    TextLabel* label = TextLabel::create("abc", "wqy", 10);
+    EXPECT_EQ(label->contentSize(), Size(30, 10));
+    EXPECT_EQ(asked.back(), "abc|wqy");
+}
+
+TEST_F(TextLabelTest, FixedBoxAlignsTheTextInsideIt) {
+    // The estimate makes "ab" 12 × 12 at size 10.
+    TextLabel* label = TextLabel::create("ab", "", 10);
+    label->setDimensions(Size(100, 50));
+    const struct {
+        TextHAlignment h;
+        TextVAlignment v;
+        Vec2 origin;
+    } cases[] = {
+        {TEXT_ALIGN_LEFT, TEXT_VALIGN_TOP, {0, 38}},
+        {TEXT_ALIGN_CENTER, TEXT_VALIGN_CENTER, {44, 19}},
+        {TEXT_ALIGN_RIGHT, TEXT_VALIGN_BOTTOM, {88, 0}},
+    };
+    for (const auto& c : cases) {
+        label->setHorizontalAlignment(c.h);
+        label->setVerticalAlignment(c.v);
+        EXPECT_EQ(label->textRect(), Rect(c.origin, Size(12, 12))) << c.h << " " << c.v;
+    }
+    label->setString("a much longer text");
+    EXPECT_EQ(label->contentSize(), Size(100, 50));
+    label->setDimensions(Size(0, 0));
+    EXPECT_EQ(label->contentSize(), label->textSize());
+}
+
+TEST_F(TextLabelTest, DrawsNothingWithoutARasterizer) {
+    TextLabel* label = TextLabel::create("88", "", 20);
+    scene->addChild(label);
+    EXPECT_EQ(drawFrame().size(), 0u);
+}
+
+TEST_F(TextLabelTest, DrawsTheRasterizedTextTintedAndMakesItOncePerChange) {
+    Texture* made = Texture::create("text", 8, 8);
+    made->retain();
+    std::vector<TextRasterRequest> requests;
+    setTextRasterizer([&](const TextRasterRequest& request) {
+        requests.push_back(request);
+        return made;
+    });
+    TextLabel* label = TextLabel::create("88", "wqy", 20);
+    label->setTextColor({255, 0, 128, 255});
+    label->setColor({100, 200, 255});
+    label->setOpacity(128);
+    label->setPosition(100, 100);
+    scene->addChild(label);
+
+    const DrawQuad quad = drawFrame().items().at(0);
+    drawFrame();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].text, "88");
+    EXPECT_EQ(requests[0].fontName, "wqy");
+    EXPECT_EQ(requests[0].size, Size(24, 24));
+    EXPECT_EQ(quad.texture, made);
+    // Centred on its position by its anchor.
+    EXPECT_EQ(quad.corners[0], Vec2(88, 88));
+    EXPECT_EQ(quad.corners[2], Vec2(112, 112));
+    EXPECT_EQ(quad.color, (Color4B{100, 0, 128, 128}));
+
+    label->setString("9");
+    drawFrame();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].text, "9");
+    made->release();
+}
+
+}  // namespace
+}  // namespace eng
