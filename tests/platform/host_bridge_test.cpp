@@ -76,6 +76,33 @@ TEST_F(HostBridgeTest, WithoutAHostQueriesAnswerFalseOrEmptyAndIdfaIsFixed) {
         "host call failed: com/game/tvx53_android/AppActivity.isAdSdkReady()Z (no host)"));
 }
 
+// The log line comes first, so that a host that hangs or crashes in the call leaves it behind.
+TEST_F(HostBridgeTest, AdvertisingCallsAreLoggedBeforeTheHostIsCalled) {
+    const struct {
+        const char* method;
+        void (*call)();
+    } cases[] = {
+        {"loadAllAds", loadAllAds},
+        {"showBanner", showBanner},
+        {"showGameOverAd", showGameOverAd},
+    };
+    for (const auto& c : cases) {
+        std::string line = std::string("=== c++ ") + c.method;
+        bool loggedFirst = false;
+        bool called = false;
+        host.add(BPOperation::className_appActivity, c.method, "()V", [&](auto) {
+            called = true;
+            loggedFirst = log.contains(line);
+            return HostValue{};
+        });
+        log.clear();
+        c.call();
+        EXPECT_TRUE(called) << c.method;
+        EXPECT_TRUE(loggedFirst) << c.method;
+        EXPECT_EQ(log.lines(), std::vector<std::string>{line});
+    }
+}
+
 TEST(RewardedClosed, ListenersReadOneForARewardAndZeroOtherwise) {
     std::vector<std::int32_t> seen;
     int id = eng::EventDispatcher::shared().addCustomListener(
