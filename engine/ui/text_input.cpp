@@ -58,14 +58,16 @@ void TextInput::setMaxLength(int bytes) {
 }
 
 void TextInput::insertText(std::string_view utf8) {
+    // A listener of the change may remove this input before the newline is handled.
+    retain();
     std::size_t newline = utf8.find_first_of("\r\n");
-    bool changed = replaceText(text_ + std::string(utf8.substr(0, newline)));
-    if (changed) {
+    if (replaceText(text_ + std::string(utf8.substr(0, newline)))) {
         notify(TEXT_INPUT_CHANGED);
     }
     if (newline != std::string_view::npos) {
         detachWithIME();
     }
+    release();
 }
 
 void TextInput::deleteBackward() {
