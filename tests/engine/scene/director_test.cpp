@@ -88,6 +88,38 @@ TEST_F(DirectorLoop, PoppingTheLastSceneEnds) {
     EXPECT_EQ(JournalScene::alive, 0);
 }
 
+TEST_F(DirectorLoop, SceneMayEndTheAppOrPopItselfFromItsOwnCallback) {
+    struct Case {
+        const char* name;
+        void (*leave)();
+        bool ended;
+    };
+    const Case cases[] = {{"end", [] { Director::shared().end(); }, true},
+                          {"popScene", [] { Director::shared().popScene(); }, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> journal;
+        director().runWithScene(JournalScene::create(&journal, "home"));
+        director().pushScene(JournalScene::create(&journal, "game"));
+        runFrames(1);
+        Scene* game = director().runningScene();
+        CountedNode* cell = CountedNode::create();
+        game->addChild(cell);
+        cell->scheduleOnce([leave = c.leave](float) { leave(); }, 0.1f, "leave");
+        int sameFrameCalls = 0;
+        cell->scheduleOnce([&sameFrameCalls](float) { ++sameFrameCalls; }, 0.1f, "same frame");
+        cell->runAction(moveBy(1, {10, 0}));
+        runFrames(10);
+        EXPECT_EQ(director().hasEnded(), c.ended);
+        // end() takes the scenes off at once; a pop waits for the next frame.
+        EXPECT_EQ(sameFrameCalls, c.ended ? 0 : 1);
+        EXPECT_EQ(CountedNode::alive, 0);
+        EXPECT_EQ(director().sceneStackSize(), c.ended ? 0u : 1u);
+        director().reset();
+        EXPECT_EQ(JournalScene::alive, 0);
+    }
+}
+
 TEST_F(DirectorLoop, SceneTakesTheVisibleSize) {
     director().view().setFrameSize({1080, 1920});
     director().view().setDesignResolution({984, 1688}, RESOLUTION_POLICY_FIXED_WIDTH);
