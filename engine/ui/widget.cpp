@@ -93,9 +93,6 @@ bool Widget::touchBegan(Touch& touch) {
         onTouchMissed(touch);
         return false;
     }
-    if (!onTouchBegan(touch)) {
-        return false;
-    }
     setHighlighted(true);
     fire(TOUCH_EVENT_BEGAN);
     return true;

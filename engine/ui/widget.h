@@ -63,12 +63,7 @@ class Widget : public Node {
     // After every change of the content size, from either side.
     virtual void onSizeChanged() {}
     virtual void onHighlightChanged() {}
-    // Hooks for subclasses, run before the listeners hear the event. onTouchBegan may refuse a
-    // touch that hits the widget by returning false.
-    virtual bool onTouchBegan(Touch& touch) {
-        (void)touch;
-        return true;
-    }
+    // Runs before the listeners hear how the touch ended.
     virtual void onTouchEnded(Touch& touch, bool inside) {
         (void)touch;
         (void)inside;
