@@ -119,10 +119,7 @@ void Widget::touchCancelled(Touch& touch) {
 }
 
 void Widget::setHighlighted(bool highlighted) {
-    if (highlighted_ != highlighted) {
-        highlighted_ = highlighted;
-        onHighlightChanged();
-    }
+    highlighted_ = highlighted;
 }
 
 }  // namespace eng

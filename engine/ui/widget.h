@@ -62,7 +62,6 @@ class Widget : public Node {
     void updateSizeFromContent();
     // After every change of the content size, from either side.
     virtual void onSizeChanged() {}
-    virtual void onHighlightChanged() {}
     // Runs before the listeners hear how the touch ended.
     virtual void onTouchEnded(Touch& touch, bool inside) {
         (void)touch;
@@ -70,9 +69,9 @@ class Widget : public Node {
     }
     // Lets a widget see touches that miss it (a focused text input loses focus).
     virtual void onTouchMissed(Touch& touch) { (void)touch; }
-    void fire(TouchEventType type);
 
   private:
+    void fire(TouchEventType type);
     bool touchBegan(Touch& touch);
     void touchMoved(Touch& touch);
     void touchEnded(Touch& touch);
