@@ -25,7 +25,7 @@ bool Widget::init() {
 void Widget::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (!enabled) {
-        setHighlighted(false);
+        highlighted_ = false;
     }
 }
 
@@ -72,7 +72,7 @@ void Widget::updateSizeFromContent() {
 
 void Widget::onExit() {
     // The dispatcher drops the touch of a widget that leaves the scene, so its end never comes.
-    setHighlighted(false);
+    highlighted_ = false;
     Node::onExit();
 }
 
@@ -93,19 +93,19 @@ bool Widget::touchBegan(Touch& touch) {
         onTouchMissed(touch);
         return false;
     }
-    setHighlighted(true);
+    highlighted_ = true;
     fire(TOUCH_EVENT_BEGAN);
     return true;
 }
 
 void Widget::touchMoved(Touch& touch) {
-    setHighlighted(enabled_ && hitTest(touch.location()));
+    highlighted_ = enabled_ && hitTest(touch.location());
     fire(TOUCH_EVENT_MOVED);
 }
 
 void Widget::touchEnded(Touch& touch) {
     bool inside = enabled_ && hitTest(touch.location());
-    setHighlighted(false);
+    highlighted_ = false;
     retain();
     onTouchEnded(touch, inside);
     fire(inside ? TOUCH_EVENT_ENDED : TOUCH_EVENT_CANCELED);
@@ -114,12 +114,8 @@ void Widget::touchEnded(Touch& touch) {
 
 void Widget::touchCancelled(Touch& touch) {
     (void)touch;
-    setHighlighted(false);
+    highlighted_ = false;
     fire(TOUCH_EVENT_CANCELED);
-}
-
-void Widget::setHighlighted(bool highlighted) {
-    highlighted_ = highlighted;
 }
 
 }  // namespace eng

@@ -76,7 +76,6 @@ class Widget : public Node {
     void touchMoved(Touch& touch);
     void touchEnded(Touch& touch);
     void touchCancelled(Touch& touch);
-    void setHighlighted(bool highlighted);
 
     bool enabled_ = true;
     bool touchEnabled_ = false;
