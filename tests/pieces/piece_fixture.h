@@ -1,5 +1,5 @@
 // A clean engine for each test of pieces and cells: the director reset, the resource root on the
-// project's resources, the placeholder sheets loaded and the random engine seeded.
+// project's resources, the cells' sheets loaded and the random engine seeded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,12 +26,14 @@ inline void runSeconds(float seconds) {
     runFrames(int(seconds * 60 + 0.5f));
 }
 
-inline void loadPlaceholderArt() {
+// The sheets of the cells' faces, their two exit turns and the praise pictures.
+inline void loadCellArt() {
     eng::FileUtils::shared().setResourceRoot(TAVOLIN_RESOURCE_DIR);
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::shared();
-    frames.addSpriteSheet("res/csb/cube.plist");
-    frames.addSpriteSheet("res/csb/fx.plist");
-    frames.addSpriteSheet("res/csb/main.plist");
+    for (const char* sheet :
+         {"res/csb/cube.plist", "res/csb/fx.plist", "res/csb/cube_2.plist", "res/csb/main.plist"}) {
+        ASSERT_TRUE(frames.addSpriteSheet(sheet)) << sheet;
+    }
 }
 
 class EngineTest : public ::testing::Test {
@@ -40,7 +42,7 @@ class EngineTest : public ::testing::Test {
 
     void SetUp() override {
         eng::Director::shared().reset();
-        loadPlaceholderArt();
+        loadCellArt();
         eng::reseedRandom(SEED);
     }
     void TearDown() override { eng::Director::shared().reset(); }

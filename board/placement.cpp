@@ -1,0 +1,159 @@
+// Whether a piece may go down with its anchor at a point, and putting it down: the piece's cells
+// become board cells in the grid at once, and fall into place on screen afterwards.
+#include "board/game_scene.h"
+#include "engine/actions/action_factories.h"
+#include "engine/core/log.h"
+#include "pieces/block.h"
+#include "pieces/u_block.h"
+
+namespace {
+
+// The board cell under the anchor that each tutorial step accepts, as (row, column).
+struct TutorialTarget {
+    GameState state;
+    int row;
+    int column;
+};
+
+constexpr TutorialTarget TUTORIAL_TARGETS[] = {
+    {STATE_TUTORIAL_1, 5, 3},
+    {STATE_TUTORIAL_2, 4, 4},
+    {STATE_TUTORIAL_3, 5, 4},
+};
+
+const TutorialTarget* tutorialTargetFor(GameState state) {
+    for (const TutorialTarget& target : TUTORIAL_TARGETS) {
+        if (target.state == state) {
+            return &target;
+        }
+    }
+    return nullptr;
+}
+
+// The rotate offer's pointing hand, a child of the scene.
+constexpr int ROTATE_HAND_TAG = 5274;
+
+// A cell's board row and column when the anchor lies over (anchorRow, anchorColumn): the
+// anchor is matrix slot (4, 2).
+int boardRow(int anchorRow, int matrixRow) {
+    return anchorRow + matrixRow - 4;
+}
+int boardColumn(int anchorColumn, int matrixColumn) {
+    return anchorColumn + matrixColumn - 2;
+}
+
+}  // namespace
+
+bool GameScene::canDropBlock(Block* piece, const eng::Vec2& position) const {
+    if (!piece) {
+        return false;
+    }
+    const eng::Rect bounds = getBoardBounds();
+    const float left = bounds.minX(), bottom = bounds.minY();
+    const float right = bounds.maxX(), top = bounds.maxY();
+    // A cell's world position minus the piece's, from one transform for the whole piece.
+    const eng::AffineTransform toWorld = piece->nodeToWorldTransform();
+    const eng::Size size = piece->contentSize();
+    const eng::Vec2 anchorInNode(piece->anchorPoint().x * size.width,
+                                 piece->anchorPoint().y * size.height);
+    const eng::Vec2 pieceWorld = toWorld.apply(anchorInNode);
+    for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
+        for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
+            UBlock* cell = piece->getCell(pr, pc);
+            if (!cell) {
+                continue;
+            }
+            const eng::Vec2 p = position + (toWorld.apply(cell->position()) - pieceWorld);
+            // The board's edges count as outside.
+            if (p.y >= top || p.y <= bottom || p.x <= left || p.x >= right) {
+                return false;
+            }
+        }
+    }
+    const MapPos anchor = convertToMapPosition(position);
+    if (const TutorialTarget* target = tutorialTargetFor(gameState)) {
+        return anchor.row == target->row && anchor.column == target->column;
+    }
+    for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
+        for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
+            UBlock* cell = piece->getCell(pr, pc);
+            if (!cell) {
+                continue;
+            }
+            const int r = boardRow(anchor.row, cell->row);
+            const int c = boardColumn(anchor.column, cell->column);
+            if (r < 0 || r >= boardSize || c < 0 || c >= boardSize || mapCells[r][c]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void GameScene::dropBlock(Block* piece, const eng::Vec2& position) {
+    if (!piece) {
+        return;
+    }
+    if (eng::Node* hand = getChildByTag(ROTATE_HAND_TAG)) {
+        hand->removeFromParent();
+    }
+    const int colorNumber = piece->getBlockColor();
+    const MapPos anchor = convertToMapPosition(position);
+    for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
+        for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
+            UBlock* pieceCell = piece->getCell(pr, pc);
+            if (!pieceCell) {
+                continue;
+            }
+            const int r = boardRow(anchor.row, pr);
+            const int c = boardColumn(anchor.column, pc);
+            // The caller has checked the placement; a cell off the board would corrupt the
+            // grid's neighbours, so it is dropped with a log line instead.
+            if (r < 0 || r >= boardSize || c < 0 || c >= boardSize) {
+                eng::logf("dropBlock: cell (%d, %d) of the piece lands off the board at (%d, %d)",
+                          pr, pc, r, c);
+                continue;
+            }
+            const eng::Vec2 centre = mapCenters[r][c];
+            UBlock* cell = UBlock::create();
+            cell->initWithColor(colorNumber);
+            cell->setScale(unitScale);
+            cell->setPosition(pieceCell->worldPosition());
+            mapCells[r][c] = cell;
+            cell->row = r;
+            cell->column = c;
+            cell->setScale(0.72f);
+            cell->runAction(eng::scaleTo(0.02f, 1.0f));
+            cell->runAction(eng::sequence({
+                eng::easeOutCubic(eng::moveTo(0.2f, centre + eng::Vec2(0, 10))),
+                eng::delay(0.05f),
+                eng::callFunc([cell, r] { cell->setLocalZOrder(r); }),
+                eng::easeOutCubic(eng::moveTo(0.2f, centre + eng::Vec2(0, 8))),
+            }));
+            cell->setState(BLOCK_STATE_PLACED);
+            cell->moveShadow();
+            gameRoot->addChild(cell, 50);
+        }
+    }
+    const int slot = piece->trayIndex;
+    if (slot >= 0 && slot < TRAY_SLOTS) {
+        detachPiece(preBlocks[slot]);
+        detachPiece(landingPreviews[slot]);
+        detachPiece(tipBlocks[slot]);
+    }
+    // A piece that was not in its slot's entry leaves the tree all the same.
+    if (piece->parent()) {
+        Block* stray = piece;
+        detachPiece(stray);
+    }
+}
+
+void GameScene::detachPiece(Block*& piece) {
+    if (!piece) {
+        return;
+    }
+    piece->retain();
+    piece->autorelease();
+    piece->removeFromParent();
+    piece = nullptr;
+}

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/game_scene.h"
+#include "engine/core/log.h"
+#include "tests/board/game_fixture.h"
+
+namespace {
+
+using testing_support::Board;
+using testing_support::EMPTY_BOARD;
+
+int cellCount(const Board& rows) {
+    int count = 0;
+    for (const std::string& row : rows) {
+        count += int(std::count_if(row.begin(), row.end(), [](char c) { return c != '0'; }));
+    }
+    return count;
+}
+
+std::size_t cellChildren(eng::Node* parent) {
+    std::size_t cells = 0;
+    for (eng::Node* child : parent->children()) {
+        cells += dynamic_cast<UBlock*>(child) ? 1 : 0;
+    }
+    return cells;
+}
+
+class Clearing : public testing_support::GameTest {
+  protected:
+    // Drops a piece as the drag does and runs the line check that follows it.
+    void dropAndCheck(int shapeId, int colorNumber, int row, int column) {
+        Block* piece = holdFromTray(0, shapeId, colorNumber);
+        const eng::Vec2 anchor = centre(row, column);
+        ASSERT_TRUE(scene->canDropBlock(piece, anchor));
+        scene->dropScore = piece->getBlockCount();
+        scene->dropBlock(piece, anchor);
+        scene->check();
+    }
+};
+
+struct ClearCase {
+    std::string what;
+    Board before;
+    int shapeId;
+    int row;
+    int column;
+    Board after;
+    int cleared;
+    int lines;
+};
+
+TEST_F(Clearing, FullRowsAndColumnsClearTogether) {
+    const ClearCase cases[] = {
+        {"a row and a column share a cell",
+         {"00000200", "00000200", "00000200", "11111011", "00000200", "00000200", "00000200",
+          "00000200"},
+         0,
+         3,
+         5,
+         {"00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
+          "00000000"},
+         15,
+         2},
+        {"two rows and two columns",
+         {"00000550", "30000550", "00000550", "44444004", "44444004", "00000550", "00000550",
+          "00000551"},
+         9,
+         4,
+         6,
+         {"00000000", "30000000", "00000000", "00000000", "00000000", "00000000", "00000000",
+          "00000001"},
+         28,
+         4},
+        {"one row leaves the rest",
+         {"00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "02000000",
+          "11101111"},
+         3,
+         7,
+         3,
+         {"00000000", "00000000", "00000000", "00000000", "00000000", "00060000", "02060000",
+          "00000000"},
+         8,
+         1},
+    };
+    for (const ClearCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        setBoard(c.before);
+        scene->score = 0;
+        scene->highScore = 0;
+        scene->comboCount = 0;
+        sounds.takePlayed();
+        eng::LogCapture log;
+        const int piecesCells =
+            BlockFactory::getInstance().getNewBlock(c.shapeId, 6)->getBlockCount();
+        dropAndCheck(c.shapeId, 6, c.row, c.column);
+        EXPECT_EQ(board(), c.after);
+        EXPECT_EQ(cellCount(c.before) + piecesCells - cellCount(c.after), c.cleared);
+        // A first clearing placement scores its cells plus 10 a line.
+        EXPECT_EQ(scene->score, piecesCells + 10 * c.lines);
+        const std::string sound = "res/sound/sfx_combo_" + std::to_string(c.lines) + ".mp3";
+        EXPECT_EQ(sounds.takePlayed(), std::vector<std::string>{sound});
+        EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "vibrate"), 1);
+    }
+}
+
+TEST_F(Clearing, ClearedCellsLeaveTheBoardAndFallOffTheScreen) {
+    setBoard({"00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
+              "11111110"});
+    const std::size_t sceneCellsBefore = cellChildren(scene);
+    dropAndCheck(0, 2, 7, 7);
+    EXPECT_EQ(board(), EMPTY_BOARD) << "the grid is free at once";
+    EXPECT_EQ(cellChildren(scene->gameRoot), 8u) << "still on the board until their delay";
+    testing_support::runSeconds(0.17f);
+    EXPECT_EQ(cellChildren(scene->gameRoot), 0u);
+    EXPECT_EQ(cellChildren(scene), sceneCellsBefore + 8);
+    testing_support::runSeconds(3);
+    EXPECT_EQ(cellChildren(scene), sceneCellsBefore);
+}
+
+TEST_F(Clearing, NothingFullRegreysTheTrayQuietly) {
+    // No 3 x 3 space anywhere, but single cells fit.
+    setBoard({"10101010", "01010101", "10101010", "01010101", "10101010", "01010101", "10101010",
+              "01010100"});
+    Block* square = putInTray(1, 34, 4);
+    Block* single = putInTray(2, 0, 5);
+    single->setGray(true);
+    scene->comboCount = 3;
+    scene->comboSoundIndex = 4;
+    eng::LogCapture log;
+    dropAndCheck(0, 2, 7, 7);
+    EXPECT_TRUE(square->getGray()) << "fits nowhere";
+    EXPECT_FALSE(single->getGray()) << "fits";
+    EXPECT_FALSE(scene->landingPreviews[1]->isVisible());
+    EXPECT_TRUE(sounds.takePlayed().empty());
+    EXPECT_FALSE(log.contains("vibrate"));
+    EXPECT_EQ(scene->comboCount, 0);
+    EXPECT_EQ(scene->comboSoundIndex, 0);
+    EXPECT_EQ(scene->score, 1);
+}
+
+struct PredictionCase {
+    std::string what;
+    Board board;
+    int shapeId;
+    int row;
+    int column;
+    int lines;
+};
+
+TEST_F(Clearing, PredictionCountsLinesAndLeavesTheGridAlone) {
+    const PredictionCase cases[] = {
+        {"nothing", EMPTY_BOARD, 34, 4, 4, 0},
+        {"a row and a column",
+         {"00000200", "00000200", "00000200", "11111011", "00000200", "00000200", "00000200",
+          "00000200"},
+         0,
+         3,
+         5,
+         2},
+        {"two rows and two columns",
+         {"00000550", "30000550", "00000550", "44444004", "44444004", "00000550", "00000550",
+          "00000551"},
+         9,
+         4,
+         6,
+         4},
+    };
+    for (const PredictionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        setBoard(c.board);
+        UBlock* before[GameScene::MAP_SIZE][GameScene::MAP_SIZE];
+        std::copy(&scene->mapCells[0][0], &scene->mapCells[0][0] + 100, &before[0][0]);
+        Block* piece = holdFromTray(0, c.shapeId, 3);
+        ASSERT_TRUE(scene->canDropBlock(piece, centre(c.row, c.column)));
+        EXPECT_EQ(scene->checkCanEliminateBlock(piece, centre(c.row, c.column)), c.lines);
+        EXPECT_TRUE(std::equal(&before[0][0], &before[0][0] + 100, &scene->mapCells[0][0]));
+    }
+}
+
+TEST_F(Clearing, PredictionOffTheBoardStaysInsideTheGrid) {
+    setBoard(EMPTY_BOARD);
+    Block* piece = holdFromTray(0, 29, 3);
+    // Rows -4 to 0 of column 0: only the bottom cell lands on the board.
+    EXPECT_EQ(scene->checkCanEliminateBlock(piece, centre(0, 0)), 0);
+    EXPECT_EQ(scene->checkCanEliminateBlock(piece, eng::Vec2(-5000, 5000)), 0);
+    for (int i = 0; i < GameScene::MAP_SIZE; ++i) {
+        for (int beyond : {8, 9}) {
+            EXPECT_EQ(scene->mapCopy[i][beyond], nullptr);
+            EXPECT_EQ(scene->mapCopy[beyond][i], nullptr);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// A fresh game screen for each test, on screen in a 1080 x 1920 frame, with its own writable
+// directory, a recording sound player and helpers that set and read the board as 8 strings of
+// colour digits.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/game_scene.h"
+#include "engine/backend/headless/recording_audio_player.h"
+#include "engine/files/file_utils.h"
+#include "engine/scene/director.h"
+#include "engine/store/key_value_store.h"
+#include "pieces/block.h"
+#include "pieces/block_factory.h"
+#include "pieces/u_block.h"
+#include "tests/engine/files/temp_directory.h"
+#include "tests/pieces/piece_fixture.h"
+
+namespace testing_support {
+
+using Board = std::vector<std::string>;
+
+inline const Board EMPTY_BOARD = {
+    "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
+};
+
+class GameTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        eng::View& view = eng::Director::shared().view();
+        view.setFrameSize(eng::Size(1080, 1920));
+        view.setDesignResolution(eng::Size(984, 1688), eng::RESOLUTION_POLICY_FIXED_WIDTH);
+        eng::FileUtils::shared().setWritableDirectory(dataDir.path());
+        eng::KeyValueStore::shared().reload();
+        eng::setAudioPlayer(&sounds);
+        scene = GameScene::create();
+        ASSERT_NE(scene, nullptr);
+        scene->retain();
+        eng::Director::shared().runWithScene(scene);
+        runFrames(1);
+        sounds.takePlayed();
+    }
+
+    void TearDown() override {
+        eng::Director::shared().reset();
+        if (scene) {
+            scene->release();
+        }
+        eng::setAudioPlayer(nullptr);
+        eng::FileUtils::shared().setWritableDirectory("");
+        eng::KeyValueStore::shared().reload();
+    }
+
+    // Replaces every board cell by placed cells of the given colours ('0' is empty), resting
+    // where a drop leaves them.
+    void setBoard(const Board& rows) {
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                if (UBlock* old = scene->mapCells[r][c]) {
+                    old->removeFromParent();
+                    scene->mapCells[r][c] = nullptr;
+                }
+                const int colorNumber = rows[std::size_t(r)][std::size_t(c)] - '0';
+                if (colorNumber <= 0) {
+                    continue;
+                }
+                UBlock* cell = UBlock::create();
+                cell->initWithColor(colorNumber);
+                cell->setState(BLOCK_STATE_PLACED);
+                cell->setPosition(scene->mapCenters[r][c] + eng::Vec2(0, 8));
+                cell->row = r;
+                cell->column = c;
+                scene->mapCells[r][c] = cell;
+                scene->gameRoot->addChild(cell, r);
+            }
+        }
+    }
+
+    // The grid as 8 strings, row 0 first: each cell's colour digit, '0' where empty.
+    Board board() const {
+        Board rows(8, std::string(8, '0'));
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                if (const UBlock* cell = scene->mapCells[r][c]) {
+                    rows[std::size_t(r)][std::size_t(c)] = char('0' + cell->getColor());
+                }
+            }
+        }
+        return rows;
+    }
+
+    // A piece as the tray holds it: in its slot, at the slot marker, with both companions.
+    Block* putInTray(int slot, int shapeId, int colorNumber) {
+        BlockFactory& factory = BlockFactory::getInstance();
+        Block* piece = factory.getNewBlock(shapeId, colorNumber);
+        piece->trayIndex = slot;
+        piece->trayPosition = scene->preBlockPositions[slot];
+        piece->setPosition(piece->trayPosition);
+        piece->setScale(scene->preBlockScale);
+        scene->gameRoot->addChild(piece);
+        scene->preBlocks[slot] = piece;
+        Block* preview = factory.getNewBlock(shapeId, colorNumber);
+        preview->setState(BLOCK_STATE_TIP);
+        scene->gameRoot->addChild(preview);
+        scene->landingPreviews[slot] = preview;
+        Block* outline = factory.getNewBlock(shapeId, colorNumber);
+        outline->setState(BLOCK_STATE_FRAME);
+        scene->gameRoot->addChild(outline);
+        scene->tipBlocks[slot] = outline;
+        return piece;
+    }
+
+    // A tray piece lifted under the finger: full size, as the drag holds it.
+    Block* holdFromTray(int slot, int shapeId, int colorNumber) {
+        Block* piece = putInTray(slot, shapeId, colorNumber);
+        piece->setScale(1);
+        piece->setState(BLOCK_STATE_LIFTED);
+        scene->pressingBlock = piece;
+        return piece;
+    }
+
+    eng::Vec2 centre(int row, int column) const { return scene->mapCenters[row][column]; }
+
+    eng::testing::TempDirectory dataDir;
+    eng::RecordingAudioPlayer sounds;
+    GameScene* scene = nullptr;
+};
+
+}  // namespace testing_support

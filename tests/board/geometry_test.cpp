@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "board/game_scene.h"
+#include "engine/core/log.h"
+#include "tests/board/game_fixture.h"
+
+namespace {
+
+// The board laid out around the world origin.
+class Geometry : public testing_support::GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        scene->computeBoardGeometry(eng::Vec2(0, 0));
+    }
+};
+
+struct CentreCase {
+    int row;
+    int column;
+    eng::Vec2 centre;
+};
+
+TEST_F(Geometry, CellCentresAroundTheOrigin) {
+    const CentreCase cases[] = {
+        {0, 0, {-378, 378}}, {7, 0, {-378, -378}}, {0, 7, {378, 378}},
+        {7, 7, {378, -378}}, {3, 4, {54, 54}},     {4, 3, {-54, -54}},
+    };
+    for (const CentreCase& c : cases) {
+        EXPECT_EQ(scene->mapCenters[c.row][c.column], c.centre) << c.row << ", " << c.column;
+    }
+    EXPECT_EQ(scene->mapRects[0][0], eng::Rect(-432, 324, 108, 108));
+    EXPECT_EQ(scene->getBoardBounds(), eng::Rect(-432, -432, 864, 864));
+}
+
+TEST_F(Geometry, EveryPointInsideACellMapsToIt) {
+    const eng::Vec2 offsets[] = {{0, 0},          {-53.5f, -53.5f}, {53.5f, 53.5f},
+                                 {-53.5f, 53.5f}, {53.5f, -53.5f},  {20, -7}};
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            for (eng::Vec2 offset : offsets) {
+                const MapPos expected{c, r};
+                EXPECT_EQ(scene->convertToMapPosition(scene->mapCenters[r][c] + offset), expected)
+                    << "cell (" << r << ", " << c << ") + (" << offset.x << ", " << offset.y << ")";
+            }
+        }
+    }
+}
+
+struct OutsideCase {
+    eng::Vec2 point;
+    MapPos cell;
+};
+
+// Truncation toward zero: up to one cell beyond the left or the top edge still gives 0.
+TEST_F(Geometry, PointsOutsideTheBoardTruncateTowardZero) {
+    const OutsideCase cases[] = {
+        {{-432 - 50, 0}, {0, 4}},   {{-432 - 150, 0}, {-1, 4}},
+        {{0, 432 + 50}, {4, 0}},    {{0, 432 + 150}, {4, -1}},
+        {{432 + 50, 0}, {8, 4}},    {{0, -432 - 50}, {4, 8}},
+        {{-432 - 250, 0}, {-2, 4}}, {{1e30f, -1e30f}, {1000000, 1000000}},
+    };
+    for (const OutsideCase& c : cases) {
+        EXPECT_EQ(scene->convertToMapPosition(c.point), c.cell) << c.point.x << ", " << c.point.y;
+    }
+}
+
+TEST_F(Geometry, RowsAndColumnsBeyondTheBoardStayEmpty) {
+    for (int i = 0; i < GameScene::MAP_SIZE; ++i) {
+        for (int beyond : {8, 9}) {
+            EXPECT_EQ(scene->mapCenters[i][beyond], eng::Vec2());
+            EXPECT_EQ(scene->mapCenters[beyond][i], eng::Vec2());
+            EXPECT_EQ(scene->mapRects[beyond][i], eng::Rect());
+            EXPECT_EQ(scene->mapCells[i][beyond], nullptr);
+            EXPECT_EQ(scene->mapCells[beyond][i], nullptr);
+        }
+    }
+}
+
+class GameScreen : public testing_support::GameTest {};
+
+TEST_F(GameScreen, BoardCentresOnItsMarkerAndTheRootSitsOnTheWorldOrigin) {
+    const eng::Vec2 marker = scene->boardCenter->worldPosition();
+    EXPECT_EQ(scene->mapCenters[0][0], marker + eng::Vec2(-378, 378));
+    EXPECT_EQ(scene->gameRoot->convertToWorldSpace(eng::Vec2(0, 0)), eng::Vec2(0, 0));
+    for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
+        const std::string name = "preBlock" + std::to_string(slot);
+        EXPECT_EQ(scene->preBlockPositions[slot],
+                  GameScene::findNode(scene, name)->worldPosition());
+    }
+    EXPECT_LT(scene->preBlockPositions[0].x, scene->preBlockPositions[1].x);
+    EXPECT_LT(scene->preBlockPositions[1].x, scene->preBlockPositions[2].x);
+}
+
+TEST_F(GameScreen, SetUpGivesTheFirstValues) {
+    EXPECT_EQ(scene->boardSize, 8);
+    EXPECT_EQ(scene->unitHeight, 108);
+    EXPECT_EQ(scene->unitFrameWidth, 0);
+    EXPECT_EQ(scene->preBlockScale, 0.4f);
+    EXPECT_EQ(scene->preBlockUnitScale, 1.0f);
+    EXPECT_EQ(scene->unitScale, 1.0f);
+    EXPECT_TRUE(scene->loadSavedGame);
+    EXPECT_EQ(scene->gameState, STATE_PLAYING);
+    EXPECT_EQ(scene->colorPool, (std::vector<std::int32_t>{2, 4, 4, 5, 5, 6, 6}));
+    EXPECT_EQ(scene->praiseTextFrames[4], "pan_soc_txt_amazing.png");
+}
+
+TEST_F(GameScreen, TallScreensMoveTheHeadDown) {
+    const float normalY = GameScene::findNode(scene, "Node_head")->worldPosition().y;
+    eng::View& view = eng::Director::shared().view();
+    // 1080 x 2340 shows 984 x 2132 world units: taller than 1.8888888 to 1.
+    view.setFrameSize(eng::Size(1080, 2340));
+    GameScene* tall = GameScene::create();
+    ASSERT_NE(tall, nullptr);
+    const eng::Node* head = GameScene::findNode(tall, "Node_head");
+    const float visibleTop = view.visibleSize().height;
+    const float normalTop = 1749.333f;
+    EXPECT_NEAR(head->worldPosition().y - visibleTop, normalY - normalTop - 75, 0.01f);
+}
+
+TEST_F(GameScreen, OneInstanceForTheProcess) {
+    GameScene* first = GameScene::getInstance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GameScene::getInstance(), first);
+    EXPECT_NE(first, scene) << "a test's own screen is a separate one";
+    testing_support::runFrames(1);
+    EXPECT_EQ(GameScene::getInstance(), first) << "it outlives the frame's release pool";
+}
+
+TEST_F(GameScreen, NoScreenWithoutItsLayout) {
+    eng::testing::TempDirectory emptyRoot;
+    eng::FileUtils::shared().setResourceRoot(emptyRoot.path());
+    eng::LogCapture log;
+    EXPECT_EQ(GameScene::create(), nullptr);
+    EXPECT_TRUE(log.contains("res/csb/MainScene.csb could not be loaded"));
+
+    // A layout without the board's anchors cannot hold a game either.
+    emptyRoot.write("res/csb/MainScene.csb",
+                    R"({"size": [984, 1688], "root": {"type": "node", "children": []}})");
+    log.clear();
+    EXPECT_EQ(GameScene::create(), nullptr);
+    EXPECT_TRUE(log.contains("lacks"));
+    testing_support::runFrames(1);
+}
+
+TEST(FindNode, ChildrenFirstThenEachChildsSubtreeInOrder) {
+    eng::Director::shared().reset();
+    eng::Node* root = eng::Node::create();
+    auto add = [](eng::Node* parent, const std::string& name) {
+        eng::Node* node = eng::Node::create();
+        node->setName(name);
+        parent->addChild(node);
+        return node;
+    };
+    eng::Node* a = add(root, "a");
+    eng::Node* b = add(root, "b");
+    eng::Node* deep = add(add(add(a, "a1"), "a2"), "target");
+    eng::Node* shallow = add(b, "target");
+    eng::Node* direct = add(add(b, "b1"), "twin");
+    eng::Node* twinInA = add(a, "twin");
+
+    EXPECT_EQ(GameScene::findNode(root, "b"), b);
+    EXPECT_EQ(GameScene::findNode(root, "target"), deep) << "a's subtree before b's children";
+    EXPECT_EQ(GameScene::findNode(b, "target"), shallow);
+    EXPECT_EQ(GameScene::findNode(root, "twin"), twinInA) << "a's children before a1's subtree";
+    EXPECT_EQ(GameScene::findNode(b, "twin"), direct);
+    EXPECT_EQ(GameScene::findNode(root, "missing"), nullptr);
+    EXPECT_EQ(GameScene::findNode(nullptr, "a"), nullptr);
+    EXPECT_EQ(GameScene::findNode(a, "a"), nullptr) << "the root itself is not searched";
+    eng::Director::shared().reset();
+}
+
+}  // namespace

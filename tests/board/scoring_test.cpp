@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/game_scene.h"
+#include "board/label_text.h"
+#include "engine/layout/timeline.h"
+#include "engine/scene/sprite.h"
+#include "tests/board/game_fixture.h"
+
+namespace {
+
+using testing_support::Board;
+
+// Rows 0 to `lines` - 1 full, the rest empty.
+Board fullRows(int lines) {
+    Board rows(8, std::string(8, '0'));
+    for (int r = 0; r < lines; ++r) {
+        rows[std::size_t(r)] = "22222222";
+    }
+    return rows;
+}
+
+// Columns 0 to `lines` - 1 full.
+Board fullColumns(int lines) {
+    Board rows(8, std::string(8, '0'));
+    for (std::string& row : rows) {
+        for (int c = 0; c < lines; ++c) {
+            row[std::size_t(c)] = '3';
+        }
+    }
+    return rows;
+}
+
+class Scoring : public testing_support::GameTest {
+  protected:
+    // The scoring step of a placement of `cells` cells onto `rows`.
+    void score(const Board& rows, int cells) {
+        setBoard(rows);
+        scene->dropScore = cells;
+        scene->checkAndAddCoin();
+    }
+
+    std::string text(eng::Node* root, const std::string& name) {
+        return labelText(GameScene::findNode(root, name));
+    }
+
+    eng::SpriteFrame* praiseShown() {
+        auto* sprite =
+            dynamic_cast<eng::Sprite*>(GameScene::findNode(scene->praiseAnimation, "pan_soc_txt"));
+        return sprite ? sprite->spriteFrame() : nullptr;
+    }
+
+    static eng::SpriteFrame* frame(const std::string& name) {
+        return eng::SpriteFrameCache::shared().find(name);
+    }
+};
+
+struct Step {
+    Board board;
+    int cells;
+    int score;
+    int combo;
+    int soundIndex;
+    std::string scorePopup;
+};
+
+// A 4-cell piece completes two rows, a 3-cell piece then one column, and a 2-cell piece nothing.
+TEST_F(Scoring, WorkedExample) {
+    const Step steps[] = {
+        {fullRows(2), 4, 24, 1, 2, "+24"},
+        {fullColumns(1), 3, 42, 2, 2, "+18"},
+        {testing_support::EMPTY_BOARD, 2, 44, 0, 0, "+18"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.score);
+        score(step.board, step.cells);
+        EXPECT_EQ(scene->score, step.score);
+        EXPECT_EQ(scene->comboCount, step.combo);
+        EXPECT_EQ(scene->comboSoundIndex, step.soundIndex);
+        EXPECT_EQ(text(scene->scoreAnimation, "lb_sco"), step.scorePopup);
+    }
+    EXPECT_EQ(praiseShown(), frame("pan_soc_txt_good.png"));
+    EXPECT_EQ(text(scene->comboAnimation, "lb_combo"), "2");
+}
+
+TEST_F(Scoring, FirstSingleLineShowsOnlyTheScorePopup) {
+    score(fullRows(1), 1);
+    EXPECT_EQ(scene->score, 11);
+    EXPECT_TRUE(scene->scoreAnimation->isVisible());
+    EXPECT_EQ(text(scene->scoreAnimation, "lb_sco"), "+11");
+    EXPECT_FALSE(scene->praiseAnimation->isVisible());
+    EXPECT_EQ(scene->comboSoundIndex, 1);
+    EXPECT_FALSE(scene->comboTimeline->isPlaying());
+    EXPECT_TRUE(scene->scoreTimeline->isPlaying());
+}
+
+TEST_F(Scoring, StreakFactorStopsAtTheSixthClearingPlacement) {
+    const int expectedGains[] = {11, 16, 21, 26, 31, 36, 36, 36};
+    for (int gain : expectedGains) {
+        const int before = scene->score;
+        score(fullRows(1), 1);
+        EXPECT_EQ(scene->score - before, gain);
+        EXPECT_LE(scene->comboCount, 6);
+    }
+    EXPECT_EQ(scene->comboCount, 6);
+    EXPECT_EQ(scene->comboSoundIndex, 6);
+    EXPECT_EQ(text(scene->comboAnimation, "lb_combo"), "6");
+}
+
+struct PraiseCase {
+    int lines;
+    std::string text;
+    std::string shadow;
+};
+
+TEST_F(Scoring, PraiseByLinesCompletedAtOnce) {
+    const PraiseCase cases[] = {
+        {2, "pan_soc_txt_good.png", "pan_soc_txt_good_s.png"},
+        {3, "pan_soc_txt_great.png", "pan_soc_txt_great_s.png"},
+        {4, "pan_soc_txt_excellent.png", "pan_soc_txt_excellent_s.png"},
+        {5, "pan_soc_txt_unbelievable.png", "pan_soc_txt_unbelievable_s.png"},
+        {6, "pan_soc_txt_amazing.png", "pan_soc_txt_amazing_s.png"},
+        {9, "pan_soc_txt_amazing.png", "pan_soc_txt_amazing_s.png"},
+        {16, "pan_soc_txt_amazing.png", "pan_soc_txt_amazing_s.png"},
+    };
+    for (const PraiseCase& c : cases) {
+        SCOPED_TRACE(c.lines);
+        scene->praiseAnimation->setVisible(false);
+        scene->comboCount = 1;
+        scene->dropScore = 5;
+        scene->addScoreByCount(c.lines);
+        EXPECT_TRUE(scene->praiseAnimation->isVisible());
+        EXPECT_EQ(praiseShown(), frame(c.text));
+        auto* shadow =
+            dynamic_cast<eng::Sprite*>(GameScene::findNode(scene->praiseAnimation, "pan_sco_s"));
+        EXPECT_EQ(shadow->spriteFrame(), frame(c.shadow));
+        EXPECT_EQ(scene->comboSoundIndex, std::min(c.lines, 6));
+        EXPECT_TRUE(scene->praiseTimeline->isPlaying());
+    }
+}
+
+struct ComboCase {
+    int comboBefore;
+    int lines;
+    int combo;
+    int soundIndex;
+    bool praise;
+};
+
+TEST_F(Scoring, ComboPopupAndSoundIndex) {
+    const ComboCase cases[] = {
+        {0, 1, 1, 1, false}, {0, 3, 1, 3, true},  {1, 1, 2, 2, false}, {1, 4, 2, 2, false},
+        {4, 2, 5, 5, false}, {5, 1, 6, 6, false}, {6, 1, 6, 6, false}, {9, 3, 6, 6, false},
+    };
+    for (const ComboCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.comboBefore) + " then " + std::to_string(c.lines));
+        scene->praiseAnimation->setVisible(false);
+        setLabelText(GameScene::findNode(scene->comboAnimation, "lb_combo"), "");
+        scene->comboCount = c.comboBefore;
+        score(fullRows(c.lines), 2);
+        EXPECT_EQ(scene->comboCount, c.combo);
+        EXPECT_EQ(scene->comboSoundIndex, c.soundIndex);
+        EXPECT_EQ(scene->praiseAnimation->isVisible(), c.praise);
+        EXPECT_EQ(text(scene->comboAnimation, "lb_combo"),
+                  c.combo >= 2 ? std::to_string(c.combo) : "");
+    }
+}
+
+TEST_F(Scoring, ScoreStopsAtTheCap) {
+    scene->score = GameScene::SCORE_CAP - 9;
+    scene->addScore(24);
+    EXPECT_EQ(scene->score, 99999999);
+    EXPECT_EQ(scene->lastScore, 99999990);
+    scene->addScore(2000000000);
+    EXPECT_EQ(scene->score, 99999999);
+}
+
+TEST_F(Scoring, ReachingTheBestCelebratesOnce) {
+    scene->highScore = 100;
+    scene->score = 90;
+    scene->addScore(5);
+    EXPECT_TRUE(sounds.takePlayed().empty());
+    scene->addScore(5);
+    EXPECT_EQ(sounds.takePlayed(), std::vector<std::string>{"res/sound/highscore.mp3"});
+    EXPECT_EQ(labelText(scene->bestScoreLabel), "100");
+    scene->addScore(7);
+    scene->addScore(30);
+    EXPECT_TRUE(sounds.takePlayed().empty()) << "once per round";
+    EXPECT_EQ(scene->highScore, 137);
+    EXPECT_EQ(labelText(scene->bestScoreLabel), "137");
+}
+
+TEST_F(Scoring, NoCelebrationWithoutABestToBeat) {
+    ASSERT_EQ(scene->highScore, 0);
+    scene->addScore(40);
+    EXPECT_TRUE(sounds.takePlayed().empty());
+    EXPECT_EQ(scene->highScore, 40);
+    EXPECT_EQ(labelText(scene->bestScoreLabel), "40");
+}
+
+TEST_F(Scoring, ProgressCounterStopsOncePast2199) {
+    eng::KeyValueStore& store = eng::KeyValueStore::shared();
+    scene->totalScore = 2190;
+    scene->addScore(24);
+    EXPECT_EQ(store.getInt("totalScore", -1), 2214);
+    scene->addScore(10);
+    EXPECT_EQ(scene->totalScore, 2214);
+    EXPECT_EQ(store.getInt("totalScore", -1), 2214);
+
+    scene->totalScore = 2199;
+    scene->addScore(1);
+    EXPECT_EQ(store.getInt("totalScore", -1), 2200) << "2199 still grows";
+}
+
+TEST_F(Scoring, BestAndProgressComeFromTheStoreAtRoundStart) {
+    eng::KeyValueStore::shared().setInt("highScore", 321);
+    eng::KeyValueStore::shared().setInt("totalScore", 1500);
+    scene->score = 50;
+    scene->comboCount = 4;
+    scene->restart();
+    EXPECT_EQ(scene->highScore, 321);
+    EXPECT_EQ(scene->totalScore, 1500);
+    EXPECT_EQ(scene->score, 0);
+    EXPECT_EQ(scene->comboCount, 0);
+    EXPECT_EQ(labelText(scene->bestScoreLabel), "321");
+}
+
+TEST_F(Scoring, ScoreLabelFollowsABurstOfGainsOnce) {
+    scene->addScore(5);
+    testing_support::runSeconds(0.05f);
+    scene->addScore(7);
+    EXPECT_EQ(labelText(scene->scoreLabel), "0");
+    testing_support::runSeconds(0.08f);
+    EXPECT_EQ(labelText(scene->scoreLabel), "0") << "the first gain's start was replaced";
+    testing_support::runFrames(2);
+    EXPECT_EQ(labelText(scene->scoreLabel), "12");
+}
+
+}  // namespace
