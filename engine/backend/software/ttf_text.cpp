@@ -1,0 +1,225 @@
+#include "engine/backend/software/ttf_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "engine/assets/texture.h"
+#include "engine/backend/software/font_locator.h"
+#include "engine/core/log.h"
+#include "engine/files/file_utils.h"
+#include "engine/ui/text_measurer.h"
+
+namespace eng {
+
+namespace {
+
+bool namesFontFile(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+        return false;
+    }
+    std::string extension = name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension == "ttf" || extension == "ttc" || extension == "otf";
+}
+
+int wrappedAlignment(TextHAlignment alignment) {
+    switch (alignment) {
+        case TEXT_ALIGN_CENTER:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        case TEXT_ALIGN_RIGHT:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case TEXT_ALIGN_LEFT:
+            break;
+    }
+    return TTF_WRAPPED_ALIGN_LEFT;
+}
+
+// Copies a surface of RGBA32 pixels into a new texture without a file.
+Texture* textureFromSurface(SDL_Surface* surface) {
+    const std::size_t rowBytes = std::size_t(surface->w) * 4;
+    std::vector<std::uint8_t> pixels(rowBytes * std::size_t(surface->h));
+    for (int row = 0; row < surface->h; ++row) {
+        std::memcpy(pixels.data() + rowBytes * std::size_t(row),
+                    static_cast<const std::uint8_t*>(surface->pixels) + surface->pitch * row,
+                    rowBytes);
+    }
+    Texture* texture = Texture::create("", surface->w, surface->h);
+    if (texture) {
+        texture->setPixels(std::move(pixels));
+    }
+    return texture;
+}
+
+}  // namespace
+
+TtfText::TtfText() {
+    if (TTF_Init() != 0) {
+        logf("text: SDL_ttf cannot start: %s; labels are not drawn", TTF_GetError());
+        return;
+    }
+    ttfOpen_ = true;
+    systemFont_ = findSystemCjkFont();
+    if (systemFont_.empty()) {
+        logLine(
+            "text: no system font for Chinese found (install fonts-wqy-microhei); labels "
+            "are not drawn");
+    }
+}
+
+TtfText::~TtfText() {
+    uninstall();
+    for (auto& [key, font] : fonts_) {
+        if (font) {
+            TTF_CloseFont(font);
+        }
+    }
+    if (ttfOpen_) {
+        TTF_Quit();
+    }
+}
+
+void TtfText::setPixelsPerUnit(float pixels) {
+    if (std::isfinite(pixels) && pixels > 0) {
+        pixelsPerUnit_ = pixels;
+    }
+}
+
+std::string TtfText::fileFor(const std::string& fontName) {
+    if (!namesFontFile(fontName)) {
+        return systemFont_;
+    }
+    std::string found = FileUtils::shared().fullPathFor(fontName);
+    if (found.empty()) {
+        if (reportedNames_.insert(fontName).second) {
+            logf("text: font file '%s' not found; the system font stands in", fontName.c_str());
+        }
+        return systemFont_;
+    }
+    return found;
+}
+
+TTF_Font* TtfText::fontFor(const std::string& fontName, float fontSize) {
+    if (!ttfOpen_) {
+        return nullptr;
+    }
+    std::string file = fileFor(fontName);
+    if (file.empty()) {
+        return nullptr;
+    }
+    const int pixels = std::max(1, int(std::lround(fontSize * pixelsPerUnit_)));
+    auto key = std::make_pair(file, pixels);
+    if (auto found = fonts_.find(key); found != fonts_.end()) {
+        return found->second;
+    }
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixels);
+    if (!font) {
+        logf("text: cannot open font '%s': %s", file.c_str(), TTF_GetError());
+    }
+    fonts_.emplace(std::move(key), font);
+    return font;
+}
+
+Size TtfText::measure(std::string_view text, const std::string& fontName, float fontSize) {
+    if (text.empty()) {
+        return {};
+    }
+    TTF_Font* font = fontFor(fontName, fontSize);
+    if (!font) {
+        return estimateTextSize(text, fontSize);
+    }
+    int widest = 0;
+    int lines = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string line(text.substr(start, end - start));
+        int width = 0;
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &width, nullptr) == 0) {
+            widest = std::max(widest, width);
+        }
+        ++lines;
+        start = end + 1;
+    }
+    return {float(widest) / pixelsPerUnit_, float(lines * TTF_FontLineSkip(font)) / pixelsPerUnit_};
+}
+
+Texture* TtfText::rasterize(const TextRasterRequest& request) {
+    TTF_Font* font = fontFor(request.fontName, request.fontSize);
+    if (!font) {
+        return nullptr;
+    }
+    TTF_SetFontWrappedAlign(font, wrappedAlignment(request.alignment));
+    // A wrap length of 0 breaks lines at '\n' only.
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, request.text.c_str(),
+                                                           SDL_Color{255, 255, 255, 255}, 0);
+    if (!rendered) {
+        logf("text: cannot draw \"%s\": %s", request.text.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    SDL_Surface* text = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!text) {
+        logf("text: cannot convert \"%s\": %s", request.text.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    const bool hasBox = request.size.width > 0 && request.size.height > 0;
+    const int width =
+        hasBox ? std::max(1, int(std::ceil(request.size.width * pixelsPerUnit_))) : text->w;
+    const int height =
+        hasBox ? std::max(1, int(std::ceil(request.size.height * pixelsPerUnit_))) : text->h;
+    SDL_Surface* box = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    Texture* texture = nullptr;
+    if (box) {
+        const float scale =
+            std::min({1.0f, float(width) / float(text->w), float(height) / float(text->h)});
+        SDL_Rect target;
+        target.w = std::max(1, int(std::lround(float(text->w) * scale)));
+        target.h = std::max(1, int(std::lround(float(text->h) * scale)));
+        target.x = request.alignment == TEXT_ALIGN_CENTER  ? (width - target.w) / 2
+                   : request.alignment == TEXT_ALIGN_RIGHT ? width - target.w
+                                                           : 0;
+        target.y = (height - target.h) / 2;
+        SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_NONE);
+        const int result = scale < 1 ? SDL_SoftStretchLinear(text, nullptr, box, &target)
+                                     : SDL_BlitSurface(text, nullptr, box, &target);
+        if (result == 0) {
+            texture = textureFromSurface(box);
+        } else {
+            logf("text: cannot place \"%s\": %s", request.text.c_str(), SDL_GetError());
+        }
+        SDL_FreeSurface(box);
+    }
+    SDL_FreeSurface(text);
+    return texture;
+}
+
+void TtfText::install(bool measureToo) {
+    setTextRasterizer([this](const TextRasterRequest& request) { return rasterize(request); });
+    rasterizerInstalled_ = true;
+    if (measureToo) {
+        setTextMeasurer([this](std::string_view text, const std::string& fontName, float fontSize) {
+            return measure(text, fontName, fontSize);
+        });
+        measurerInstalled_ = true;
+    }
+}
+
+void TtfText::uninstall() {
+    if (rasterizerInstalled_) {
+        setTextRasterizer(nullptr);
+        rasterizerInstalled_ = false;
+    }
+    if (measurerInstalled_) {
+        setTextMeasurer(nullptr);
+        measurerInstalled_ = false;
+    }
+}
+
+}  // namespace eng
