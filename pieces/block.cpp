@@ -178,14 +178,6 @@ int Block::getBlockCount() const {
     return count;
 }
 
-UBlock* Block::getCell(int matrixRow, int matrixColumn) const {
-    if (matrixRow < 0 || matrixRow >= MATRIX_SIZE || matrixColumn < 0 ||
-        matrixColumn >= MATRIX_SIZE) {
-        return nullptr;
-    }
-    return cells[matrixRow][matrixColumn];
-}
-
 void Block::rotate() {
     BlockFactory& factory = BlockFactory::getInstance();
     const int turnedShape = factory.getRotatedShape(shapeId);

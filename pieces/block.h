@@ -42,7 +42,14 @@ class Block : public eng::Node {
     // the shape table gives the turned shape.
     void rotate();
 
-    UBlock* getCell(int matrixRow, int matrixColumn) const;
+    // Null for an empty slot and for a slot outside the matrix.
+    UBlock* getCell(int matrixRow, int matrixColumn) const {
+        if (matrixRow < 0 || matrixRow >= MATRIX_SIZE || matrixColumn < 0 ||
+            matrixColumn >= MATRIX_SIZE) {
+            return nullptr;
+        }
+        return cells[matrixRow][matrixColumn];
+    }
     const std::array<std::int32_t, SLOT_COUNT>& getColorData() const { return colorData; }
     int getShapeId() const { return shapeId; }
     void setShapeId(int id) { shapeId = id; }
