@@ -87,6 +87,7 @@ bool writeMainSheet(const std::string& csb) {
 
 bool writePopupSheet(const std::string& csb) {
     SpriteSheet sheet;
+    sheet.add("panel_small.png", popupPanel(860, 700));
     sheet.add("btn_close.png", roundButton(92, CORAL, ICON_CLOSE));
     sheet.add("btn_share.png", roundButton(124, BLUE, ICON_SHARE));
     sheet.add("btn__collect.png", roundButton(124, GOLD_DEEP, ICON_STAR));
