@@ -1,5 +1,6 @@
 #include "tools/art/effects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -27,17 +28,27 @@ TextStyle praiseStyle(const PraiseWord& word) {
     return style;
 }
 
+// The glow's outline and blur reach this far beyond the letters.
+constexpr double GLOW_REACH = 60;
+
+// Wide enough for the word and its glow, and no wider, so that short words take less room.
+int praiseWidth(const PraiseWord& word) {
+    TextInk ink = measureText(word.text, praiseStyle(word));
+    return std::min(PRAISE_WIDTH, int(std::ceil(ink.width + 2 * GLOW_REACH)));
+}
+
 }  // namespace
 
 Canvas praisePicture(const PraiseWord& word) {
-    Canvas canvas(PRAISE_WIDTH, PRAISE_HEIGHT);
-    drawTextCentred(canvas, word.text, PRAISE_WIDTH / 2.0, PRAISE_HEIGHT / 2.0 - 4,
-                    praiseStyle(word));
+    int width = praiseWidth(word);
+    Canvas canvas(width, PRAISE_HEIGHT);
+    drawTextCentred(canvas, word.text, width / 2.0, PRAISE_HEIGHT / 2.0 - 4, praiseStyle(word));
     return canvas;
 }
 
 Canvas praiseGlow(const PraiseWord& word) {
-    Canvas canvas(PRAISE_WIDTH, PRAISE_HEIGHT);
+    int width = praiseWidth(word);
+    Canvas canvas(width, PRAISE_HEIGHT);
     TextStyle style = praiseStyle(word);
     TextStyle halo = style;
     halo.fillTop = word.glow;
@@ -46,9 +57,9 @@ Canvas praiseGlow(const PraiseWord& word) {
     halo.outlineWidth = 20;
     halo.shadowAlpha = 0;
     halo.glossAlpha = 0;
-    drawTextCentred(canvas, word.text, PRAISE_WIDTH / 2.0, PRAISE_HEIGHT / 2.0 - 4, halo);
+    drawTextCentred(canvas, word.text, width / 2.0, PRAISE_HEIGHT / 2.0 - 4, halo);
     blur(canvas, 11);
-    Canvas softened(PRAISE_WIDTH, PRAISE_HEIGHT);
+    Canvas softened(width, PRAISE_HEIGHT);
     softened.paint(canvas, 0, 0, 0.85);
     return softened;
 }

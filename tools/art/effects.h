@@ -17,7 +17,8 @@ struct PraiseWord {
     Rgb glow;
 };
 
-// The word, and its glow ("_s"): the same size, so that one lies exactly over the other.
+// The word, and its glow ("_s"): the same size, so that one lies exactly over the other; as wide
+// as the word needs, up to PRAISE_WIDTH.
 inline constexpr int PRAISE_WIDTH = 900;
 inline constexpr int PRAISE_HEIGHT = 230;
 Canvas praisePicture(const PraiseWord& word);
