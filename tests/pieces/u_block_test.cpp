@@ -166,9 +166,14 @@ TEST_F(CellExit, FastestRiseLastsTwentyEightHundredthsOfASecond) {
     ExitDraws draws;
     draws.extraRise = 400;
     cell->eliminateAnimation(draws);
+    const eng::Vec2 start = cell->position();
+    testing_support::runFrames(1);
+    // Each frame first applies gravity, then moves with the new speed.
+    EXPECT_NEAR(cell->position().y - start.y, (1400 - 5000.0f / 60) / 60, 1e-3f);
+    EXPECT_NEAR(cell->position().x - start.x, 50.0f / 60, 1e-4f);
     float lastY = cell->position().y;
     float peakTime = -1;
-    for (int frame = 1; frame <= 40 && peakTime < 0; ++frame) {
+    for (int frame = 2; frame <= 40 && peakTime < 0; ++frame) {
         testing_support::runFrames(1);
         if (cell->position().y < lastY) {
             peakTime = float(frame - 1) / 60;
