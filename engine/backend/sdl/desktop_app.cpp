@@ -1,0 +1,231 @@
+#include "engine/backend/sdl/desktop_app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/audio/audio_player.h"
+#include "engine/backend/sdl/frame_pacer.h"
+#include "engine/backend/sdl/initial_window_size.h"
+#include "engine/backend/sdl/mixer_audio_player.h"
+#include "engine/backend/sdl/sdl_event_router.h"
+#include "engine/backend/sdl/window_geometry.h"
+#include "engine/backend/software/draw_list_painter.h"
+#include "engine/backend/software/ttf_text.h"
+#include "engine/core/log.h"
+#include "engine/scene/director.h"
+
+namespace eng {
+
+namespace {
+
+double secondsNow() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// SDL falls back to drivers that show nothing when there is no display; those only count when
+// they were asked for.
+bool hasDisplay(std::string& reason) {
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        reason = SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && !(requested && *requested)) {
+        reason = "neither DISPLAY nor WAYLAND_DISPLAY names one";
+        return false;
+    }
+    return true;
+}
+
+Size windowSizeFor(const DesktopSettings& settings) {
+    const Size wanted(settings.designSize.width * settings.windowShare,
+                      settings.designSize.height * settings.windowShare);
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        usable = {0, 0, 0, 0};
+    }
+    return initialWindowSize(wanted, Size(float(usable.w), float(usable.h)));
+}
+
+class DesktopApp {
+  public:
+    explicit DesktopApp(DesktopLifecycle* lifecycle) { router_.setLifecycle(lifecycle); }
+    ~DesktopApp();
+
+    bool open(const DesktopSettings& settings);
+    void run(double launched);
+
+  private:
+    void measureWindow();
+    void paint();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    DrawListPainter* painter_ = nullptr;
+    SdlEventRouter router_;
+    TtfText text_;
+    MixerAudioPlayer audio_;
+    FramePacer pacer_;
+    WindowGeometry geometry_;
+    Size frame_;
+    std::vector<DrawQuad> shown_;
+};
+
+DesktopApp::~DesktopApp() {
+    setAudioPlayer(nullptr);
+    delete painter_;
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+}
+
+bool DesktopApp::open(const DesktopSettings& settings) {
+    const Size size = windowSizeFor(settings);
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, int(size.width), int(size.height),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        logf("desktop: cannot open a window: %s", SDL_GetError());
+        return false;
+    }
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        logf("desktop: cannot draw in the window: %s", SDL_GetError());
+        return false;
+    }
+    painter_ = new DrawListPainter(renderer_);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    // The frame keeps the window's first shape: the game chooses its fit from it once.
+    frame_ = Size(float(width), float(height));
+    Director::shared().view().setFrameSize(frame_);
+    measureWindow();
+    text_.install(true);
+    setAudioPlayer(&audio_);
+    return true;
+}
+
+void DesktopApp::measureWindow() {
+    int pointsWide = 0, pointsHigh = 0, pixelsWide = 0, pixelsHigh = 0;
+    SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+    SDL_GetRendererOutputSize(renderer_, &pixelsWide, &pixelsHigh);
+    const WindowGeometry measured(frame_, Size(float(pointsWide), float(pointsHigh)),
+                                  Size(float(pixelsWide), float(pixelsHigh)));
+    // A minimised window has no area: the last usable mapping stands until it is back.
+    if (measured.isUsable()) {
+        geometry_ = measured;
+        router_.setGeometry(geometry_);
+    }
+}
+
+void DesktopApp::paint() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    const Rect area = geometry_.frameInOutput();
+    const SDL_Rect clip{int(std::lround(area.minX())), int(std::lround(area.minY())),
+                        int(std::lround(area.size.width)), int(std::lround(area.size.height))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    const Director& director = Director::shared();
+    painter_->paint(director.drawList(), geometry_.worldToOutput(Director::shared().view()));
+    SDL_RenderPresent(renderer_);
+    shown_ = director.drawList().items();
+}
+
+void DesktopApp::run(double launched) {
+    Director& director = Director::shared();
+    bool shownOnce = false;
+    while (!router_.quitRequested() && !director.hasEnded()) {
+        SDL_Event event;
+        // In the background nothing animates: the loop sleeps until the window comes back.
+        if (router_.inBackground() && SDL_WaitEventTimeout(&event, 250)) {
+            router_.handle(event);
+        }
+        while (SDL_PollEvent(&event)) {
+            router_.handle(event);
+        }
+        if (router_.takeWindowChanged()) {
+            measureWindow();
+        }
+        text_.setPixelsPerUnit(director.view().scale() * geometry_.scale());
+        director.frame(pacer_.beginFrame(secondsNow(), director.animationInterval()));
+        if (director.hasEnded()) {
+            break;
+        }
+        // An unchanged picture is not painted again: an idle game screen costs almost nothing.
+        const bool repaint = router_.takeRepaint();
+        if (!router_.inBackground() &&
+            (!shownOnce || repaint || !sameDrawing(director.drawList().items(), shown_))) {
+            paint();
+            if (!shownOnce) {
+                shownOnce = true;
+                const double elapsed = (secondsNow() - launched) * 1000;
+                logf(
+                    "desktop: %s renderer, frame %g x %g pixels",
+                    [this] {
+                        SDL_RendererInfo info;
+                        return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+                    }(),
+                    double(frame_.width), double(frame_.height));
+                std::printf("ready: first frame shown %.0f ms after start\n", elapsed);
+                std::fflush(stdout);
+            }
+        }
+        const double wait = pacer_.waitBeforeNextFrame(secondsNow());
+        if (wait > 0 && !router_.inBackground()) {
+            SDL_Delay(Uint32(wait * 1000));
+        }
+    }
+}
+
+}  // namespace
+
+int runDesktopApp(const DesktopSettings& settings, const DesktopStart& start,
+                  DesktopLifecycle* lifecycle) {
+    const double launched = secondsNow();
+    // The mouse is the finger already; SDL must not invent touches from it as well.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The input method draws its own composition, so Chinese can be typed before the game sees
+    // the text.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    std::string reason;
+    if (!hasDisplay(reason)) {
+        logf("no display: %s; try tavolin-headless or ./play --web", reason.c_str());
+        SDL_Quit();
+        return 1;
+    }
+    int status = 0;
+    {
+        DesktopApp app(lifecycle);
+        if (!app.open(settings)) {
+            status = 1;
+        } else if (!start()) {
+            logLine("desktop: the game did not start");
+            status = 1;
+        } else {
+            app.run(launched);
+        }
+        Director::shared().end();
+        Director::shared().frame(0);
+    }
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace eng

@@ -1,0 +1,210 @@
+#include "engine/backend/sdl/sdl_event_router.h"
+
+#include <algorithm>
+
+#include "engine/input/touch_dispatcher.h"
+#include "engine/scene/director.h"
+#include "engine/ui/text_input_router.h"
+
+namespace eng {
+
+SdlEventRouter::SdlEventRouter() {
+    // SDL starts text input with the video subsystem; until an input is focused no input
+    // method should catch the keys.
+    SDL_StopTextInput();
+    TextInputRouter::shared().setKeyboardHook(
+        [this](bool open, Rect worldRect) { setKeyboard(open, worldRect); });
+}
+
+SdlEventRouter::~SdlEventRouter() {
+    TextInputRouter::shared().setKeyboardHook(nullptr);
+}
+
+void SdlEventRouter::setLifecycle(DesktopLifecycle* lifecycle) {
+    lifecycle_ = lifecycle ? lifecycle : &defaultLifecycle_;
+}
+
+bool SdlEventRouter::takeWindowChanged() {
+    return std::exchange(windowChanged_, false);
+}
+
+bool SdlEventRouter::takeRepaint() {
+    return std::exchange(repaint_, false);
+}
+
+void SdlEventRouter::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quitRequested_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            enterBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            enterForeground();
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event.window);
+            break;
+        // A touch screen reports each finger twice: as a finger and as a mouse with the touch
+        // id. Only the finger is taken.
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                fingerDown(FINGER_SOURCE_MOUSE, Vec2(float(event.button.x), float(event.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID && source_ == FINGER_SOURCE_MOUSE) {
+                fingerMoved(Vec2(float(event.motion.x), float(event.motion.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+                source_ == FINGER_SOURCE_MOUSE) {
+                fingerUp(Vec2(float(event.button.x), float(event.button.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+            if (source_ == FINGER_SOURCE_NONE) {
+                touchFinger_ = event.tfinger.fingerId;
+                fingerDown(FINGER_SOURCE_TOUCH, touchPoint(event.tfinger));
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (source_ == FINGER_SOURCE_TOUCH && event.tfinger.fingerId == touchFinger_) {
+                fingerMoved(touchPoint(event.tfinger));
+            }
+            break;
+        case SDL_FINGERUP:
+            if (source_ == FINGER_SOURCE_TOUCH && event.tfinger.fingerId == touchFinger_) {
+                fingerUp(touchPoint(event.tfinger));
+            }
+            break;
+        case SDL_TEXTEDITING:
+            composition_ = event.edit.text;
+            break;
+        case SDL_TEXTINPUT:
+            composition_.clear();
+            TextInputRouter::shared().insertText(event.text.text);
+            break;
+        case SDL_KEYDOWN:
+            handleKey(event.key);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlEventRouter::handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            quitRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            enterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            enterForeground();
+            repaint_ = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            windowChanged_ = true;
+            repaint_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            repaint_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlEventRouter::handleKey(const SDL_KeyboardEvent& event) {
+    if (!keyboardOpen_ || !composition_.empty()) {
+        return;
+    }
+    switch (event.keysym.sym) {
+        case SDLK_BACKSPACE:
+            TextInputRouter::shared().deleteBackward();
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            // The text input takes a newline as the end of typing.
+            TextInputRouter::shared().insertText("\n");
+            break;
+        default:
+            break;
+    }
+}
+
+Vec2 SdlEventRouter::touchPoint(const SDL_TouchFingerEvent& event) const {
+    // Finger positions are shares of the window's size.
+    const Size window = geometry_.windowPoints();
+    return Vec2(event.x * window.width, event.y * window.height);
+}
+
+void SdlEventRouter::fingerDown(FingerSource source, Vec2 windowPoint) {
+    if (source_ != FINGER_SOURCE_NONE || inBackground_) {
+        return;
+    }
+    source_ = source;
+    lastWorld_ = geometry_.windowPointToWorld(Director::shared().view(), windowPoint);
+    TouchDispatcher::shared().touchBegan(FINGER, lastWorld_);
+}
+
+void SdlEventRouter::fingerMoved(Vec2 windowPoint) {
+    lastWorld_ = geometry_.windowPointToWorld(Director::shared().view(), windowPoint);
+    TouchDispatcher::shared().touchMoved(FINGER, lastWorld_);
+}
+
+void SdlEventRouter::fingerUp(Vec2 windowPoint) {
+    source_ = FINGER_SOURCE_NONE;
+    lastWorld_ = geometry_.windowPointToWorld(Director::shared().view(), windowPoint);
+    TouchDispatcher::shared().touchEnded(FINGER, lastWorld_);
+}
+
+void SdlEventRouter::enterBackground() {
+    if (inBackground_) {
+        return;
+    }
+    inBackground_ = true;
+    // A finger held while the window goes away never comes up in this window.
+    if (source_ != FINGER_SOURCE_NONE) {
+        source_ = FINGER_SOURCE_NONE;
+        TouchDispatcher::shared().touchCancelled(FINGER, lastWorld_);
+    }
+    lifecycle_->onBackground();
+}
+
+void SdlEventRouter::enterForeground() {
+    if (!inBackground_) {
+        return;
+    }
+    inBackground_ = false;
+    lifecycle_->onForeground();
+}
+
+void SdlEventRouter::setKeyboard(bool open, Rect worldRect) {
+    keyboardOpen_ = open;
+    composition_.clear();
+    if (!open) {
+        SDL_StopTextInput();
+        return;
+    }
+    // The candidate window goes below the input: the rectangle is in window points, y down.
+    const View& view = Director::shared().view();
+    const Vec2 a = geometry_.worldToWindowPoint(view, worldRect.origin);
+    const Vec2 b = geometry_.worldToWindowPoint(view, Vec2(worldRect.maxX(), worldRect.maxY()));
+    SDL_Rect rect;
+    rect.x = int(std::min(a.x, b.x));
+    rect.y = int(std::min(a.y, b.y));
+    rect.w = int(std::abs(b.x - a.x));
+    rect.h = int(std::abs(b.y - a.y));
+    SDL_SetTextInputRect(&rect);
+    SDL_StartTextInput();
+}
+
+}  // namespace eng
