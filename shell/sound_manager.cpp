@@ -1,14 +1,10 @@
 #include "shell/sound_manager.h"
 
 #include "engine/audio/audio_player.h"
-#include "engine/store/key_value_store.h"
+#include "persistence/settings_keys.h"
 #include "platform/host_bridge.h"
 
 namespace {
-
-constexpr std::string_view KEY_EFFECT_MUTE = "effectMute";
-constexpr std::string_view KEY_MUSIC_MUTE = "musicMute";
-constexpr std::string_view KEY_VIBRATE_OFF = "isCloseVibrate";
 
 SoundManager*& instanceSlot() {
     static SoundManager* instance = nullptr;
@@ -32,12 +28,10 @@ void SoundManager::resetInstance() {
     }
 }
 
-SoundManager::SoundManager() {
-    eng::KeyValueStore& store = eng::KeyValueStore::shared();
-    effectMute = store.getBool(KEY_EFFECT_MUTE, false);
-    musicMute = store.getBool(KEY_MUSIC_MUTE, false);
-    vibrateOff = store.getBool(KEY_VIBRATE_OFF, false);
-}
+SoundManager::SoundManager()
+    : effectMute(settings::read(settings::KEY_EFFECT_MUTE)),
+      musicMute(settings::read(settings::KEY_MUSIC_MUTE)),
+      vibrateOff(settings::read(settings::KEY_IS_CLOSE_VIBRATE)) {}
 
 void SoundManager::playEffect(std::string_view path) {
     if (!effectMute) {
@@ -53,15 +47,15 @@ void SoundManager::playVibrantion() {
 
 void SoundManager::setEffectMute(bool mute) {
     effectMute = mute;
-    eng::KeyValueStore::shared().setBool(KEY_EFFECT_MUTE, mute);
+    settings::write(settings::KEY_EFFECT_MUTE, mute);
 }
 
 void SoundManager::setMusicMute(bool mute) {
     musicMute = mute;
-    eng::KeyValueStore::shared().setBool(KEY_MUSIC_MUTE, mute);
+    settings::write(settings::KEY_MUSIC_MUTE, mute);
 }
 
 void SoundManager::setVibrateOff(bool off) {
     vibrateOff = off;
-    eng::KeyValueStore::shared().setBool(KEY_VIBRATE_OFF, off);
+    settings::write(settings::KEY_IS_CLOSE_VIBRATE, off);
 }
