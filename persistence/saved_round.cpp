@@ -22,9 +22,9 @@ constexpr std::int32_t FIRST_COLOR = 1;
 constexpr std::int32_t LAST_COLOR = 6;
 
 struct FieldLimit {
-    const char* name;
-    std::int32_t low;
-    std::int32_t high;
+    const char* name = "";
+    std::int32_t low = 0;
+    std::int32_t high = 0;
 };
 
 constexpr std::array<FieldLimit, 2> TRAY_FIELDS = {{

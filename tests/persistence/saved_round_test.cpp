@@ -29,7 +29,7 @@ const char* const FULL_TEXT =
     R"({"color":4,"row":7,"column":7}]})";
 
 struct SerialiseCase {
-    const char* name;
+    const char* name = "";
     SavedRound round;
     std::string expected;
 };
@@ -67,7 +67,7 @@ TEST(SavedRoundText, ReadsBackWhatWasWrittenWithoutALogLine) {
 }
 
 struct ParseCase {
-    const char* name;
+    const char* name = "";
     std::string text;
     SavedRound expected;
     // One per expected log line, in order.

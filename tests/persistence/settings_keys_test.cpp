@@ -13,15 +13,15 @@ namespace {
 using namespace settings;
 
 struct BoolRow {
-    BoolKey key;
-    const char* name;
-    bool absent;
+    BoolKey key = {};
+    const char* name = "";
+    bool absent = false;
 };
 
 struct IntRow {
-    IntKey key;
-    const char* name;
-    std::int32_t absent;
+    IntKey key = {};
+    const char* name = "";
+    std::int32_t absent = 0;
 };
 
 // The store's vocabulary as the game's other code relies on it, written out independently of
