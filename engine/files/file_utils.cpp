@@ -208,9 +208,11 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view by
     if (folder.empty()) {
         folder = ".";
     }
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // One fixed temporary name per target: a crash between the write and the rename leaves at
+    // most one stray file, which the next write of the same target takes over.
+    std::string temporary = (folder / ("." + target.filename().string() + ".tmp")).string();
 
-    int fd = ::mkstemp(temporary.data());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         logf("FileUtils: cannot write '%s': no temporary file in its directory: %s", path.c_str(),
              std::strerror(errno));

@@ -9,7 +9,8 @@ namespace eng {
 
 bool parseJson(std::string_view text, const std::string& source, rapidjson::Document& document,
                std::string_view consequence) {
-    document.Parse(text.data(), text.size());
+    // Iterative parsing: deeply nested input ("[[[[...") must not exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (document.HasParseError()) {
         logf("%s: not valid JSON at offset %zu: %s%s%.*s", source.c_str(),
              document.GetErrorOffset(), rapidjson::GetParseError_En(document.GetParseError()),

@@ -28,6 +28,23 @@ TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporary) {
     }
 }
 
+TEST(AtomicWrite, TemporaryLeftByACrashIsTakenOverByTheNextWrite) {
+    TempDirectory dir;
+    const std::string target = dir.file("blockgame.json");
+    ASSERT_TRUE(FileUtils::shared().writeFileAtomically(target, "old"));
+    // What a process killed between writing and renaming leaves behind.
+    {
+        std::FILE* stray = std::fopen(dir.file(".blockgame.json.tmp").c_str(), "w");
+        ASSERT_NE(stray, nullptr);
+        std::fputs("half a sa", stray);
+        std::fclose(stray);
+    }
+    EXPECT_EQ(dir.read("blockgame.json"), "old");
+    ASSERT_TRUE(FileUtils::shared().writeFileAtomically(target, "new"));
+    EXPECT_EQ(dir.read("blockgame.json"), "new");
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"blockgame.json"});
+}
+
 // Puts the file-size limit back and stops the signal that exceeding it raises.
 class FileSizeLimit {
   public:
