@@ -46,6 +46,11 @@ bool hasDisplay(std::string& reason) {
     return true;
 }
 
+const char* rendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown";
+}
+
 Size windowSizeFor(const DesktopSettings& settings) {
     const Size wanted(settings.designSize.width * settings.windowShare,
                       settings.designSize.height * settings.windowShare);
@@ -176,13 +181,8 @@ void DesktopApp::run(double launched) {
             if (!shownOnce) {
                 shownOnce = true;
                 const double elapsed = (secondsNow() - launched) * 1000;
-                logf(
-                    "desktop: %s renderer, frame %g x %g pixels",
-                    [this] {
-                        SDL_RendererInfo info;
-                        return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
-                    }(),
-                    double(frame_.width), double(frame_.height));
+                logf("desktop: %s renderer, frame %g x %g pixels", rendererName(renderer_),
+                     double(frame_.width), double(frame_.height));
                 std::printf("ready: first frame shown %.0f ms after start\n", elapsed);
                 std::fflush(stdout);
             }

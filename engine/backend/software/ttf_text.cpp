@@ -102,7 +102,7 @@ std::string TtfText::fileFor(const std::string& fontName) {
     return found;
 }
 
-TTF_Font* TtfText::fontFor(const std::string& fontName, float fontSize) {
+TTF_Font* TtfText::fontFor(const std::string& fontName, float pixelSize) {
     if (!ttfOpen_) {
         return nullptr;
     }
@@ -110,7 +110,7 @@ TTF_Font* TtfText::fontFor(const std::string& fontName, float fontSize) {
     if (file.empty()) {
         return nullptr;
     }
-    const int pixels = std::max(1, int(std::lround(fontSize * pixelsPerUnit_)));
+    const int pixels = std::max(1, int(std::lround(pixelSize)));
     auto key = std::make_pair(file, pixels);
     if (auto found = fonts_.find(key); found != fonts_.end()) {
         return found->second;
@@ -127,6 +127,8 @@ Size TtfText::measure(std::string_view text, const std::string& fontName, float 
     if (text.empty()) {
         return {};
     }
+    // Measured at one pixel per unit whatever the window's magnification, so that layouts stay
+    // put when the window is resized; the drawn text is fitted into the measured box.
     TTF_Font* font = fontFor(fontName, fontSize);
     if (!font) {
         return estimateTextSize(text, fontSize);
@@ -147,11 +149,11 @@ Size TtfText::measure(std::string_view text, const std::string& fontName, float 
         ++lines;
         start = end + 1;
     }
-    return {float(widest) / pixelsPerUnit_, float(lines * TTF_FontLineSkip(font)) / pixelsPerUnit_};
+    return {float(widest), float(lines * TTF_FontLineSkip(font))};
 }
 
 Texture* TtfText::rasterize(const TextRasterRequest& request) {
-    TTF_Font* font = fontFor(request.fontName, request.fontSize);
+    TTF_Font* font = fontFor(request.fontName, request.fontSize * pixelsPerUnit_);
     if (!font) {
         return nullptr;
     }

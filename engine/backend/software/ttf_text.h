@@ -32,7 +32,8 @@ class TtfText {
     void setPixelsPerUnit(float pixels);
     float pixelsPerUnit() const { return pixelsPerUnit_; }
 
-    // In design units; lines are split at '\n'. Without a usable font, the headless estimate.
+    // In design units, the same at every pixel density; lines are split at '\n'. Without a
+    // usable font, the headless estimate.
     Size measure(std::string_view text, const std::string& fontName, float fontSize);
     // White text on transparency over the request's box, lines aligned as asked; text bigger
     // than the box is scaled down to fit it, never up.
@@ -44,7 +45,8 @@ class TtfText {
     void uninstall();
 
   private:
-    TTF_Font* fontFor(const std::string& fontName, float fontSize);
+    // The font at a size in pixels, opened on first use.
+    TTF_Font* fontFor(const std::string& fontName, float pixelSize);
     std::string fileFor(const std::string& fontName);
 
     bool ttfOpen_ = false;

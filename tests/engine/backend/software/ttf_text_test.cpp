@@ -69,16 +69,14 @@ TEST(FontLocator, AnOverrideWinsOnlyWhenItIsReadable) {
 }
 
 // Sizes are in design units whatever the pixel density, so that layouts do not move when the
-// window is magnified.
-TEST_F(TtfTextTest, MeasuresInDesignUnitsAtAnyPixelDensity) {
+// window is resized.
+TEST_F(TtfTextTest, MeasuresTheSameAtEveryPixelDensity) {
     const Size one = text.measure("Ab中", "", 40);
     EXPECT_GT(one.width, 0);
     EXPECT_GT(one.height, 0);
     for (float density : {0.5f, 2.0f, 3.0f}) {
         text.setPixelsPerUnit(density);
-        const Size other = text.measure("Ab中", "", 40);
-        EXPECT_NEAR(other.width, one.width, one.width * 0.08f) << "density " << density;
-        EXPECT_NEAR(other.height, one.height, one.height * 0.08f) << "density " << density;
+        EXPECT_EQ(text.measure("Ab中", "", 40), one) << "density " << density;
     }
 }
 
