@@ -1,6 +1,8 @@
 #include "engine/backend/sdl/sdl_event_router.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/input/touch_dispatcher.h"
 #include "engine/scene/director.h"

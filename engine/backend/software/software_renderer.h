@@ -12,7 +12,9 @@ namespace eng {
 // The world area from (0, 0) to `visible` fills the picture of pixelWidth × pixelHeight, y up,
 // over an opaque black background. Textures come from their decoded pixels, or else from their
 // files; text quads are the textures the installed text rasterizer made. False, with a log line,
-// when the picture cannot be made or written.
+// when the picture cannot be made or written. SDL's software blitter spreads texture coordinates
+// over width − 1 texels, so art may shift by up to a texel towards its far edges: shots show
+// layout and colour, not exact art.
 bool renderDrawListToPng(const DrawList& list, Size visible, int pixelWidth, int pixelHeight,
                          const std::string& path);
 
