@@ -1,8 +1,9 @@
 #include "shell/loading_scene.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <span>
-#include <string>
 
 #include "board/game_scene.h"
 #include "engine/assets/sprite_frame_cache.h"
@@ -56,23 +57,23 @@ constexpr const char* STEP_6_SOUNDS[] = {
 using Names = std::span<const char* const>;
 
 struct LoadingStep {
-    Names sheets;
-    Names images;
-    Names sounds;
+    Names sheets = {};
+    Names images = {};
+    Names sounds = {};
     bool makesGameScreen = false;
 };
 
 // Indexed by k; steps 0 and 7, and every k past the table, do nothing.
 constexpr LoadingStep LOADING_STEPS[] = {
     {},
-    {STEP_1_SHEETS},
-    {STEP_2_SHEETS},
-    {STEP_3_SHEETS},
-    {STEP_4_SHEETS},
-    {{}, STEP_5_IMAGES},
-    {{}, {}, STEP_6_SOUNDS},
+    {.sheets = STEP_1_SHEETS},
+    {.sheets = STEP_2_SHEETS},
+    {.sheets = STEP_3_SHEETS},
+    {.sheets = STEP_4_SHEETS},
+    {.images = STEP_5_IMAGES},
+    {.sounds = STEP_6_SOUNDS},
     {},
-    {{}, {}, {}, true},
+    {.makesGameScreen = true},
 };
 
 // A missing file is logged (the caches log their own failures) and the loading goes on.
