@@ -250,7 +250,14 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view by
     if (dirFd >= 0) {
         ::close(dirFd);
     }
+    if (writeObserver_) {
+        writeObserver_(path);
+    }
     return true;
+}
+
+void FileUtils::setWriteObserver(WriteObserver observer) {
+    writeObserver_ = std::move(observer);
 }
 
 }  // namespace eng

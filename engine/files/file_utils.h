@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,11 +55,17 @@ class FileUtils {
     // flushed to disk and renamed over the target. On failure the temporary is removed, the old
     // file is left whole, a line is logged and the result is false.
     bool writeFileAtomically(const std::string& path, std::string_view bytes) const;
+    // Hears the path of every atomic write that succeeded, after the rename. A platform whose
+    // files live in memory (the browser's) copies them to lasting storage from here. An empty
+    // function stops the calls.
+    using WriteObserver = std::function<void(const std::string& path)>;
+    void setWriteObserver(WriteObserver observer);
 
   private:
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_{""};
     std::string writableOverride_;
+    WriteObserver writeObserver_;
 };
 
 }  // namespace eng

@@ -45,6 +45,22 @@ TEST(AtomicWrite, TemporaryLeftByACrashIsTakenOverByTheNextWrite) {
     EXPECT_EQ(dir.listing(), std::vector<std::string>{"blockgame.json"});
 }
 
+TEST(AtomicWrite, ObserverHearsOnlyTheWritesThatSucceeded) {
+    TempDirectory dir;
+    std::vector<std::string> heard;
+    FileUtils::shared().setWriteObserver(
+        [&heard](const std::string& path) { heard.push_back(path); });
+    const std::string good = dir.file("settings.json");
+    const std::string bad = dir.file("missing/settings.json");
+    LogCapture quiet;
+    EXPECT_TRUE(FileUtils::shared().writeFileAtomically(good, "{}"));
+    EXPECT_FALSE(FileUtils::shared().writeFileAtomically(bad, "{}"));
+    EXPECT_TRUE(FileUtils::shared().writeFileAtomically(good, "{\"a\":1}"));
+    FileUtils::shared().setWriteObserver(nullptr);
+    EXPECT_TRUE(FileUtils::shared().writeFileAtomically(good, "{}"));
+    EXPECT_EQ(heard, (std::vector<std::string>{good, good}));
+}
+
 // Puts the file-size limit back and stops the signal that exceeding it raises.
 class FileSizeLimit {
   public:
