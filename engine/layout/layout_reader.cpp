@@ -44,10 +44,12 @@ constexpr Choice<TextVAlignment> V_ALIGNMENTS[] = {
 
 const std::set<std::string_view> FILE_MEMBERS = {"size", "root", "timeline"};
 const std::set<std::string_view> NODE_MEMBERS = {
-    "type",      "name",    "tag",      "position", "anchor",   "size",  "scale",
-    "rotation",  "opacity", "color",    "visible",  "z",        "frame", "image",
-    "normal",    "pressed", "disabled", "font",     "fontSize", "text",  "placeholder",
-    "maxLength", "percent", "file",     "layout",   "children",
+    "type",     "name",           "tag",          "position",     "anchor",         "size",
+    "scale",    "rotation",       "opacity",      "color",        "visible",        "z",
+    "frame",    "image",          "normal",       "pressed",      "disabled",       "font",
+    "fontSize", "text",           "placeholder",  "maxLength",    "percent",        "file",
+    "layout",   "children",       "enabled",      "touchEnabled", "swallowTouches", "hAlign",
+    "vAlign",   "cascadeOpacity", "cascadeColor",
 };
 const std::set<std::string_view> EDGE_MEMBERS = {
     "left", "right", "top", "bottom", "hcenter", "vcenter", "stretchWidth", "stretchHeight",

@@ -210,6 +210,15 @@ TEST(LayoutReader, UnknownMembersAreLoggedOnceForTheWholeFile) {
                                                     "author, fps, glow, note, shadow, smooth"});
 }
 
+TEST(LayoutReader, MembersThatAreReadAreNotReportedAsUnknown) {
+    eng::LogCapture log;
+    LayoutDescription layout = read(R"({"root": {"type": "button", "name": "b",
+        "enabled": false, "touchEnabled": true, "swallowTouches": false, "hAlign": "left",
+        "vAlign": "top", "cascadeOpacity": false, "cascadeColor": true}})");
+    EXPECT_EQ(layout.root.name, "b");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
+}
+
 TEST(LayoutReader, UnknownTypeAndEmbeddedLayoutWithoutFileBecomePlainNodes) {
     eng::LogCapture log;
     LayoutDescription layout = read(R"({"root": {"children": [
