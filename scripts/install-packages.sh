@@ -8,6 +8,9 @@ packages=(
     rapidjson-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     default-jdk-headless
+    libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-wqy-microhei
+    libcairo2-dev libfreetype-dev
+    xvfb xdotool x11-utils imagemagick
 )
 
 missing=()

@@ -55,7 +55,7 @@ wait_for '[0-9]' 10 "$work/display"
 export DISPLAY=":$(cat "$work/display")"
 
 launched=$(date +%s%N)
-SDL_AUDIODRIVER=dummy "$app" --data-dir "$work/data" >"$work/out" 2>"$work/err" &
+SDL_AUDIODRIVER=dummy "$app" --demo --data-dir "$work/data" >"$work/out" 2>"$work/err" &
 pid=$!
 wait_for '^ready:' 30 "$work/out"
 shown=$(date +%s%N)
