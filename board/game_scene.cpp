@@ -75,6 +75,7 @@ bool GameScene::init() {
         }
     }
 
+    installTouchHandlers();
     initGame();
     return true;
 }

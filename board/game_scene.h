@@ -1,10 +1,12 @@
 // The game screen: one scene that owns the board, the tray, the score and the round. Its methods
 // are spread over the files of board/, one per concern (geometry, placement, scoring, clearing,
-// the round, the tray, the widgets).
+// the round, the tutorial, the game-over test, the tray, the touches, the line preview, the saved
+// round, the widgets).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,7 @@ class UBlock;
 namespace eng {
 class Node;
 class Timeline;
+class Touch;
 }  // namespace eng
 
 class GameScene : public eng::Scene {
@@ -32,6 +35,13 @@ class GameScene : public eng::Scene {
     static constexpr int TOTAL_SCORE_LIMIT = 2199;
     static constexpr int COMBO_CAP = 6;
     static constexpr int PRAISE_ROWS = 5;
+    // Tags of the tutorial's pointing hand and target outline, children of gameRoot.
+    static constexpr int TUTORIAL_HAND_TAG = 1111;
+    static constexpr int TUTORIAL_TARGET_TAG = 1112;
+    // The rotate offer's pointing hand, a child of the scene.
+    static constexpr int ROTATE_HAND_TAG = 5274;
+    // How far a held piece rises above the finger.
+    static constexpr float LIFT_HEIGHT = 300;
 
     // The one game screen of the process, built and set up on the first call and kept alive by
     // an extra reference for good. Null when its set-up failed.
@@ -70,11 +80,58 @@ class GameScene : public eng::Scene {
 
     // The round (round.cpp).
     void restart();
+    void update(float dt) override;
+    void onEnter() override;
+    void onExit() override;
+    // The tutorial (tutorial.cpp): steps 1 to 3, or 6 to finish it.
+    void changeState(GameState state);
+    // The end of a round (game_over.cpp).
+    void checkGameOver();
+    void gameOver();
+    void realOver();
+    // The rotation help's offer, made when a quarter turn would let the one stuck piece fit.
+    void autoUseRotate();
+
     // The tray (tray.cpp).
+    void flushPreBlocks(bool, bool);
+    void flushPreblock(int slot, int shape, int colorNumber);
     void checkPreBlock();
+    void showBlocksTip();
+    // Takes the slot's piece and both companions off the board; the slot is empty afterwards.
+    void clearTraySlot(int slot);
+    // A colour drawn by uniform index from colorPool.
+    int drawPoolColor() const;
+    // Where a slot's piece rests: the slot marker in gameRoot's space, 22 units further right
+    // for a piece of 2 or 4 columns.
+    eng::Vec2 trayPositionFor(int slot, const Block* piece) const;
+
+    // The finger (touch.cpp).
+    bool onTouchBegan(eng::Touch& touch);
+    void onTouchMoved(eng::Touch& touch);
+    void onTouchEnded(eng::Touch& touch);
+    void onTouchCancelled(eng::Touch& touch);
+    void popUpPressingBlock();
+    // The line check and what follows it, 0.4 s after a drop.
+    void afterDrop();
+
+    // The line preview (preview.cpp).
+    void tryChangeColor();
+    // Every board cell back to its own colour and BLOCK_STATE_NORMAL.
+    void revertLinePreview();
+
+    // The saved round (saved_game.cpp).
+    bool saveGameData();
+    bool readGameData(const std::string& path);
+    // A board cell as a restored round places it: resting on its centre, raised by 8 units.
+    // False, with a log line, outside the board or the colours, or on a taken cell.
+    bool placeRestoredCell(int colorNumber, int row, int column);
+    // Takes every board cell off the board.
+    void clearBoard();
+
     // The records and the running score label (records.cpp).
     void reachHighScore();
     void gunFen();
+    void showGameOver();
     // The widgets (widgets.cpp).
     void initUI();
     void preload();
@@ -116,6 +173,10 @@ class GameScene : public eng::Scene {
     // Touches on the board are ignored while it is set.
     bool inputLocked = false;
     bool loadSavedGame = true;
+    // The coin balance, reloaded from "coin" at every round start.
+    std::int32_t coin = 0;
+    // The record counter "highScoreCount", loaded at every round start.
+    std::int32_t highScoreCount = 0;
 
     // Timers and drag state.
     float touchClock = 0;
@@ -160,6 +221,13 @@ class GameScene : public eng::Scene {
     };
 
   private:
+    void installTouchHandlers();
+    void buildTutorialStep(GameState state);
+    // Grey the slot's piece when its anchor fits on no cell centre; false when it fits nowhere.
+    bool greyUnlessItFits(int slot);
+    // Sends the held piece back to its slot in 0.02 s; `whenHome` runs once it has arrived.
+    void sendHome(Block* piece, std::function<void()> whenHome);
+
     // Removes a piece from the tree without destroying it before the frame ends, so that a
     // caller still holding it may finish with it.
     static void detachPiece(Block*& piece);

@@ -1,37 +1,13 @@
 // Whether a piece may go down with its anchor at a point, and putting it down: the piece's cells
 // become board cells in the grid at once, and fall into place on screen afterwards.
 #include "board/game_scene.h"
+#include "board/tutorial_steps.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/log.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
 
 namespace {
-
-// The board cell under the anchor that each tutorial step accepts, as (row, column).
-struct TutorialTarget {
-    GameState state;
-    int row;
-    int column;
-};
-
-constexpr TutorialTarget TUTORIAL_TARGETS[] = {
-    {STATE_TUTORIAL_1, 5, 3},
-    {STATE_TUTORIAL_2, 4, 4},
-    {STATE_TUTORIAL_3, 5, 4},
-};
-
-const TutorialTarget* tutorialTargetFor(GameState state) {
-    for (const TutorialTarget& target : TUTORIAL_TARGETS) {
-        if (target.state == state) {
-            return &target;
-        }
-    }
-    return nullptr;
-}
-
-// The rotate offer's pointing hand, a child of the scene.
-constexpr int ROTATE_HAND_TAG = 5274;
 
 // A cell's board row and column when the anchor lies over (anchorRow, anchorColumn): the
 // anchor is matrix slot (4, 2).
@@ -71,8 +47,8 @@ bool GameScene::canDropBlock(Block* piece, const eng::Vec2& position) const {
         }
     }
     const MapPos anchor = convertToMapPosition(position);
-    if (const TutorialTarget* target = tutorialTargetFor(gameState)) {
-        return anchor.row == target->row && anchor.column == target->column;
+    if (const TutorialStep* step = tutorialStepFor(gameState)) {
+        return anchor.row == step->targetRow && anchor.column == step->targetColumn;
     }
     for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
         for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {

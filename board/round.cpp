@@ -1,13 +1,41 @@
-// The start of a round. For now it clears the board and the tray and resets the round's numbers
-// from the key-value store; the round issue adds the tutorial, the saved round and the deal.
+// The round: its start (the tutorial, the saved round or a new deal), the per-frame timers, and
+// what entering and leaving the screen do to it.
+#include <string>
+
 #include "board/game_scene.h"
 #include "board/label_text.h"
-#include "engine/store/key_value_store.h"
+#include "engine/scene/sprite.h"
+#include "persistence/saved_round_file.h"
+#include "persistence/settings_keys.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
+#include "platform/host_bridge.h"
 
-void GameScene::restart() {
-    idleTime = 0;
+namespace {
+
+constexpr float RESTORED_GAME_OVER_DELAY = 0.26f;
+constexpr float ROTATE_LIFT_HOLD = 0.3f;
+constexpr float IDLE_HINT_AFTER = 5.0f;
+
+// The callbacks a round leaves pending. A new round cancels them, so that a line check or a
+// result popup of the old round cannot land in the new one.
+constexpr const char* ROUND_KEYS[] = {
+    "delaycheck", "checkGameOver1036", "checkPreBlock", "checkPreBlock11", "schedule2581", "repeat",
+};
+
+void removeTagged(eng::Node* parent, int tag) {
+    while (parent) {
+        eng::Node* child = parent->getChildByTag(tag);
+        if (!child) {
+            return;
+        }
+        child->removeFromParent();
+    }
+}
+
+}  // namespace
+
+void GameScene::clearBoard() {
     for (auto& row : mapCells) {
         for (UBlock*& cell : row) {
             if (cell) {
@@ -16,24 +44,88 @@ void GameScene::restart() {
             }
         }
     }
+}
+
+void GameScene::restart() {
+    idleTime = 0;
+    for (const char* key : ROUND_KEYS) {
+        unschedule(key);
+    }
+    clearBoard();
+    for (eng::Node* parent : {gameRoot, rootNode}) {
+        removeTagged(parent, TUTORIAL_HAND_TAG);
+        removeTagged(parent, TUTORIAL_TARGET_TAG);
+    }
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
-        detachPiece(preBlocks[slot]);
-        detachPiece(landingPreviews[slot]);
-        detachPiece(tipBlocks[slot]);
+        clearTraySlot(slot);
     }
 
-    eng::KeyValueStore& store = eng::KeyValueStore::shared();
     pressingBlock = nullptr;
     gameState = STATE_PLAYING;
     inputLocked = false;
     score = 0;
-    highScore = store.getInt("highScore", 0);
+    highScore = settings::read(settings::KEY_HIGH_SCORE);
     lastScore = 0;
     rotateHoldTime = 0;
     comboCount = 0;
-    totalScore = store.getInt("totalScore", 0);
+    coin = settings::read(settings::KEY_COIN);
+    totalScore = settings::read(settings::KEY_TOTAL_SCORE);
+    setLabelText(findNode(rootNode, "lb_ro"), std::to_string(coin));
     colorPool = {2, 4, 4, 5, 5, 6, 6};
+    isTutorialFinished = settings::read(settings::KEY_IS_TUTORIAL_FINISHED);
+
+    if (!isTutorialFinished) {
+        changeState(STATE_TUTORIAL_1);
+    } else {
+        // The restore reports a missing file by its result, having changed nothing then.
+        if (loadSavedGame && readGameData(savedRoundPath())) {
+            loadSavedGame = false;
+            scheduleOnce([this](float) { checkGameOver(); }, RESTORED_GAME_OVER_DELAY,
+                         "checkPreBlock11");
+        } else {
+            flushPreBlocks(false, false);
+            saveGameData();
+        }
+    }
 
     setLabelText(scoreLabel, std::to_string(score));
     setLabelText(bestScoreLabel, std::to_string(highScore));
+    highScoreCount = settings::read(settings::KEY_HIGH_SCORE_COUNT);
+}
+
+void GameScene::update(float dt) {
+    idleTime += dt;
+    touchClock += dt;
+    // In rotate mode a held piece lifts only after a while, so that a tap can turn it instead.
+    if (isRotateMode && pressingBlock && !pressingBlock->isLifted) {
+        rotateHoldTime += dt;
+        if (rotateHoldTime >= ROTATE_LIFT_HOLD) {
+            rotateHoldTime = 0;
+            popUpPressingBlock();
+        }
+    }
+    if (idleTime >= IDLE_HINT_AFTER) {
+        idleTime = 0;
+        if (!tipShown) {
+            showBlocksTip();
+        }
+    }
+}
+
+void GameScene::onEnter() {
+    Scene::onEnter();
+    scheduleUpdate();
+    if (isTutorialFinished) {
+        showBanner();
+    }
+}
+
+void GameScene::onExit() {
+    Scene::onExit();
+    // The round on screen is gone from memory; only its saved file keeps it.
+    unscheduleAllCallbacks();
+    clearBoard();
+    for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
+        clearTraySlot(slot);
+    }
 }

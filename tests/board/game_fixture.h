@@ -1,6 +1,7 @@
 // A fresh game screen for each test, on screen in a 1080 x 1920 frame, with its own writable
 // directory, a recording sound player and helpers that set and read the board as 8 strings of
-// colour digits.
+// colour digits. Unless a test says otherwise the tutorial is already finished, so the screen
+// starts with a dealt tray on an empty board.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "board/game_scene.h"
 #include "engine/backend/headless/recording_audio_player.h"
 #include "engine/files/file_utils.h"
+#include "engine/input/touch_dispatcher.h"
 #include "engine/scene/director.h"
 #include "engine/store/key_value_store.h"
 #include "pieces/block.h"
@@ -36,6 +38,7 @@ class GameTest : public EngineTest {
         view.setDesignResolution(eng::Size(984, 1688), eng::RESOLUTION_POLICY_FIXED_WIDTH);
         eng::FileUtils::shared().setWritableDirectory(dataDir.path());
         eng::KeyValueStore::shared().reload();
+        prepareStore(eng::KeyValueStore::shared());
         eng::setAudioPlayer(&sounds);
         scene = GameScene::create();
         ASSERT_NE(scene, nullptr);
@@ -45,7 +48,14 @@ class GameTest : public EngineTest {
         sounds.takePlayed();
     }
 
+    // What the store holds when the screen is made: a player past the tutorial.
+    virtual void prepareStore(eng::KeyValueStore& store) {
+        store.setBool("isTutorialFinished", true);
+    }
+
     void TearDown() override {
+        // A test may end with the finger still down.
+        eng::TouchDispatcher::shared().reset();
         eng::Director::shared().reset();
         if (scene) {
             scene->release();
@@ -80,13 +90,21 @@ class GameTest : public EngineTest {
         }
     }
 
-    // The grid as 8 strings, row 0 first: each cell's colour digit, '0' where empty.
+    // The grid as 8 strings, row 0 first: each cell's own colour digit, '0' where empty.
     Board board() const {
+        return gridDigits([](const UBlock* cell) { return cell->getOriginColor(); });
+    }
+    // The colours the cells show, a line preview's included.
+    Board shownBoard() const {
+        return gridDigits([](const UBlock* cell) { return cell->getColor(); });
+    }
+    template <typename Digit>
+    Board gridDigits(Digit digit) const {
         Board rows(8, std::string(8, '0'));
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
                 if (const UBlock* cell = scene->mapCells[r][c]) {
-                    rows[std::size_t(r)][std::size_t(c)] = char('0' + cell->getColor());
+                    rows[std::size_t(r)][std::size_t(c)] = char('0' + digit(cell));
                 }
             }
         }
@@ -95,10 +113,11 @@ class GameTest : public EngineTest {
 
     // A piece as the tray holds it: in its slot, at the slot marker, with both companions.
     Block* putInTray(int slot, int shapeId, int colorNumber) {
+        scene->clearTraySlot(slot);
         BlockFactory& factory = BlockFactory::getInstance();
         Block* piece = factory.getNewBlock(shapeId, colorNumber);
         piece->trayIndex = slot;
-        piece->trayPosition = scene->preBlockPositions[slot];
+        piece->trayPosition = scene->trayPositionFor(slot, piece);
         piece->setPosition(piece->trayPosition);
         piece->setScale(scene->preBlockScale);
         scene->gameRoot->addChild(piece);
@@ -125,6 +144,46 @@ class GameTest : public EngineTest {
 
     eng::Vec2 centre(int row, int column) const { return scene->mapCenters[row][column]; }
 
+    // Single-finger touches through the engine's dispatcher, as a finger gives them.
+    static constexpr int FINGER = 0;
+    void touchDown(eng::Vec2 at) { eng::TouchDispatcher::shared().touchBegan(FINGER, at); }
+    void touchMove(eng::Vec2 at) { eng::TouchDispatcher::shared().touchMoved(FINGER, at); }
+    void touchUp(eng::Vec2 at) { eng::TouchDispatcher::shared().touchEnded(FINGER, at); }
+    void touchCancel(eng::Vec2 at) { eng::TouchDispatcher::shared().touchCancelled(FINGER, at); }
+
+    // A drag as the runner plays it: down on the slot's piece, a frame, then ten moves, one a
+    // frame, to where the lifted piece's anchor lies on the centre of (row, column). Returns the
+    // finger's last point; the finger lifts there unless `release` is false.
+    eng::Vec2 drag(int slot, int row, int column, bool release = true) {
+        Block* piece = scene->preBlocks[slot];
+        EXPECT_NE(piece, nullptr) << "slot " << slot << " is empty";
+        if (!piece) {
+            return {};
+        }
+        const eng::Vec2 start = piece->worldPosition();
+        const eng::Vec2 end = centre(row, column) - eng::Vec2(0, GameScene::LIFT_HEIGHT);
+        touchDown(start);
+        runFrames(1);
+        for (int step = 1; step <= 10; ++step) {
+            touchMove(start + (end - start) * (float(step) / 10));
+            runFrames(1);
+        }
+        if (release) {
+            touchUp(end);
+        }
+        return end;
+    }
+
+    // The shape in each slot, -1 for an empty one.
+    std::vector<int> trayShapes() const {
+        std::vector<int> shapes;
+        for (const Block* piece : scene->preBlocks) {
+            shapes.push_back(piece ? piece->getShapeId() : -1);
+        }
+        return shapes;
+    }
+
+    // The test's own directory: the store and the saved round live there.
     eng::testing::TempDirectory dataDir;
     eng::RecordingAudioPlayer sounds;
     GameScene* scene = nullptr;

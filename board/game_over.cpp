@@ -1,0 +1,114 @@
+// The end of a round: the exact game-over test (every piece left fits nowhere as it stands), the
+// rotation help's decision, and the round's close with the record, the grey board and the
+// results two seconds later.
+#include "board/feedback.h"
+#include "board/game_scene.h"
+#include "engine/actions/action_factories.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "persistence/settings_keys.h"
+#include "pieces/block.h"
+#include "pieces/u_block.h"
+#include "platform/host_bridge.h"
+
+namespace {
+
+constexpr eng::Color3B OVER_TINT{100, 100, 100};
+constexpr float LONGEST_TINT = 1.5f;
+constexpr float RESULTS_DELAY = 2.0f;
+
+// The tutorial steps and a finished round take no game-over test.
+bool testsForGameOver(GameState state) {
+    return state == STATE_NONE || state == STATE_PLAYING;
+}
+
+}  // namespace
+
+void GameScene::checkGameOver() {
+    if (!testsForGameOver(gameState)) {
+        return;
+    }
+    int present = 0;
+    int fitting = 0;
+    for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
+        if (preBlocks[slot]) {
+            ++present;
+            fitting += greyUnlessItFits(slot) ? 1 : 0;
+        }
+    }
+    const int stuck = present - fitting;
+
+    if (stuck == 1 && present >= 2 && fitting >= 1) {
+        if (coin < 1) {
+            return;
+        }
+        // Four quarter turns bring each stuck piece back as it was.
+        int rotatedFits = 0;
+        for (Block* piece : preBlocks) {
+            if (!piece || !piece->getGray()) {
+                continue;
+            }
+            for (int turn = 0; turn < 4; ++turn) {
+                piece->rotate();
+                for (int r = 0; r < boardSize; ++r) {
+                    for (int c = 0; c < boardSize; ++c) {
+                        rotatedFits += canDropBlock(piece, mapCenters[r][c]) ? 1 : 0;
+                    }
+                }
+            }
+        }
+        if (rotatedFits > 0 && !isRotateMode) {
+            autoUseRotate();
+        }
+    }
+    // An empty tray is about to be dealt anew; it never ends the round.
+    if (present > 0 && fitting == 0 && !isRotateMode) {
+        gameOver();
+    }
+}
+
+void GameScene::autoUseRotate() {
+    eng::logLine("GameScene: a quarter turn would let the stuck piece fit; offering rotation");
+}
+
+void GameScene::gameOver() {
+    gameState = STATE_OVER;
+    realOver();
+}
+
+void GameScene::realOver() {
+    if (eng::Node* hand = getChildByTag(ROTATE_HAND_TAG)) {
+        hand->removeFromParent();
+    }
+    reloadAds();
+    // Ending on the best score counts as a record too.
+    if (score >= highScore) {
+        highScore = score;
+        reportHighScoreToGameCenter(highScore);
+        settings::write(settings::KEY_HIGH_SCORE, highScore);
+        ++highScoreCount;
+        settings::write(settings::KEY_HIGH_SCORE_COUNT, highScoreCount);
+    }
+    playSoundEffect("res/sound/lose.mp3");
+    gameState = STATE_OVER;
+
+    for (Block* preview : landingPreviews) {
+        if (preview) {
+            preview->setVisible(false);
+        }
+    }
+    for (int r = 0; r < boardSize; ++r) {
+        for (int c = 0; c < boardSize; ++c) {
+            if (UBlock* cell = mapCells[r][c]) {
+                cell->setCascadeColorEnabled(true);
+                cell->runAction(eng::tintTo(eng::random01() * LONGEST_TINT, OVER_TINT));
+            }
+        }
+    }
+    for (Block* piece : preBlocks) {
+        if (piece) {
+            piece->setVisible(false);
+        }
+    }
+    scheduleOnce([this](float) { showGameOver(); }, RESULTS_DELAY, "schedule2581");
+}

@@ -1,0 +1,91 @@
+// The line preview: while a piece hovers where it can be dropped, the cells already lying in the
+// lines it would complete take its colour; everywhere else cells show their own colour.
+#include <algorithm>
+
+#include "board/game_scene.h"
+#include "pieces/block.h"
+#include "pieces/u_block.h"
+
+namespace {
+
+void showPreviewColor(UBlock* cell, int colorNumber) {
+    // A new colour resets the state, so the preview's state comes after it.
+    cell->setBlockColor(colorNumber);
+    cell->setState(BLOCK_STATE_PLACED);
+}
+
+void showOwnColor(UBlock* cell) {
+    cell->setOriginColor();
+    cell->setState(BLOCK_STATE_NORMAL);
+}
+
+}  // namespace
+
+void GameScene::tryChangeColor() {
+    Block* piece = pressingBlock;
+    if (!piece) {
+        return;
+    }
+    const int size = std::min(boardSize, MAP_SIZE);
+    std::copy(&mapCells[0][0], &mapCells[0][0] + MAP_SIZE * MAP_SIZE, &mapCopy[0][0]);
+    const MapPos anchor = convertToMapPosition(piece->worldPosition());
+    for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
+        for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
+            UBlock* cell = piece->getCell(pr, pc);
+            const int r = anchor.row + pr - 4, c = anchor.column + pc - 2;
+            if (cell && r >= 0 && r < size && c >= 0 && c < size) {
+                mapCopy[r][c] = cell;
+            }
+        }
+    }
+
+    const int colorNumber = piece->getBlockColor();
+    bool inFullRow[MAP_SIZE][MAP_SIZE] = {};
+    for (int r = 0; r < size; ++r) {
+        bool full = true;
+        for (int c = 0; c < size && full; ++c) {
+            full = mapCopy[r][c] != nullptr;
+        }
+        for (int c = 0; c < size; ++c) {
+            UBlock* cell = mapCells[r][c];
+            if (!cell) {
+                continue;
+            }
+            if (full) {
+                inFullRow[r][c] = true;
+                showPreviewColor(cell, colorNumber);
+            } else {
+                showOwnColor(cell);
+            }
+        }
+    }
+    // A cell of a full row keeps the preview even when its column is not full.
+    for (int c = 0; c < size; ++c) {
+        bool full = true;
+        for (int r = 0; r < size && full; ++r) {
+            full = mapCopy[r][c] != nullptr;
+        }
+        for (int r = 0; r < size; ++r) {
+            UBlock* cell = mapCells[r][c];
+            if (!cell || inFullRow[r][c]) {
+                continue;
+            }
+            if (full) {
+                showPreviewColor(cell, colorNumber);
+            } else {
+                showOwnColor(cell);
+            }
+        }
+    }
+}
+
+void GameScene::revertLinePreview() {
+    const int size = std::min(boardSize, MAP_SIZE);
+    for (int r = 0; r < size; ++r) {
+        for (int c = 0; c < size; ++c) {
+            if (UBlock* cell = mapCells[r][c]) {
+                showOwnColor(cell);
+            }
+        }
+    }
+}

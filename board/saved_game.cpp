@@ -1,0 +1,104 @@
+// The round that survives closing the app: the tray's shapes and the board's cells go to the
+// saved round's file, the score and the best score to the key-value store, and a restore puts
+// back whatever of them it can trust.
+#include <algorithm>
+
+#include "board/feedback.h"
+#include "board/game_scene.h"
+#include "engine/core/log.h"
+#include "engine/files/file_utils.h"
+#include "persistence/saved_round.h"
+#include "persistence/saved_round_file.h"
+#include "persistence/settings_keys.h"
+#include "pieces/block.h"
+#include "pieces/u_block.h"
+
+namespace {
+
+constexpr float PLACED_CELL_RISE = 8;
+constexpr int FIRST_COLOR = 1;
+constexpr int LAST_COLOR = 6;
+
+// A stored score outside what a round can reach is read as the nearest reachable one.
+std::int32_t reachableScore(std::int32_t stored, const char* key) {
+    const std::int32_t reachable = std::clamp<std::int32_t>(stored, 0, GameScene::SCORE_CAP);
+    if (reachable != stored) {
+        eng::logf("GameScene: the stored \"%s\" %d is out of range; using %d", key, int(stored),
+                  int(reachable));
+    }
+    return reachable;
+}
+
+}  // namespace
+
+bool GameScene::saveGameData() {
+    settings::write(settings::KEY_SCORE, score);
+    settings::write(settings::KEY_HIGH_SCORE, highScore);
+    SavedRound round;
+    for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
+        if (const Block* piece = preBlocks[slot]) {
+            round.blocks.push_back({piece->getShapeId(), slot});
+        }
+    }
+    for (int r = 0; r < boardSize; ++r) {
+        for (int c = 0; c < boardSize; ++c) {
+            // The cell's own colour: a save can come while a drag previews lines in another.
+            if (const UBlock* cell = mapCells[r][c]) {
+                round.boards.push_back({cell->getOriginColor(), r, c});
+            }
+        }
+    }
+    writeSavedRound(round);
+    return true;
+}
+
+bool GameScene::placeRestoredCell(int colorNumber, int row, int column) {
+    if (row < 0 || row >= boardSize || column < 0 || column >= boardSize ||
+        colorNumber < FIRST_COLOR || colorNumber > LAST_COLOR) {
+        eng::logf("GameScene: no cell of colour %d at row %d, column %d: outside the board",
+                  colorNumber, row, column);
+        return false;
+    }
+    if (mapCells[row][column]) {
+        eng::logf("GameScene: row %d, column %d already holds a cell; the second is left out", row,
+                  column);
+        return false;
+    }
+    UBlock* cell = UBlock::create();
+    cell->initWithColor(colorNumber);
+    cell->setState(BLOCK_STATE_PLACED);
+    cell->setScale(1.0f);
+    cell->setPosition(mapCenters[row][column] + eng::Vec2(0, PLACED_CELL_RISE));
+    mapCells[row][column] = cell;
+    cell->row = row;
+    cell->column = column;
+    gameRoot->addChild(cell, row);
+    return true;
+}
+
+bool GameScene::readGameData(const std::string& path) {
+    const std::optional<std::string> text = eng::FileUtils::shared().readFile(path);
+    if (!text) {
+        return false;
+    }
+    score = reachableScore(settings::read(settings::KEY_SCORE), settings::KEY_SCORE.name);
+    highScore =
+        reachableScore(settings::read(settings::KEY_HIGH_SCORE), settings::KEY_HIGH_SCORE.name);
+
+    const SavedRound round = parseSavedRound(*text, path);
+    for (const SavedCell& cell : round.boards) {
+        placeRestoredCell(cell.color, cell.row, cell.column);
+    }
+    playSoundEffect("res/sound/SCRAPE_Hollow_Fade_In_Out_mono.mp3");
+    for (const SavedTrayPiece& piece : round.blocks) {
+        flushPreblock(piece.slot, piece.shape, -1);
+    }
+    // The tray refills only after a drop, so a round restored without a piece could never go
+    // on, nor end.
+    if (!preBlocks[0] && !preBlocks[1] && !preBlocks[2]) {
+        eng::logf("%s: no tray piece was restored; dealing a new tray", path.c_str());
+        flushPreBlocks(false, false);
+        saveGameData();
+    }
+    return true;
+}

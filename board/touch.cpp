@@ -1,0 +1,228 @@
+// The finger: picking a tray piece up, carrying it over the board with its landing preview,
+// dropping it or sending it home, and the line check and game-over test that follow a release.
+#include "engine/input/touch.h"
+#include "board/feedback.h"
+#include "board/game_scene.h"
+#include "engine/actions/action_factories.h"
+#include "engine/input/touch_listener.h"
+#include "pieces/block.h"
+
+namespace {
+
+// The square around a tray piece that picks it up, whatever the piece's size.
+constexpr float HIT_SIDE = 300;
+constexpr float HIT_RISE_PER_SCALE = 120;
+constexpr float LIFTED_SCALE = 0.95f;
+constexpr float LIFT_SCALE_TIME = 0.1f;
+constexpr int LIFTED_DRAWING_ORDER = 100;
+// In rotate mode a piece lifts once the finger has travelled this far.
+constexpr float ROTATE_LIFT_DISTANCE = 100;
+constexpr unsigned char PREVIEW_OPACITY = 120;
+constexpr float HOME_TIME = 0.02f;
+constexpr float CHECK_DELAY = 0.4f;
+constexpr float GAME_OVER_TEST_DELAY = 0.56f;
+constexpr float DROP_EXTRA_DELAY = 0.1f;
+
+}  // namespace
+
+void GameScene::installTouchHandlers() {
+    eng::TouchListener* listener = eng::TouchListener::create();
+    listener->setSwallowTouches(false);
+    listener->onBegan = [this](eng::Touch& touch) { return onTouchBegan(touch); };
+    listener->onMoved = [this](eng::Touch& touch) { onTouchMoved(touch); };
+    listener->onEnded = [this](eng::Touch& touch) { onTouchEnded(touch); };
+    listener->onCancelled = [this](eng::Touch& touch) { onTouchCancelled(touch); };
+    addListener(listener);
+}
+
+bool GameScene::onTouchBegan(eng::Touch& touch) {
+    touchMoveDistance = 0;
+    touchStartClock = touchClock;
+    if (gameState == STATE_OVER || inputLocked) {
+        return false;
+    }
+    const eng::Vec2 finger = touch.location();
+    Block* touched = nullptr;
+    for (Block* piece : preBlocks) {
+        if (!piece) {
+            continue;
+        }
+        const eng::Vec2 centre =
+            piece->worldPosition() + eng::Vec2(0, HIT_RISE_PER_SCALE * preBlockScale);
+        const eng::Rect area(centre.x - HIT_SIDE / 2, centre.y - HIT_SIDE / 2, HIT_SIDE, HIT_SIDE);
+        if (area.containsPoint(finger)) {
+            touched = piece;
+            break;
+        }
+    }
+    if (!touched || (pressingBlock && pressingBlock != touched)) {
+        return false;
+    }
+    for (Block* outline : tipBlocks) {
+        if (outline) {
+            outline->stopAllBlockActions();
+            outline->setVisible(false);
+        }
+    }
+    tipShown = true;
+    pressingBlock = touched;
+    if (!isRotateMode) {
+        popUpPressingBlock();
+    }
+    return true;
+}
+
+void GameScene::popUpPressingBlock() {
+    Block* piece = pressingBlock;
+    if (!piece) {
+        return;
+    }
+    piece->stopAllActions();
+    piece->setUScale(unitScale);
+    if (!piece->getGray()) {
+        piece->setState(BLOCK_STATE_LIFTED);
+    }
+    piece->setLocalZOrder(LIFTED_DRAWING_ORDER);
+    piece->runAction(eng::scaleTo(LIFT_SCALE_TIME, LIFTED_SCALE));
+    piece->isLifted = true;
+    piece->setShowBlockShadow(true);
+    // Above the finger, so that the finger does not hide it.
+    piece->setPosition(piece->position() + eng::Vec2(0, LIFT_HEIGHT));
+    playSoundEffect("res/sound/block_pickup.mp3");
+}
+
+void GameScene::onTouchMoved(eng::Touch& touch) {
+    const eng::Vec2 delta = touch.delta();
+    touchMoveDistance += delta.length();
+    Block* piece = pressingBlock;
+    if (!piece) {
+        return;
+    }
+    if (touchMoveDistance > ROTATE_LIFT_DISTANCE && isRotateMode && !piece->isLifted) {
+        popUpPressingBlock();
+    }
+    piece->setPosition(piece->position() + delta);
+    if (gameState == STATE_OVER || inputLocked) {
+        return;
+    }
+    const int slot = piece->trayIndex;
+    Block* preview = slot >= 0 && slot < TRAY_SLOTS ? landingPreviews[slot] : nullptr;
+    const MapPos cell = convertToMapPosition(piece->worldPosition());
+    const bool anchorOnBoard =
+        cell.row >= 0 && cell.row < boardSize && cell.column >= 0 && cell.column < boardSize;
+    if (anchorOnBoard && canDropBlock(piece, piece->worldPosition())) {
+        if (preview) {
+            preview->setPosition(mapCenters[cell.row][cell.column]);
+            preview->setOpacity(PREVIEW_OPACITY);
+            preview->setVisible(true);
+        }
+        tryChangeColor();
+        return;
+    }
+    if (preview) {
+        preview->stopAllActions();
+        preview->setOpacity(PREVIEW_OPACITY);
+        preview->setVisible(false);
+    }
+    revertLinePreview();
+}
+
+void GameScene::sendHome(Block* piece, std::function<void()> whenHome) {
+    const eng::Vec2 home = trayPositionFor(piece->trayIndex, piece);
+    piece->runAction(eng::sequence({eng::moveTo(HOME_TIME, home), eng::callFunc(whenHome)}));
+}
+
+void GameScene::onTouchEnded(eng::Touch&) {
+    float extraDelay = 0;
+    if (Block* piece = pressingBlock) {
+        tipShown = false;
+        idleTime = 0;
+        if (canDropBlock(piece, piece->worldPosition())) {
+            // A drop within 0.4 s of the previous one first settles that one, which would
+            // otherwise be cancelled with its points when the key is scheduled again.
+            if (isScheduled("delaycheck")) {
+                unschedule("delaycheck");
+                afterDrop();
+            }
+            dropScore = piece->getBlockCount();
+            dropBlock(piece, piece->worldPosition());
+            playSoundEffect("res/sound/blockchoose.mp3");
+            scheduleOnce([this](float) { afterDrop(); }, CHECK_DELAY, "delaycheck");
+            extraDelay = DROP_EXTRA_DELAY;
+        } else {
+            piece->setScale(preBlockScale);
+            piece->setLocalZOrder(0);
+            sendHome(piece, [this, piece] {
+                piece->setUScale(preBlockUnitScale);
+                if (!piece->getGray()) {
+                    piece->setState(BLOCK_STATE_TRAY);
+                }
+                piece->setShowBlockShadow(true);
+            });
+            playSoundEffect("res/sound/Block_Misplacing_Sound.mp3");
+        }
+        rotateHoldTime = 0;
+        piece->isLifted = false;
+        pressingBlock = nullptr;
+    }
+    if (isTutorialFinished && !preBlocks[0] && !preBlocks[1] && !preBlocks[2]) {
+        flushPreBlocks(false, false);
+    }
+    scheduleOnce(
+        [this](float) {
+            if (gameState != STATE_OVER) {
+                checkGameOver();
+            }
+        },
+        GAME_OVER_TEST_DELAY + extraDelay, "checkGameOver1036");
+}
+
+void GameScene::onTouchCancelled(eng::Touch&) {
+    tipShown = false;
+    idleTime = 0;
+    Block* piece = pressingBlock;
+    if (!piece) {
+        return;
+    }
+    // What the drag showed on the board goes with it.
+    const int slot = piece->trayIndex;
+    if (slot >= 0 && slot < TRAY_SLOTS && landingPreviews[slot]) {
+        landingPreviews[slot]->setVisible(false);
+    }
+    revertLinePreview();
+
+    piece->setScale(preBlockScale);
+    piece->setLocalZOrder(0);
+    const int colorNumber = drawPoolColor();
+    sendHome(piece, [this, piece, colorNumber] {
+        piece->setUScale(preBlockUnitScale);
+        if (!piece->getGray()) {
+            piece->setBlockColor(colorNumber);
+            piece->setState(BLOCK_STATE_TRAY);
+        }
+        piece->setDistance(float(unitHeight));
+        piece->setShowBlockShadow(true);
+    });
+    playSoundEffect("res/sound/Block_Misplacing_Sound.mp3");
+    rotateHoldTime = 0;
+    piece->isLifted = false;
+    pressingBlock = nullptr;
+}
+
+void GameScene::afterDrop() {
+    check();
+    switch (gameState) {
+        case STATE_TUTORIAL_1:
+            changeState(STATE_TUTORIAL_2);
+            break;
+        case STATE_TUTORIAL_2:
+            changeState(STATE_TUTORIAL_3);
+            break;
+        case STATE_TUTORIAL_3:
+            changeState(STATE_PLAYING);
+            break;
+        default:
+            break;
+    }
+    saveGameData();
+}

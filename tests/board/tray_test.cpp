@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/game_scene.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "tests/board/game_fixture.h"
+
+namespace {
+
+using testing_support::Board;
+using testing_support::EMPTY_BOARD;
+using testing_support::runFrames;
+using testing_support::runSeconds;
+
+class Tray : public testing_support::GameTest {};
+
+TEST_F(Tray, ADealNeverHoldsTwoSquaresNorThreeOfAShape) {
+    int oneSquare = 0;
+    for (int deal = 0; deal < 3000; ++deal) {
+        // Every score bracket, since each has its own weights.
+        scene->score = (deal % 6) * 400;
+        scene->flushPreBlocks(false, false);
+        const std::vector<int> shapes = trayShapes();
+        const int squares = int(std::count(shapes.begin(), shapes.end(), 34));
+        ASSERT_LE(squares, 1) << "deal " << deal;
+        ASSERT_FALSE(shapes[0] == shapes[1] && shapes[1] == shapes[2]) << "deal " << deal;
+        oneSquare += squares;
+        if (deal % 50 == 0) {
+            // Let the removed pieces go.
+            runFrames(1);
+        }
+    }
+    EXPECT_GT(oneSquare, 0) << "a single square is allowed";
+}
+
+TEST_F(Tray, ADealSlidesInAndSetsUpEachSlot) {
+    scene->flushPreBlocks(false, false);
+    EXPECT_EQ(sounds.takePlayed(),
+              std::vector<std::string>{"res/sound/SCRAPE_Hollow_Fade_In_Out_mono.mp3"});
+    for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
+        SCOPED_TRACE(slot);
+        Block* piece = scene->preBlocks[slot];
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->name(), "preBlock" + std::to_string(slot));
+        EXPECT_EQ(piece->trayIndex, slot);
+        EXPECT_EQ(piece->parent(), scene->gameRoot);
+        EXPECT_EQ(piece->globalZOrder(), 1.0f);
+        EXPECT_EQ(piece->scale(), 0.4f);
+        EXPECT_EQ(piece->position(), piece->trayPosition + eng::Vec2(1000, 0));
+        for (int r = 0; r < Block::MATRIX_SIZE; ++r) {
+            for (int c = 0; c < Block::MATRIX_SIZE; ++c) {
+                if (const UBlock* cell = piece->getCell(r, c)) {
+                    EXPECT_EQ(cell->getState(), BLOCK_STATE_TRAY);
+                }
+            }
+        }
+
+        for (Block* companion : {scene->landingPreviews[slot], scene->tipBlocks[slot]}) {
+            ASSERT_NE(companion, nullptr);
+            EXPECT_EQ(companion->getShapeId(), piece->getShapeId());
+            EXPECT_FALSE(companion->isVisible());
+            EXPECT_EQ(companion->opacity(), 120);
+            EXPECT_EQ(companion->scale(), 0.95f);
+            EXPECT_EQ(companion->position(), scene->preBlockPositions[slot] + eng::Vec2(0, 100));
+        }
+    }
+    runSeconds(0.3f);
+    EXPECT_GT(scene->preBlocks[0]->position().x, scene->preBlocks[0]->trayPosition.x);
+    runSeconds(0.31f);
+    for (const Block* piece : scene->preBlocks) {
+        EXPECT_EQ(piece->position(), piece->trayPosition);
+    }
+}
+
+struct ShiftCase {
+    int shape;
+    int columns;
+    float shift;
+};
+
+TEST_F(Tray, PiecesOfTwoOrFourColumnsSitTwentyTwoUnitsRight) {
+    const ShiftCase cases[] = {
+        {0, 1, 0}, {2, 2, 22}, {4, 3, 0}, {34, 3, 0}, {27, 4, 22}, {28, 5, 0},
+    };
+    for (const ShiftCase& c : cases) {
+        SCOPED_TRACE(c.shape);
+        scene->flushPreblock(2, c.shape, 3);
+        const Block* piece = scene->preBlocks[2];
+        ASSERT_EQ(piece->getColumnCount(), c.columns);
+        const eng::Vec2 expected = scene->preBlockPositions[2] + eng::Vec2(c.shift, 0);
+        EXPECT_EQ(piece->trayPosition, expected);
+        EXPECT_EQ(piece->position(), expected) << "a single slot is shown at once";
+        EXPECT_EQ(piece->getBlockColor(), 3);
+        EXPECT_EQ(scene->landingPreviews[2]->position(),
+                  scene->preBlockPositions[2] + eng::Vec2(0, 100))
+            << "the companions are not shifted";
+    }
+}
+
+TEST_F(Tray, AColourBelowOneIsDrawnFromThePool) {
+    std::map<int, int> drawn;
+    for (int i = 0; i < 700; ++i) {
+        scene->flushPreblock(0, 0, i % 2 == 0 ? 0 : -1);
+        ++drawn[scene->preBlocks[0]->getBlockColor()];
+    }
+    // The pool 2, 4, 4, 5, 5, 6, 6: colour 2 half as often as each other.
+    EXPECT_EQ(drawn.size(), 4u);
+    EXPECT_NEAR(drawn[2], 100, 35);
+    EXPECT_NEAR(drawn[4], 200, 50);
+    EXPECT_NEAR(drawn[6], 200, 50);
+}
+
+TEST_F(Tray, ADealOnABoardWhereNothingFitsTurnsEveryPieceGrey) {
+    setBoard(Board(8, std::string(8, '2')));
+    scene->flushPreBlocks(false, false);
+    runSeconds(0.25f);
+    for (const Block* piece : scene->preBlocks) {
+        EXPECT_FALSE(piece->getGray());
+    }
+    runSeconds(0.02f);
+    for (const Block* piece : scene->preBlocks) {
+        EXPECT_TRUE(piece->getGray());
+    }
+}
+
+struct HintCase {
+    std::string what;
+    Board board;
+    std::vector<int> tray;
+    GameState state;
+    // The slot whose outline blinks, and where; -1: no hint.
+    int slot;
+    int row;
+    int column;
+};
+
+TEST_F(Tray, TheIdleHintOutlinesThePlacementCompletingTheMostLines) {
+    const HintCase cases[] = {
+        {"one line, one way",
+         {"11111110", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
+          "00000000"},
+         {34, 0, 34},
+         STATE_PLAYING,
+         1,
+         0,
+         7},
+        {"a tie goes to the lower slot",
+         {"11111110", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
+          "00000000"},
+         {34, 0, 0},
+         STATE_PLAYING,
+         1,
+         0,
+         7},
+        {"two lines beat one",
+         {"11111110", "11111110", "00000000", "00000000", "00000000", "00000000", "00000000",
+          "00000000"},
+         {0, 1, 0},
+         STATE_PLAYING,
+         1,
+         1,
+         7},
+        {"everything fits but nothing completes a line",
+         EMPTY_BOARD,
+         {34, 0, 28},
+         STATE_PLAYING,
+         -1,
+         0,
+         0},
+        {"not during the tutorial",
+         {"11111110", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
+          "00000000"},
+         {0, 0, 0},
+         STATE_TUTORIAL_1,
+         -1,
+         0,
+         0},
+    };
+    for (const HintCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        setBoard(c.board);
+        for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
+            scene->flushPreblock(slot, c.tray[std::size_t(slot)], 4);
+        }
+        scene->gameState = c.state;
+        scene->tipShown = false;
+        scene->idleTime = 0;
+        runSeconds(4.9f);
+        for (const Block* outline : scene->tipBlocks) {
+            EXPECT_FALSE(outline->isVisible());
+        }
+        runSeconds(0.15f);
+        for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
+            EXPECT_EQ(scene->tipBlocks[slot]->isVisible(), slot == c.slot) << "slot " << slot;
+        }
+        EXPECT_EQ(scene->tipShown, c.slot >= 0);
+        if (c.slot >= 0) {
+            EXPECT_EQ(scene->tipBlocks[c.slot]->position(), centre(c.row, c.column));
+        }
+    }
+}
+
+TEST_F(Tray, TheHintComesOncePerPauseAndGoesWhenAPieceIsTouched) {
+    setBoard({"11111110", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
+              "00000000"});
+    for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
+        scene->flushPreblock(slot, 0, 4);
+    }
+    scene->idleTime = 0;
+    runSeconds(5.05f);
+    Block* outline = scene->tipBlocks[0];
+    ASSERT_TRUE(outline->isVisible());
+    // Hidden for good while the piece is held.
+    touchDown(scene->preBlocks[2]->worldPosition());
+    EXPECT_FALSE(outline->isVisible());
+    runSeconds(6);
+    EXPECT_FALSE(outline->isVisible());
+    // Released: the next quiet five seconds show it again.
+    touchUp(scene->preBlocks[2]->worldPosition());
+    runSeconds(5.05f);
+    EXPECT_TRUE(outline->isVisible());
+}
+
+}  // namespace

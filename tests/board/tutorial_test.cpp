@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/game_scene.h"
+#include "engine/core/log.h"
+#include "tests/board/game_fixture.h"
+
+namespace {
+
+using testing_support::Board;
+using testing_support::EMPTY_BOARD;
+using testing_support::runSeconds;
+
+// A fresh installation: nothing in the store, so the first round is the tutorial.
+class Tutorial : public testing_support::GameTest {
+  protected:
+    void prepareStore(eng::KeyValueStore&) override {}
+};
+
+const Board STEP_1_BOARD = {
+    "00000000", "00000000", "00000000", "33303333", "33303333", "33303333", "00000000", "00000000",
+};
+const Board STEP_2_BOARD = {
+    "00022000", "00022000", "00022000", "22200222", "22200222", "00022000", "00022000", "00022000",
+};
+const Board STEP_3_BOARD = {
+    "00066600", "00066600", "00066600", "66600066", "66666066", "66666066", "00066600", "00066600",
+};
+
+TEST_F(Tutorial, FirstRoundStartsWithStepOne) {
+    EXPECT_EQ(scene->gameState, STATE_TUTORIAL_1);
+    EXPECT_EQ(board(), STEP_1_BOARD);
+    EXPECT_EQ(trayShapes(), (std::vector<int>{-1, 3, -1}));
+    EXPECT_EQ(scene->preBlocks[1]->getBlockColor(), 4);
+    EXPECT_EQ(scene->coin, 3) << "a new player's coins";
+    EXPECT_EQ(scene->highScore, 0);
+
+    // The step shows itself after a second; its hand and target outline come with it.
+    eng::Node* hand = scene->gameRoot->getChildByTag(GameScene::TUTORIAL_HAND_TAG);
+    eng::Node* target = scene->gameRoot->getChildByTag(GameScene::TUTORIAL_TARGET_TAG);
+    ASSERT_NE(hand, nullptr);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->position(), centre(5, 3));
+    EXPECT_EQ(hand->position(), scene->preBlockPositions[1] + eng::Vec2(0, 40));
+    for (const eng::Node* hidden : {hand, target, static_cast<eng::Node*>(scene->preBlocks[1]),
+                                    static_cast<eng::Node*>(scene->mapCells[3][0])}) {
+        EXPECT_FALSE(hidden->isVisible());
+    }
+    runSeconds(1.05f);
+    for (const eng::Node* shown : {hand, target, static_cast<eng::Node*>(scene->preBlocks[1]),
+                                   static_cast<eng::Node*>(scene->mapCells[3][0])}) {
+        EXPECT_TRUE(shown->isVisible());
+    }
+    // Once the loop runs, the hand travels towards its end point above the target.
+    runSeconds(0.5f);
+    EXPECT_GT(hand->position().y, scene->preBlockPositions[1].y + 40);
+}
+
+struct StepCase {
+    GameState state;
+    int row;
+    int column;
+    // The board right after the step's line check: the next step's, or empty at the end.
+    Board next;
+    GameState nextState;
+    // 3 + 3 lines × 10 (combo 1); 4 + 4 × 15 (combo 2); 5 + 6 × 20 (combo 3).
+    int score;
+};
+
+TEST_F(Tutorial, ThreeStepsOnTheirTargetsClearEveryLineAndFinish) {
+    const StepCase steps[] = {
+        {STATE_TUTORIAL_1, 5, 3, STEP_2_BOARD, STATE_TUTORIAL_2, 33},
+        {STATE_TUTORIAL_2, 4, 4, STEP_3_BOARD, STATE_TUTORIAL_3, 33 + 64},
+        {STATE_TUTORIAL_3, 5, 4, EMPTY_BOARD, STATE_PLAYING, 33 + 64 + 125},
+    };
+    eng::LogCapture log;
+    for (const StepCase& step : steps) {
+        SCOPED_TRACE(step.state);
+        ASSERT_EQ(scene->gameState, step.state);
+        runSeconds(1.0f);
+        drag(1, step.row, step.column);
+        EXPECT_EQ(scene->preBlocks[1], nullptr) << "dropped on the target";
+        EXPECT_FALSE(eng::KeyValueStore::shared().getBool("isTutorialFinished", false));
+        runSeconds(0.42f);
+        EXPECT_EQ(scene->gameState, step.nextState);
+        EXPECT_EQ(board(), step.next);
+        EXPECT_EQ(scene->score, step.score);
+    }
+    EXPECT_TRUE(eng::KeyValueStore::shared().getBool("isTutorialFinished", false));
+    EXPECT_TRUE(scene->isTutorialFinished);
+    EXPECT_TRUE(log.contains("=== c++ showBanner"));
+    for (const int shape : trayShapes()) {
+        EXPECT_GE(shape, 0) << "a normal tray is dealt";
+    }
+    EXPECT_EQ(scene->gameRoot->getChildByTag(GameScene::TUTORIAL_HAND_TAG), nullptr);
+    EXPECT_EQ(scene->gameRoot->getChildByTag(GameScene::TUTORIAL_TARGET_TAG), nullptr);
+    runSeconds(0.3f);
+    EXPECT_EQ(scene->gameState, STATE_PLAYING) << "the game-over test leaves a fresh tray alone";
+}
+
+TEST_F(Tutorial, ADropBesideTheTargetGoesBackWithTheMisplacingSound) {
+    runSeconds(1.0f);
+    // Column 2 would fit the vertical three as well, but only the target counts.
+    for (auto [row, column] : {std::pair{5, 2}, {2, 3}, {0, 0}}) {
+        SCOPED_TRACE(testing::Message() << row << ", " << column);
+        sounds.takePlayed();
+        drag(1, row, column);
+        runSeconds(0.5f);
+        ASSERT_NE(scene->preBlocks[1], nullptr);
+        EXPECT_EQ(scene->preBlocks[1]->position(), scene->preBlocks[1]->trayPosition);
+        EXPECT_EQ(sounds.takePlayed(), (std::vector<std::string>{
+                                           "res/sound/block_pickup.mp3",
+                                           "res/sound/Block_Misplacing_Sound.mp3",
+                                       }));
+        EXPECT_EQ(shownBoard(), STEP_1_BOARD) << "nothing is left previewed";
+        EXPECT_EQ(scene->gameState, STATE_TUTORIAL_1);
+    }
+}
+
+TEST_F(Tutorial, AFinishedTutorialIsNotPlayedAgain) {
+    eng::KeyValueStore::shared().setBool("isTutorialFinished", true);
+    scene->restart();
+    EXPECT_EQ(scene->gameState, STATE_PLAYING);
+    EXPECT_EQ(board(), EMPTY_BOARD);
+    EXPECT_EQ(scene->gameRoot->getChildByTag(GameScene::TUTORIAL_HAND_TAG), nullptr);
+    EXPECT_EQ(scene->gameRoot->getChildByTag(GameScene::TUTORIAL_TARGET_TAG), nullptr);
+}
+
+}  // namespace
