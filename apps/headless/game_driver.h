@@ -2,6 +2,7 @@
 // dump. The runner itself only knows the engine.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <rapidjson/stringbuffer.h>
@@ -13,15 +14,19 @@
 namespace runner {
 
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+// Advances the runner's clock by whole frames, so that a command can span several.
+using AdvanceFrames = std::function<void(int frames)>;
 
 class GameDriver {
   public:
     virtual ~GameDriver() = default;
 
-    // Runs the first scene as the app would (or the game screen straight away).
-    virtual bool start(StartMode mode) = 0;
+    // Runs the first scene as the app would (or the game screen straight away). The runner has
+    // prepared the directories, the store and the backends.
+    virtual bool start(const RunnerOptions& options) = 0;
     // drag, board and tray; false with `error` set when the command cannot be carried out.
-    virtual bool runGameCommand(const Command& command, std::string& error) = 0;
+    virtual bool runGameCommand(const Command& command, const AdvanceFrames& advance,
+                                std::string& error) = 0;
     // "loading", "game" or "" for any other scene.
     virtual std::string sceneName() const = 0;
     // The members from "state" to "labels", in the order of the runner's dump.

@@ -48,7 +48,9 @@ HeadlessRunner::~HeadlessRunner() {
 }
 
 bool HeadlessRunner::start(std::string& error) {
-    std::string dataDir = options_.dataDir;
+    // Absolute, so that the game's files are found whatever the search paths hold.
+    std::string dataDir =
+        options_.dataDir.empty() ? "" : std::filesystem::absolute(options_.dataDir).string();
     if (dataDir.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "tavolin-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
@@ -79,7 +81,7 @@ bool HeadlessRunner::start(std::string& error) {
     eng::setAudioPlayer(&backends_->audio);
     eng::HttpClient::shared().setTransport(&backends_->http);
 
-    if (!game_->start(options_.start)) {
+    if (!game_->start(options_)) {
         error = "the game did not start";
         return false;
     }
@@ -141,7 +143,8 @@ bool HeadlessRunner::runCommand(const Command& command, std::string& error) {
         case CommandKind::DRAG:
         case CommandKind::BOARD:
         case CommandKind::TRAY:
-            return game_->runGameCommand(command, error);
+            return game_->runGameCommand(
+                command, [this](int frames) { advance(frames); }, error);
     }
     error = "unknown command";
     return false;

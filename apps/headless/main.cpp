@@ -5,7 +5,7 @@
 #include <iostream>
 #include <memory>
 
-#include "apps/headless/demo_driver.h"
+#include "apps/headless/game_screen_driver.h"
 #include "apps/headless/headless_runner.h"
 #include "apps/headless/runner_options.h"
 #include "apps/headless/script.h"
@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    runner::HeadlessRunner headless(options, std::make_unique<runner::DemoDriver>(), std::cout);
+    runner::HeadlessRunner headless(options, std::make_unique<runner::GameScreenDriver>(),
+                                    std::cout);
     std::string error;
     if (!headless.start(error) || !headless.run(script.commands, error)) {
         std::cerr << "tavolin-headless: " << error << "\n";

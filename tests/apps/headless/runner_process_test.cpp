@@ -74,3 +74,100 @@ TEST(RunnerProcess, DataDirectoryKeepsTheStoreAcrossRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+rapidjson::Document lastDump(const std::string& out) {
+    rapidjson::Document dump;
+    std::size_t end = out.find_last_not_of('\n');
+    std::size_t start = out.rfind('\n', end);
+    start = start == std::string::npos ? 0 : start + 1;
+    dump.Parse(out.substr(start, end + 1 - start).c_str());
+    return dump;
+}
+
+struct GameCommandCase {
+    const char* what;
+    const char* arguments;
+    const char* script;
+    int status;
+};
+
+TEST(RunnerProcess, GameCommandsNeedTheGameScreenAndSenseValues) {
+    const GameCommandCase cases[] = {
+        {"drag from the tutorial's piece", "--start game", "drag 1 5 3\\n", 0},
+        {"drag from an empty slot", "--start game", "drag 0 5 3\\n", 1},
+        {"drag off the board", "--start game", "drag 1 12 -3\\n", 0},
+        {"a slot that does not exist is a bad line", "--start game", "tray 3 0 0\\n", 2},
+        {"a shape outside the table", "--start game", "tray 0 37 0\\n", 1},
+        {"a colour outside the colours", "--start game", "tray 0 0 7\\n", 1},
+        {"emptying a slot", "--start game", "tray 1 -1 0\\n", 0},
+        {"a whole board", "--start game",
+         "board\\n10000000\\n02000000\\n00300000\\n00040000\\n00005000\\n00000600\\n00000010\\n"
+         "00000002\\n",
+         0},
+        {"the loading screen has no tray", "--start loading", "tray 0 0 1\\n", 1},
+    };
+    for (const GameCommandCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(runHeadless(c.arguments, c.script).status, c.status);
+    }
+}
+
+TEST(RunnerProcess, DumpShowsTheGameScreen) {
+    ProcessRun run = runHeadless("--start game --set isTutorialFinished=true --set coin=5",
+                                 "wait 0.7\\ntray 0 -1 0\\ntray 1 9 3\\n"
+                                 "board\\n00000000\\n00000000\\n00000000\\n00000000\\n"
+                                 "00000000\\n00000000\\n00000000\\n44000006\\ndump\\n");
+    ASSERT_EQ(run.status, 0);
+    rapidjson::Document dump = lastDump(run.out);
+    ASSERT_TRUE(dump.IsObject()) << run.out;
+    EXPECT_STREQ(dump["scene"].GetString(), "game");
+    EXPECT_EQ(dump["state"].GetInt(), 6);
+    EXPECT_EQ(dump["coins"].GetInt(), 5);
+    EXPECT_FALSE(dump["rotateMode"].GetBool());
+    EXPECT_FALSE(dump["inputLocked"].GetBool());
+    EXPECT_STREQ(dump["board"][7].GetString(), "44000006");
+    EXPECT_TRUE(dump["tray"][0].IsNull());
+    EXPECT_EQ(dump["tray"][1]["shape"].GetInt(), 9);
+    EXPECT_EQ(dump["tray"][1]["color"].GetInt(), 3);
+    EXPECT_FALSE(dump["tray"][1]["gray"].GetBool());
+    // The board's centre and the middle tray slot sit on the screen's middle; a piece of two
+    // columns rests 22 units right of its slot.
+    EXPECT_EQ(dump["boardCenter"][0].GetDouble(), 492);
+    EXPECT_EQ(dump["tray"][1]["x"].GetDouble(), 492 + 22);
+    EXPECT_STREQ(dump["labels"]["coins"].GetString(), "5");
+    EXPECT_STREQ(dump["labels"]["score"].GetString(), "0");
+    for (const char* popup : {"consent", "name", "settings", "result", "newRecord"}) {
+        EXPECT_TRUE(dump["popups"][popup].IsNull()) << popup;
+    }
+}
+
+TEST(RunnerProcess, AHeldDragLeavesThePieceOverItsCell) {
+    ProcessRun run = runHeadless("--start game", "wait 1.1\\ndrag 1 5 3 hold\\ndump\\n");
+    ASSERT_EQ(run.status, 0);
+    rapidjson::Document dump = lastDump(run.out);
+    ASSERT_TRUE(dump.IsObject()) << run.out;
+    const double cx = dump["boardCenter"][0].GetDouble();
+    const double cy = dump["boardCenter"][1].GetDouble();
+    // Cell (5, 3) lies half a cell left of the centre and one and a half cells below it.
+    EXPECT_NEAR(dump["tray"][1]["x"].GetDouble(), cx - 54, 1e-3);
+    EXPECT_NEAR(dump["tray"][1]["y"].GetDouble(), cy - 162, 1e-3);
+    EXPECT_EQ(dump["state"].GetInt(), 1) << "not dropped yet";
+}
+
+TEST(RunnerProcess, TheRealStartUpReachesTheGameScreen) {
+    ProcessRun run = runHeadless("--set isAgree=true", "dump\\nwait 3\\ndump\\n");
+    ASSERT_EQ(run.status, 0);
+    const std::size_t newline = run.out.find('\n');
+    rapidjson::Document first;
+    first.Parse(run.out.substr(0, newline).c_str());
+    ASSERT_TRUE(first.IsObject()) << run.out;
+    EXPECT_STREQ(first["scene"].GetString(), "loading");
+    EXPECT_TRUE(first["state"].IsNull());
+    rapidjson::Document last = lastDump(run.out);
+    EXPECT_STREQ(last["scene"].GetString(), "game");
+    EXPECT_EQ(last["state"].GetInt(), 1);
+}
+
+}  // namespace
