@@ -1,67 +1,83 @@
-// The two board sweeps that run over every cell centre for each tray piece: the fit test of the
-// game-over check and the line prediction of the idle hint, on a half-full mid-game board.
+// The two board sweeps that run over every cell centre for each tray piece (the fit test of the
+// game-over check and the line prediction of the idle hint) on a half-full mid-game board, and one
+// whole frame of that round while a piece is dragged over the board.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
+
+#include "tests/engine/files/temp_directory.h"
 
 #include "board/game_scene.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"
+#include "engine/input/touch_dispatcher.h"
 #include "engine/scene/director.h"
+#include "engine/store/key_value_store.h"
 #include "pieces/block.h"
 #include "pieces/block_factory.h"
-#include "pieces/u_block.h"
 
 namespace {
 
-const char* const MID_GAME[] = {
+using BoardRows = const char* const[8];
+
+const BoardRows MID_GAME = {
     "11000110", "11000110", "00330000", "00330044", "50000044", "55000000", "05002220", "00000200",
 };
+// The same round a little later: the bottom row waits for two cells in columns 3 and 4.
+const BoardRows BOTTOM_ROW_OPEN = {
+    "11000110", "11000110", "00330000", "00330044", "50000044", "55000000", "05002220", "11100111",
+};
 
-// A game screen on a half-full board with three pieces in the tray, as the sweeps see it.
+// A game screen on screen, past the tutorial, on a half-full board with three pieces in the tray,
+// as the sweeps see it. The store and the saved round go to a directory of its own.
 class BoardFixture {
   public:
-    BoardFixture() {
+    explicit BoardFixture(const BoardRows& rows = MID_GAME,
+                          const std::array<int, GameScene::TRAY_SLOTS>& trayShapes = {34, 28, 10}) {
         eng::setLogToStandardError(false);
         eng::Director::shared().reset();
         eng::View& view = eng::Director::shared().view();
         view.setFrameSize(eng::Size(1080, 1920));
         view.setDesignResolution(eng::Size(984, 1688), eng::RESOLUTION_POLICY_FIXED_WIDTH);
         eng::FileUtils::shared().setResourceRoot(TAVOLIN_RESOURCE_DIR);
-        eng::SpriteFrameCache::shared().addSpriteSheet("res/csb/cube.plist");
+        eng::FileUtils::shared().setWritableDirectory(dataDir.path());
+        eng::KeyValueStore::shared().reload();
+        eng::KeyValueStore::shared().setBool("isTutorialFinished", true);
+        eng::SpriteFrameCache& frames = eng::SpriteFrameCache::shared();
+        for (const char* sheet : {"res/csb/cube.plist", "res/csb/fx.plist", "res/csb/cube_2.plist",
+                                  "res/csb/main.plist"}) {
+            frames.addSpriteSheet(sheet);
+        }
         scene = GameScene::create();
         scene->retain();
+        eng::Director::shared().runWithScene(scene);
+        for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
+            scene->clearTraySlot(slot);
+        }
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
-                const int colorNumber = MID_GAME[r][c] - '0';
+                const int colorNumber = rows[r][c] - '0';
                 if (colorNumber > 0) {
-                    UBlock* cell = UBlock::create();
-                    cell->initWithColor(colorNumber);
-                    cell->row = r;
-                    cell->column = c;
-                    scene->mapCells[r][c] = cell;
-                    scene->gameRoot->addChild(cell);
+                    scene->placeRestoredCell(colorNumber, r, c);
                 }
             }
         }
-        const int trayShapes[GameScene::TRAY_SLOTS] = {34, 28, 10};
         for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
-            Block* piece = BlockFactory::getInstance().getNewBlock(trayShapes[slot], 4);
-            piece->trayIndex = slot;
-            piece->setPosition(scene->preBlockPositions[slot]);
-            piece->setScale(scene->preBlockScale);
-            scene->gameRoot->addChild(piece);
-            scene->preBlocks[slot] = piece;
+            scene->flushPreblock(slot, trayShapes[slot], 4);
         }
         eng::Director::shared().frame(1.0f / 60);
     }
     ~BoardFixture() {
-        scene->release();
+        eng::TouchDispatcher::shared().reset();
         eng::Director::shared().reset();
+        scene->release();
+        eng::FileUtils::shared().setWritableDirectory("");
     }
 
+    eng::testing::TempDirectory dataDir;
     GameScene* scene = nullptr;
 };
 
@@ -122,6 +138,34 @@ void BM_PredictionAtEveryCell(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 3 * 64);
 }
 BENCHMARK(BM_PredictionAtEveryCell);
+
+// One frame of the round while a piece of two cells is dragged to and fro between a spot that
+// completes the bottom row (the preview recolours it) and one just above that completes nothing:
+// the touch move with the fit test, the landing preview and the line preview, then the frame
+// itself (the per-frame update, the actions, the draw list).
+void BM_DragFrame(benchmark::State& state) {
+    BoardFixture fixture(BOTTOM_ROW_OPEN, {2, 28, 10});
+    GameScene* scene = fixture.scene;
+    eng::TouchDispatcher& touches = eng::TouchDispatcher::shared();
+    eng::Director& director = eng::Director::shared();
+    const eng::Vec2 start = scene->preBlocks[0]->worldPosition();
+    touches.touchBegan(0, start);
+    director.frame(1.0f / 60);
+    const eng::Vec2 lift(0, GameScene::LIFT_HEIGHT);
+    // Anchored on (7, 4) the piece fills columns 3 and 4 of the bottom row; on (5, 4), of row 5.
+    const eng::Vec2 spots[] = {scene->mapCenters[7][4] - lift, scene->mapCenters[5][4] - lift};
+    touches.touchMoved(0, spots[0]);
+    std::size_t quads = 0;
+    int i = 0;
+    for (auto _ : state) {
+        touches.touchMoved(0, spots[++i % 2]);
+        director.frame(1.0f / 60);
+        quads = director.drawList().size();
+    }
+    touches.touchCancelled(0, spots[i % 2]);
+    state.counters["quads"] = double(quads);
+}
+BENCHMARK(BM_DragFrame);
 
 }  // namespace
 
