@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "engine/core/log.h"
@@ -42,6 +43,10 @@ constexpr Choice<TextHAlignment> H_ALIGNMENTS[] = {
 constexpr Choice<TextVAlignment> V_ALIGNMENTS[] = {
     {"top", TEXT_VALIGN_TOP}, {"center", TEXT_VALIGN_CENTER}, {"bottom", TEXT_VALIGN_BOTTOM}};
 
+// Real layouts nest a handful of levels. The reader, the builder and the tree's own walks all
+// recurse once per level, so a file nested thousands deep would overflow the stack.
+constexpr int MAX_NODE_DEPTH = 100;
+
 const std::set<std::string_view> FILE_MEMBERS = {"size", "root", "timeline"};
 const std::set<std::string_view> NODE_MEMBERS = {
     "type",     "name",           "tag",          "position",     "anchor",         "size",
@@ -74,7 +79,7 @@ class Reader {
             return false;
         }
         LayoutDescription result;
-        readNode(*root, "root", result.root);
+        readNode(*root, "root", 1, result.root);
         if (std::optional<Size> size = readSize(json, "size", "file")) {
             result.size = *size;
         } else if (result.root.size) {
@@ -277,7 +282,8 @@ class Reader {
                        static_cast<unsigned char>(clampByte(rgb[2], where, "color"))};
     }
 
-    void readNode(const Json& json, const std::string& where, NodeDescription& node) {
+    // `depth` counts the levels from the root, which is level 1.
+    void readNode(const Json& json, const std::string& where, int depth, NodeDescription& node) {
         noteUnknown(json, NODE_MEMBERS);
         if (std::optional<std::string> type = readString(json, "type", where)) {
             auto found = std::find_if(std::begin(NODE_KINDS), std::end(NODE_KINDS),
@@ -340,6 +346,11 @@ class Reader {
                 wrongType(path, "children", "an array of nodes");
                 return;
             }
+            if (depth == MAX_NODE_DEPTH && !children->Empty()) {
+                logf("layout %s: %s: nodes nested deeper than %d levels; its children skipped",
+                     source_.c_str(), path.c_str(), MAX_NODE_DEPTH);
+                return;
+            }
             for (unsigned i = 0; i < children->Size(); ++i) {
                 const Json& child = (*children)[i];
                 if (!child.IsObject()) {
@@ -348,7 +359,7 @@ class Reader {
                     continue;
                 }
                 node.children.emplace_back();
-                readNode(child, path, node.children.back());
+                readNode(child, path, depth + 1, node.children.back());
             }
         }
     }
@@ -424,7 +435,8 @@ class Reader {
                 wrongType("timeline", "animations", "an object");
             }
         }
-        // Without a duration the timeline lasts up to its last keyframe or animation end.
+        // Without a duration the timeline lasts up to its last keyframe or animation end, and at
+        // most as many frames as an int counts: a keyframe on the largest int lies beyond.
         int last = 0;
         for (const Track& track : timeline.tracks) {
             last = std::max(last, track.keyframes.back().frame);
@@ -432,7 +444,8 @@ class Reader {
         for (const auto& [name, range] : animations) {
             last = std::max(last, range.end);
         }
-        timeline.duration = duration.value_or(last + 1);
+        timeline.duration =
+            duration.value_or(last < std::numeric_limits<int>::max() ? last + 1 : last);
         dropBeyond(timeline);
         for (const auto& [name, range] : animations) {
             if (range.end > timeline.lastFrame()) {

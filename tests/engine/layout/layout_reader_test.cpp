@@ -286,4 +286,58 @@ TEST(LayoutReader, BadKeyframeIsDroppedAndItsTrackKeepsTheGoodOnes) {
     EXPECT_TRUE(log.contains("timeline track 0 keyframe 1: \"value\" should be a number"));
 }
 
+// A chain of `depth` nodes, each the only child of the one before.
+std::string nestedNodes(int depth) {
+    std::string text = R"({"root": )";
+    for (int i = 1; i < depth; ++i) {
+        text += R"({"children": [)";
+    }
+    text += "{}";
+    for (int i = 1; i < depth; ++i) {
+        text += "]}";
+    }
+    return text + "}";
+}
+
+int depthOf(const NodeDescription& node) {
+    int depth = 1;
+    for (const NodeDescription* level = &node; !level->children.empty();
+         level = &level->children[0]) {
+        ++depth;
+    }
+    return depth;
+}
+
+TEST(LayoutReader, NodesNestedPastOneHundredLevelsAreSkippedWithALogLine) {
+    struct Case {
+        int depth;
+        int kept;
+    };
+    // The deepest case would overflow the stack of a reader that followed it.
+    const Case cases[] = {{100, 100}, {101, 100}, {200000, 100}};
+    for (const Case& c : cases) {
+        eng::LogCapture log;
+        LayoutDescription layout = read(nestedNodes(c.depth));
+        EXPECT_EQ(depthOf(layout.root), c.kept) << c.depth;
+        EXPECT_EQ(log.contains("nested deeper than 100 levels"), c.depth > c.kept) << c.depth;
+    }
+}
+
+TEST(LayoutReader, FrameOnTheLargestIntLiesBeyondTheLongestTimeline) {
+    const char* timelines[] = {
+        R"({"tracks": [{"property": "opacity", "keyframes": [{"frame": 0, "value": 0},
+            {"frame": 2147483647, "value": 255}]}]})",
+        R"({"animations": {"all": [0, 2147483647]}})",
+    };
+    for (const char* timeline : timelines) {
+        eng::LogCapture log;
+        LayoutDescription layout =
+            read(std::string(R"({"root": {}, "timeline": )") + timeline + "}");
+        ASSERT_TRUE(layout.timeline) << timeline;
+        EXPECT_EQ(layout.timeline->duration, 2147483647) << timeline;
+        EXPECT_TRUE(layout.timeline->animations.empty()) << timeline;
+        EXPECT_TRUE(log.contains("after the last frame 2147483646")) << timeline;
+    }
+}
+
 }  // namespace
