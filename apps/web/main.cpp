@@ -1,0 +1,90 @@
+// The game in the browser: the wasm program's entry. It installs the host (the same C++ host as
+// the desktop build, with the browser's services) and hands the web driver the game's start-up;
+// the browser then runs the frames after main() has returned. "index.html?demo" opens the
+// backend's demonstration scene instead of the game (the backend's browser tests use it).
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "apps/headless/game_screen_driver.h"
+#include "apps/web/demo_scene.h"
+#include "apps/web/page_dump.h"
+#include "engine/backend/desktop/desktop_host.h"
+#include "engine/backend/web/page_query.h"
+#include "engine/backend/web/web_app.h"
+#include "engine/backend/web/web_host_services.h"
+#include "engine/host/host_call_routine.h"
+#include "platform/net_log_tool.h"
+#include "shell/game_app.h"
+#include "shell/open_address.h"
+
+namespace {
+
+// Hiding and showing the page are the game's background and foreground.
+class GameLifecycle final : public eng::WebLifecycle {
+  public:
+    explicit GameLifecycle(GameApp& game) : game_(game) {}
+    void onBackground() override { game_.applicationDidEnterBackground(); }
+    void onForeground() override { game_.applicationWillEnterForeground(); }
+
+  private:
+    GameApp& game_;
+};
+
+// The game opens a page shipped with the resources as a file address of the packed content
+// (mounted at the root); the same page is served beside index.html, so the tab opens that.
+bool openInBrowser(const std::string& address) {
+    constexpr std::string_view PACKED = "file:///";
+    if (address.rfind(PACKED, 0) == 0) {
+        return eng::webOpenUrl(address.substr(PACKED.size()));
+    }
+    return eng::webOpenUrl(address);
+}
+
+eng::WebSettings settingsFor(const SurfaceAttributes& surface) {
+    eng::WebSettings settings;
+    settings.designSize = GameApp::DESIGN_RESOLUTION;
+    settings.surface.alpha = surface.alphaBits > 0;
+    settings.surface.depth = surface.depthBits > 0;
+    settings.surface.stencil = surface.stencilBits > 0;
+    settings.surface.antialias = surface.multisamplingCount > 0;
+    return settings;
+}
+
+}  // namespace
+
+int main() {
+    eng::DesktopHostSettings hostSettings;
+    hostSettings.services.openUrl = openInBrowser;
+    hostSettings.services.setClipboardText = eng::webCopyText;
+    hostSettings.services.vibrate = [] { eng::webVibrate(); };
+    // Never destroyed, like everything the page's frames still use after main() returns.
+    static eng::DesktopHost* host = new eng::DesktopHost(std::move(hostSettings));
+    eng::setHostCallRoutine(&host->table());
+    setAddressOpener(openInBrowser);
+    NetLogTool::setWallClock([] {
+        using namespace std::chrono;
+        return std::int64_t(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+    });
+
+    if (eng::pageQueryHas("demo")) {
+        static web::PageDump* dump = new web::PageDump(web::GameReport{});
+        eng::runWebApp(eng::WebSettings(), web::startDemoScene,
+                       [](std::vector<std::string> sounds) { return dump->make(sounds); });
+        return 0;
+    }
+
+    static GameApp* game = new GameApp();
+    static GameLifecycle* lifecycle = new GameLifecycle(*game);
+    // The runner's own description of the game, so that the page's dump and the runner's agree.
+    static runner::GameScreenDriver* described = new runner::GameScreenDriver();
+    static web::PageDump* dump = new web::PageDump(
+        web::GameReport{[] { return described->sceneName(); },
+                        [](web::JsonWriter& out) { described->writeGameMembers(out); }});
+    eng::runWebApp(
+        settingsFor(GameApp::SURFACE_ATTRIBUTES),
+        [] { return game->applicationDidFinishLaunching(); },
+        [](std::vector<std::string> sounds) { return dump->make(sounds); }, lifecycle);
+    return 0;
+}

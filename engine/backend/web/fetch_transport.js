@@ -1,0 +1,55 @@
+// The browser half of fetch_transport.cpp: one fetch per request, aborted when it runs past its
+// time or when its transport goes away. Nothing is reported for a request that was forgotten.
+mergeInto(LibraryManager.library, {
+  // Transport address -> { id -> AbortController } for the requests still open.
+  $tavolinFetches: {},
+
+  tavolinFetchStart__deps: ["$tavolinFetches", "malloc", "free", "$tavolinWithUtf8"],
+  tavolinFetchStart: function (transport, id, url, timeoutMs) {
+    var open = tavolinFetches[transport] || (tavolinFetches[transport] = {});
+    var controller = new AbortController();
+    open[id] = controller;
+    var timedOut = false;
+    var timer = setTimeout(function () {
+      timedOut = true;
+      controller.abort();
+    }, timeoutMs);
+    var done = function (status, bytes, error) {
+      clearTimeout(timer);
+      var stillOpen = tavolinFetches[transport];
+      if (!stillOpen || !(id in stillOpen)) {
+        return;
+      }
+      delete stillOpen[id];
+      var body = _malloc(Math.max(1, bytes.length));
+      HEAPU8.set(bytes, body);
+      try {
+        tavolinWithUtf8(error, function (errorText) {
+          _tavolinWebFetchDone(transport, id, status, body, bytes.length, errorText);
+        });
+      } finally {
+        _free(body);
+      }
+    };
+    fetch(UTF8ToString(url), { signal: controller.signal, cache: "no-store" })
+      .then(function (response) {
+        return response.arrayBuffer().then(function (buffer) {
+          done(response.status, new Uint8Array(buffer), "");
+        });
+      })
+      .catch(function (error) {
+        var reason = timedOut ? "timed out after " + timeoutMs + " ms"
+                              : (error && error.message) || String(error);
+        done(0, new Uint8Array(0), reason);
+      });
+  },
+
+  tavolinFetchForget__deps: ["$tavolinFetches"],
+  tavolinFetchForget: function (transport) {
+    var open = tavolinFetches[transport];
+    delete tavolinFetches[transport];
+    if (open) {
+      Object.keys(open).forEach(function (id) { open[id].abort(); });
+    }
+  },
+});

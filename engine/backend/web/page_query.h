@@ -1,0 +1,11 @@
+// The query of the page's address ("index.html?demo"), for choices a page is opened with.
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+// Whether the query names `name`, with or without a value.
+bool pageQueryHas(const std::string& name);
+
+}  // namespace eng

@@ -1,0 +1,259 @@
+#include "engine/backend/web/web_app.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/audio_player.h"
+#include "engine/backend/web/canvas_text.h"
+#include "engine/backend/web/fetch_transport.h"
+#include "engine/backend/web/persistent_directory.h"
+#include "engine/backend/web/web_audio_player.h"
+#include "engine/backend/web/web_canvas.h"
+#include "engine/backend/web/web_gl_renderer.h"
+#include "engine/backend/web/web_keyboard.h"
+#include "engine/backend/web/web_pointer_input.h"
+#include "engine/core/log.h"
+#include "engine/files/file_utils.h"
+#include "engine/net/http_client.h"
+#include "engine/scene/director.h"
+#include "engine/store/key_value_store.h"
+
+// web_app.js
+extern "C" {
+void tavolinPageInstall();
+void tavolinPageFirstFrame(double milliseconds);
+void tavolinPageFailed(const char* message);
+}
+
+namespace eng {
+
+namespace {
+
+// The longest step a frame takes: after a stall (a slow tab, a debugger) the game moves on
+// instead of leaping ahead.
+constexpr double MAX_FRAME_TIME = 0.25;
+
+class WebApp {
+  public:
+    WebApp(const WebSettings& settings, WebStart start, WebDump dump, WebLifecycle* lifecycle)
+        : settings_(settings),
+          start_(std::move(start)),
+          dump_(std::move(dump)),
+          lifecycle_(lifecycle ? lifecycle : &defaultLifecycle_) {}
+
+    void open();
+    const std::string& dump();
+    std::size_t framesRun() const { return framesRun_; }
+    std::size_t framesPainted() const { return framesPainted_; }
+
+  private:
+    bool makeContext();
+    void begin();
+    void fail(const std::string& message);
+    static EM_BOOL onAnimationFrame(double time, void* self);
+    bool frame(double time);
+    static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
+    bool sameAsShown(const std::vector<DrawQuad>& quads) const;
+
+    WebSettings settings_;
+    WebStart start_;
+    WebDump dump_;
+    WebLifecycle defaultLifecycle_;
+    WebLifecycle* lifecycle_ = nullptr;
+    WebGlRenderer renderer_;
+    CanvasText text_;
+    WebKeyboard keyboard_;
+    WebPointerInput pointer_;
+    WebAudioPlayer audio_;
+    FetchTransport http_;
+    PersistentDirectory storage_;
+    std::string lastDump_;
+    std::vector<DrawQuad> shown_;
+    // The browser's time of the previous frame in milliseconds; 0 before the first and after a
+    // return from the background.
+    double lastFrameTime_ = 0;
+    bool hidden_ = false;
+    bool painted_ = false;
+    std::size_t framesRun_ = 0;
+    std::size_t framesPainted_ = 0;
+};
+
+// The page's one app, reached by window.tavolin. Never destroyed: the browser runs its frames
+// after main() has returned.
+WebApp* theApp = nullptr;
+
+bool WebApp::makeContext() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = settings_.surface.alpha;
+    attributes.depth = settings_.surface.depth;
+    attributes.stencil = settings_.surface.stencil;
+    attributes.antialias = settings_.surface.antialias;
+    attributes.premultipliedAlpha = EM_TRUE;
+    // Kept between frames: an unchanged frame is not drawn again, and tests read the pixels.
+    attributes.preserveDrawingBuffer = EM_TRUE;
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(WebCanvas::SELECTOR, &attributes);
+    if (context <= 0) {
+        return false;
+    }
+    return emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+void WebApp::fail(const std::string& message) {
+    logLine("web: " + message);
+    tavolinPageFailed(message.c_str());
+}
+
+void WebApp::open() {
+    tavolinPageInstall();
+    Director::shared().view().setFrameSize(WebCanvas::fitToPage(settings_.designSize));
+    if (!makeContext()) {
+        fail("this browser cannot draw with WebGL");
+        return;
+    }
+    if (!renderer_.init()) {
+        fail("the WebGL drawing could not be set up");
+        return;
+    }
+    FileUtils::shared().setResourceRoot(settings_.resourceRoot);
+    text_.install();
+    keyboard_.install();
+    setAudioPlayer(&audio_);
+    HttpClient::shared().setTransport(&http_);
+    pointer_.install([this] { audio_.unlock(); });
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+    // Keys count as a gesture too, for a player who types before touching anything.
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+                                    [](int, const EmscriptenKeyboardEvent*, void* self) -> EM_BOOL {
+                                        static_cast<WebApp*>(self)->audio_.unlock();
+                                        return EM_FALSE;
+                                    });
+    storage_.mount(settings_.writableDirectory, [this](bool) { begin(); });
+}
+
+void WebApp::begin() {
+    FileUtils& files = FileUtils::shared();
+    files.setWritableDirectory(storage_.folder());
+    files.setWriteObserver([this](const std::string& path) {
+        if (path.rfind(storage_.folder(), 0) == 0) {
+            storage_.persist();
+        }
+    });
+    KeyValueStore::shared().reload();
+    if (!start_()) {
+        fail("the game did not start");
+        return;
+    }
+    emscripten_request_animation_frame_loop(onAnimationFrame, this);
+}
+
+EM_BOOL WebApp::onAnimationFrame(double time, void* self) {
+    return static_cast<WebApp*>(self)->frame(time) ? EM_TRUE : EM_FALSE;
+}
+
+bool WebApp::frame(double time) {
+    Director& director = Director::shared();
+    double dt = director.animationInterval();
+    if (lastFrameTime_ > 0) {
+        dt = std::clamp((time - lastFrameTime_) / 1000, 0.0, MAX_FRAME_TIME);
+    }
+    lastFrameTime_ = time;
+    text_.setPixelsPerUnit(director.view().scale());
+    director.frame(float(dt));
+    ++framesRun_;
+    if (director.hasEnded()) {
+        logLine("web: the game ended; the page stays as it is");
+        return false;
+    }
+    if (hidden_) {
+        return true;
+    }
+    const std::vector<DrawQuad>& quads = director.drawList().items();
+    if (!painted_ || !sameAsShown(quads)) {
+        renderer_.paint(director.drawList(), director.view());
+        shown_ = quads;
+        ++framesPainted_;
+        if (!painted_) {
+            painted_ = true;
+            const Size frame = director.view().frameSize();
+            logf("web: WebGL canvas %g x %g pixels, first frame %.0f ms after the page began",
+                 double(frame.width), double(frame.height), time);
+            tavolinPageFirstFrame(time);
+        }
+    }
+    return true;
+}
+
+bool WebApp::sameAsShown(const std::vector<DrawQuad>& quads) const {
+    if (quads.size() != shown_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const DrawQuad& a = quads[i];
+        const DrawQuad& b = shown_[i];
+        if (a.texture != b.texture || !(a.color == b.color)) {
+            return false;
+        }
+        for (int corner = 0; corner < 4; ++corner) {
+            if (!(a.corners[corner] == b.corners[corner]) ||
+                !(a.texCoords[corner] == b.texCoords[corner])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+EM_BOOL WebApp::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+    auto* app = static_cast<WebApp*>(self);
+    const bool hidden = event->hidden != 0;
+    if (hidden == app->hidden_) {
+        return EM_FALSE;
+    }
+    app->hidden_ = hidden;
+    if (hidden) {
+        app->lifecycle_->onBackground();
+    } else {
+        // The time spent hidden is not a frame's step.
+        app->lastFrameTime_ = 0;
+        app->lifecycle_->onForeground();
+    }
+    return EM_FALSE;
+}
+
+const std::string& WebApp::dump() {
+    lastDump_ = dump_ ? dump_(audio_.takePlayed()) : std::string("null");
+    return lastDump_;
+}
+
+}  // namespace
+
+void runWebApp(const WebSettings& settings, WebStart start, WebDump dump, WebLifecycle* lifecycle) {
+    if (theApp) {
+        logLine("web: runWebApp called twice; the page already runs its app");
+        return;
+    }
+    theApp = new WebApp(settings, std::move(start), std::move(dump), lifecycle);
+    theApp->open();
+}
+
+}  // namespace eng
+
+// Called by web_app.js for window.tavolin. The text lives until the next dump.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavolinWebDump() {
+    return eng::theApp ? eng::theApp->dump().c_str() : "null";
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double tavolinWebFramesRun() {
+    return eng::theApp ? double(eng::theApp->framesRun()) : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double tavolinWebFramesPainted() {
+    return eng::theApp ? double(eng::theApp->framesPainted()) : 0;
+}

@@ -1,0 +1,23 @@
+#include "engine/backend/web/web_canvas.h"
+
+// web_canvas.js
+extern "C" {
+void tavolinCanvasFit(float designWidth, float designHeight, float* frameSize);
+void tavolinCanvasClientToFrame(double clientX, double clientY, float* frame);
+}
+
+namespace eng {
+
+Size WebCanvas::fitToPage(Size design) {
+    float frame[2] = {0, 0};
+    tavolinCanvasFit(design.width, design.height, frame);
+    return {frame[0], frame[1]};
+}
+
+Vec2 WebCanvas::clientToFrame(double clientX, double clientY) {
+    float frame[2] = {0, 0};
+    tavolinCanvasClientToFrame(clientX, clientY, frame);
+    return {frame[0], frame[1]};
+}
+
+}  // namespace eng

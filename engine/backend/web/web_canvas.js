@@ -1,0 +1,43 @@
+// The browser half of web_canvas.cpp. The canvas is laid out by hand (position: fixed, in CSS
+// pixels) so that its shape never follows the page's: only its scale does.
+mergeInto(LibraryManager.library, {
+  $tavolinCanvas: {
+    aspect: 0,
+    place: function () {
+      var canvas = Module["canvas"];
+      var pageWidth = document.documentElement.clientWidth;
+      var pageHeight = document.documentElement.clientHeight;
+      var width = Math.min(pageWidth, pageHeight / this.aspect);
+      var height = width * this.aspect;
+      canvas.style.width = width + "px";
+      canvas.style.height = height + "px";
+      canvas.style.left = (pageWidth - width) / 2 + "px";
+      canvas.style.top = (pageHeight - height) / 2 + "px";
+      return { width: width, height: height };
+    },
+  },
+
+  tavolinCanvasFit__deps: ["$tavolinCanvas"],
+  tavolinCanvasFit: function (designWidth, designHeight, out) {
+    var pageWidth = document.documentElement.clientWidth;
+    var pageHeight = document.documentElement.clientHeight;
+    // Height over width: a page taller than the design is filled whole.
+    var pageAspect = pageWidth > 0 && pageHeight > 0 ? pageHeight / pageWidth : 0;
+    tavolinCanvas.aspect = Math.max(pageAspect, designHeight / designWidth);
+    var box = tavolinCanvas.place();
+    var density = window.devicePixelRatio || 1;
+    var canvas = Module["canvas"];
+    canvas.width = Math.max(1, Math.round(box.width * density));
+    canvas.height = Math.max(1, Math.round(box.height * density));
+    window.addEventListener("resize", function () { tavolinCanvas.place(); });
+    HEAPF32[out >> 2] = canvas.width;
+    HEAPF32[(out >> 2) + 1] = canvas.height;
+  },
+
+  tavolinCanvasClientToFrame: function (clientX, clientY, out) {
+    var canvas = Module["canvas"];
+    var box = canvas.getBoundingClientRect();
+    HEAPF32[out >> 2] = (clientX - box.left) * canvas.width / box.width;
+    HEAPF32[(out >> 2) + 1] = (clientY - box.top) * canvas.height / box.height;
+  },
+});

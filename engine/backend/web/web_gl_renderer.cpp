@@ -1,0 +1,287 @@
+#include "engine/backend/web/web_gl_renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/assets/texture.h"
+#include "engine/backend/web/image_file_decoder.h"
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+
+// 16-bit indices reach 65536 vertices: four to a quad.
+constexpr std::size_t QUADS_PER_CHUNK = 65536 / 4;
+
+constexpr const char* VERTEX_SHADER = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+}
+)";
+
+// Textures hold premultiplied colour, so the tint multiplies the colour and the opacity scales
+// all four channels.
+constexpr const char* FRAGMENT_SHADER = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * vec4(v_color.rgb * v_color.a, v_color.a);
+}
+)";
+
+GLuint compileShader(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        char message[512] = {};
+        glGetShaderInfoLog(shader, sizeof message, nullptr, message);
+        logf("webgl: the %s shader does not compile: %s",
+             kind == GL_VERTEX_SHADER ? "vertex" : "fragment", message);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// Straight alpha to premultiplied, so that linear filtering does not darken the edges of
+// transparent art.
+std::vector<std::uint8_t> premultiplied(const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> out(rgba.size());
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned alpha = rgba[i + 3];
+        for (std::size_t c = 0; c < 3; ++c) {
+            out[i + c] = std::uint8_t((rgba[i + c] * alpha + 127) / 255);
+        }
+        out[i + 3] = std::uint8_t(alpha);
+    }
+    return out;
+}
+
+GLuint makeGlTexture(int width, int height, const std::uint8_t* rgba) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    // WebGL 1 draws textures of any size only without mipmaps and with clamped edges.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return id;
+}
+
+}  // namespace
+
+WebGlRenderer::~WebGlRenderer() {
+    for (auto& [texture, entry] : cache_) {
+        if (entry.id) {
+            glDeleteTextures(1, &entry.id);
+        }
+        texture->release();
+    }
+    if (whiteTexture_) {
+        glDeleteTextures(1, &whiteTexture_);
+    }
+    if (vertexBuffer_) {
+        glDeleteBuffers(1, &vertexBuffer_);
+    }
+    if (indexBuffer_) {
+        glDeleteBuffers(1, &indexBuffer_);
+    }
+    if (program_) {
+        glDeleteProgram(program_);
+    }
+}
+
+bool WebGlRenderer::init() {
+    GLuint vertexShader = compileShader(GL_VERTEX_SHADER, VERTEX_SHADER);
+    GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+    if (!vertexShader || !fragmentShader) {
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertexShader);
+    glAttachShader(program_, fragmentShader);
+    glLinkProgram(program_);
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        char message[512] = {};
+        glGetProgramInfoLog(program_, sizeof message, nullptr, message);
+        logf("webgl: the shaders do not link: %s", message);
+        return false;
+    }
+    positionAttribute_ = glGetAttribLocation(program_, "a_position");
+    texCoordAttribute_ = glGetAttribLocation(program_, "a_texCoord");
+    colorAttribute_ = glGetAttribLocation(program_, "a_color");
+
+    // Every chunk of quads uses the same index pattern, so it is made once.
+    std::vector<GLushort> indices;
+    indices.reserve(QUADS_PER_CHUNK * 6);
+    for (std::size_t quad = 0; quad < QUADS_PER_CHUNK; ++quad) {
+        const auto first = GLushort(quad * 4);
+        for (GLushort offset : {0, 1, 2, 0, 2, 3}) {
+            indices.push_back(GLushort(first + offset));
+        }
+    }
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &vertexBuffer_);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    whiteTexture_ = makeGlTexture(1, 1, white);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        logf("webgl: setting up failed with error 0x%x", unsigned(error));
+        return false;
+    }
+    return true;
+}
+
+void WebGlRenderer::paint(const DrawList& list, const View& view) {
+    dropUnused();
+    const Size frame = view.frameSize();
+    glViewport(0, 0, GLsizei(frame.width), GLsizei(frame.height));
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    // World to frame pixels (y down) as the view maps them, then frame pixels to clip space.
+    const Vec2 origin = view.worldToFrame(Vec2(0, 0));
+    const Vec2 alongX = view.worldToFrame(Vec2(1, 0)) - origin;
+    const Vec2 alongY = view.worldToFrame(Vec2(0, 1)) - origin;
+    const AffineTransform worldToFrame{alongX.x, alongX.y, alongY.x, alongY.y, origin.x, origin.y};
+    const AffineTransform frameToClip{2 / frame.width, 0, 0, -2 / frame.height, -1, 1};
+    const AffineTransform worldToClip = frameToClip.after(worldToFrame);
+
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glEnableVertexAttribArray(GLuint(positionAttribute_));
+    glEnableVertexAttribArray(GLuint(texCoordAttribute_));
+    glEnableVertexAttribArray(GLuint(colorAttribute_));
+
+    const std::vector<DrawQuad>& quads = list.items();
+    for (std::size_t first = 0; first < quads.size(); first += QUADS_PER_CHUNK) {
+        drawChunk(quads, first, std::min(QUADS_PER_CHUNK, quads.size() - first), worldToClip);
+    }
+}
+
+void WebGlRenderer::drawChunk(const std::vector<DrawQuad>& quads, std::size_t first,
+                              std::size_t count, const AffineTransform& worldToClip) {
+    vertices_.clear();
+    batches_.clear();
+    Texture* batchTexture = nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawQuad& quad = quads[first + i];
+        if (batches_.empty() || quad.texture != batchTexture) {
+            batchTexture = quad.texture;
+            batches_.push_back({quad.texture ? textureFor(quad.texture) : whiteTexture_, i, 0});
+        }
+        ++batches_.back().quadCount;
+        for (int corner = 0; corner < 4; ++corner) {
+            const Vec2 p = worldToClip.apply(quad.corners[corner]);
+            vertices_.push_back({p.x,
+                                 p.y,
+                                 quad.texCoords[corner].x,
+                                 quad.texCoords[corner].y,
+                                 {quad.color.r, quad.color.g, quad.color.b, quad.color.a}});
+        }
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    const auto stride = GLsizei(sizeof(Vertex));
+    glVertexAttribPointer(GLuint(positionAttribute_), 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(GLuint(texCoordAttribute_), 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(GLuint(colorAttribute_), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
+    for (const Batch& batch : batches_) {
+        // A texture that could not be made draws nothing rather than a solid block of its tint.
+        if (!batch.texture) {
+            continue;
+        }
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glDrawElements(GL_TRIANGLES, GLsizei(batch.quadCount * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(batch.firstQuad * 6 * sizeof(GLushort)));
+    }
+}
+
+GLuint WebGlRenderer::textureFor(Texture* texture) {
+    if (auto found = cache_.find(texture); found != cache_.end()) {
+        return found->second.id;
+    }
+    texture->retain();
+    const GLuint id = upload(*texture);
+    cache_.emplace(texture, Entry{id});
+    return id;
+}
+
+GLuint WebGlRenderer::upload(const Texture& texture) {
+    const std::vector<std::uint8_t>& pixels = texture.pixels();
+    if (!pixels.empty()) {
+        const std::size_t expected =
+            std::size_t(texture.width()) * std::size_t(texture.height()) * 4;
+        if (pixels.size() != expected) {
+            logf("webgl: texture '%s' has %zu bytes of pixels for %d x %d; not drawn",
+                 texture.path().c_str(), pixels.size(), texture.width(), texture.height());
+            return 0;
+        }
+        return makeGlTexture(texture.width(), texture.height(), premultiplied(pixels).data());
+    }
+    if (texture.path().empty()) {
+        logLine("webgl: a texture with neither pixels nor a file; not drawn");
+        return 0;
+    }
+    // Decoded here rather than when loaded, so that the browser keeps the pixels on the GPU
+    // only, not once more in the wasm heap.
+    DecodedImage image;
+    if (!decodeImageFile(texture.path(), image)) {
+        return 0;
+    }
+    if (image.width != texture.width() || image.height != texture.height()) {
+        logf("webgl: '%s' decodes to %d x %d, its header said %d x %d; drawn as decoded",
+             texture.path().c_str(), image.width, image.height, texture.width(), texture.height());
+    }
+    return makeGlTexture(image.width, image.height, premultiplied(image.pixels).data());
+}
+
+void WebGlRenderer::dropUnused() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->first->referenceCount() == 1) {
+            if (it->second.id) {
+                glDeleteTextures(1, &it->second.id);
+            }
+            it->first->release();
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,74 @@
+// Draws the director's draw list with WebGL: one vertex buffer filled once a frame, one shader
+// that multiplies a texture by the vertex colour, and a GL texture per engine texture, made on
+// first use (from the texture's pixels, or else decoded from its image file) and kept while
+// anyone else still holds the engine texture. Solid quads draw with a white texel.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/scene/draw_list.h"
+#include "engine/scene/view.h"
+
+namespace eng {
+
+class WebGlRenderer {
+  public:
+    WebGlRenderer() = default;
+    // The WebGL context must still be current.
+    ~WebGlRenderer();
+    WebGlRenderer(const WebGlRenderer&) = delete;
+    WebGlRenderer& operator=(const WebGlRenderer&) = delete;
+
+    // Makes the shader and buffers in the current context; false, with a log line, on failure.
+    bool init();
+    // Clears the canvas to black and draws the list in order, mapped onto the frame by the view.
+    void paint(const DrawList& list, const View& view);
+
+    // Textures the renderer holds a GL texture for (failed ones included).
+    std::size_t cachedTextureCount() const { return cache_.size(); }
+
+  private:
+    struct Vertex {
+        float x = 0;
+        float y = 0;
+        float u = 0;
+        float v = 0;
+        std::uint8_t rgba[4] = {};
+    };
+    // One run of quads with the same texture, as a range of quads in the frame's buffer.
+    struct Batch {
+        GLuint texture = 0;
+        std::size_t firstQuad = 0;
+        std::size_t quadCount = 0;
+    };
+    // The engine texture is retained while cached, so its address cannot be reused by a new
+    // one; `id` is 0 when it could not be made (logged once) and its quads are skipped.
+    struct Entry {
+        GLuint id = 0;
+    };
+
+    GLuint textureFor(Texture* texture);
+    GLuint upload(const Texture& texture);
+    // Lets go of the textures that only the cache still holds.
+    void dropUnused();
+    void drawChunk(const std::vector<DrawQuad>& quads, std::size_t first, std::size_t count,
+                   const AffineTransform& worldToClip);
+
+    GLuint program_ = 0;
+    GLuint vertexBuffer_ = 0;
+    GLuint indexBuffer_ = 0;
+    GLuint whiteTexture_ = 0;
+    GLint positionAttribute_ = -1;
+    GLint texCoordAttribute_ = -1;
+    GLint colorAttribute_ = -1;
+    std::unordered_map<Texture*, Entry> cache_;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+};
+
+}  // namespace eng
