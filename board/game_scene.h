@@ -132,6 +132,11 @@ class GameScene : public eng::Scene {
     void reachHighScore();
     void gunFen();
     void showGameOver();
+
+    // Coins and rotate mode (assists/).
+
+    // Results and records (results/).
+
     // The widgets (widgets.cpp).
     void initUI();
     void preload();
