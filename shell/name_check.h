@@ -1,0 +1,16 @@
+// The name check's form rule. The popup asks once for a name and an identity-card number; the
+// form passes when the name is not empty and the number is exactly 18 bytes of UTF-8. Nothing
+// else is examined: not the digits, the check digit or the date, and surrounding spaces count.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+inline constexpr std::string_view NAME_CHECK_EMPTY_NAME = "姓名不能为空";
+inline constexpr std::string_view NAME_CHECK_BAD_ID = "身份证错误";
+// In bytes, not characters: six three-byte characters pass as well as eighteen digits.
+inline constexpr std::size_t NAME_CHECK_ID_BYTES = 18;
+
+// The warning to show for the entered texts, or "" when the form passes. An empty name wins
+// whatever the number holds.
+std::string_view nameFormWarning(std::string_view name, std::string_view idNumber);
