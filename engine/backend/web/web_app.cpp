@@ -19,6 +19,8 @@
 #include "engine/files/file_utils.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/director.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/store/key_value_store.h"
 
 // web_app.js
@@ -248,6 +250,34 @@ void runWebApp(const WebSettings& settings, WebStart start, WebDump dump, WebLif
 // Called by web_app.js for window.tavolin. The text lives until the next dump.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tavolinWebDump() {
     return eng::theApp ? eng::theApp->dump().c_str() : "null";
+}
+
+// The world centre of the front-most visible node named `name` in the running scene, as the
+// headless runner's tap finds it; 0 when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE int tavolinWebFindNode(const char* name, float* world) {
+    eng::Scene* scene = eng::Director::shared().runningScene();
+    if (!scene) {
+        return 0;
+    }
+    const std::vector<eng::Node*> order = eng::nodesInDrawingOrder(scene);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if ((*it)->name() == name) {
+            const eng::Size size = (*it)->contentSize();
+            const eng::Vec2 centre =
+                (*it)->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+            world[0] = centre.x;
+            world[1] = centre.y;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// A world point in canvas pixels, y downwards.
+extern "C" EMSCRIPTEN_KEEPALIVE void tavolinWebWorldToFrame(float x, float y, float* frame) {
+    const eng::Vec2 point = eng::Director::shared().view().worldToFrame(eng::Vec2(x, y));
+    frame[0] = point.x;
+    frame[1] = point.y;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE double tavolinWebFramesRun() {

@@ -1,12 +1,22 @@
 // The browser half of web_app.cpp: window.tavolin, the page's read-only hook for tests and bug
-// reports, and the page's signals (Module.onFirstFrame, Module.onFailure) that let it take its
-// progress indicator down or show why the game cannot run.
+// reports (it reads the game's state and converts places; it changes nothing), and the page's
+// signals (Module.onFirstFrame, Module.onFailure) that let it take its progress indicator down
+// or show why the game cannot run.
 mergeInto(LibraryManager.library, {
+  $tavolinPage__deps: ["malloc"],
   $tavolinPage: {
     firstFrameMs: null,
+    buffer: 0,
+    // Room for two floats that C++ fills in, made once.
+    scratch: function () {
+      if (!this.buffer) {
+        this.buffer = _malloc(8);
+      }
+      return this.buffer;
+    },
   },
 
-  tavolinPageInstall__deps: ["$tavolinPage", "$tavolinStorage"],
+  tavolinPageInstall__deps: ["$tavolinPage", "$tavolinStorage", "$tavolinWithUtf8"],
   tavolinPageInstall: function () {
     window.tavolin = {
       // The same members as the headless runner's dump; the log, sounds and requests since
@@ -21,6 +31,25 @@ mergeInto(LibraryManager.library, {
           framesPainted: _tavolinWebFramesPainted(),
           firstFrameMs: tavolinPage.firstFrameMs,
         };
+      },
+      // A world point (design units, y up) in the page's client coordinates (CSS pixels).
+      toPage: function (x, y) {
+        var frame = tavolinPage.scratch();
+        _tavolinWebWorldToFrame(x, y, frame);
+        var canvas = Module["canvas"];
+        var box = canvas.getBoundingClientRect();
+        return {
+          x: box.left + HEAPF32[frame >> 2] * box.width / canvas.width,
+          y: box.top + HEAPF32[(frame >> 2) + 1] * box.height / canvas.height,
+        };
+      },
+      // The world centre of the front-most visible node of that name, or null.
+      find: function (name) {
+        var world = tavolinPage.scratch();
+        var found = tavolinWithUtf8(name, function (utf8) {
+          return _tavolinWebFindNode(utf8, world);
+        });
+        return found ? { x: HEAPF32[world >> 2], y: HEAPF32[(world >> 2) + 1] } : null;
       },
       // Resolves once every file written so far is in the browser's storage.
       flushed: function () {

@@ -1,0 +1,214 @@
+// What the browser tests share: the built page served on 127.0.0.1, Debian's chromium driven by
+// playwright-core, phone and desktop pages, touches through the DevTools protocol, pixels read
+// back from the canvas, and screenshots kept in test-artifacts/web/.
+import { spawn } from "node:child_process";
+import { accessSync, constants, mkdirSync } from "node:fs";
+import { delimiter, dirname, join, resolve } from "node:path";
+import { createInterface } from "node:readline";
+import { fileURLToPath } from "node:url";
+
+import { chromium } from "playwright-core";
+
+export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+export const PAGE_DIR = process.env.TAVOLIN_WEB_DIR ?? join(ROOT, "build/web/apps/web");
+export const ARTIFACTS = join(ROOT, "test-artifacts/web");
+
+// A phone held upright, and a desktop window wider than the game.
+export const PHONE = { viewport: { width: 492, height: 844 }, hasTouch: true, isMobile: true };
+export const DESKTOP = { viewport: { width: 1280, height: 800 }, hasTouch: false };
+
+const CHROMIUM_ARGS = [
+  "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync", "--disable-quic", "--enable-unsafe-swiftshader",
+];
+
+// Serves the page folder; resolves to { url, stop }.
+export async function servePage() {
+  const server = spawn(process.execPath, [join(ROOT, "scripts/web-serve.mjs"), PAGE_DIR, "0"], {
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  const firstLine = await new Promise((done, fail) => {
+    createInterface({ input: server.stdout }).once("line", done);
+    server.once("exit", (code) => fail(new Error(`the page server stopped (${code})`)));
+  });
+  return {
+    url: firstLine.trim(),
+    stop: () => new Promise((done) => {
+      server.once("exit", done);
+      server.kill("SIGTERM");
+    }),
+  };
+}
+
+// The chromium on PATH (Debian's), unless CHROMIUM names another.
+function chromiumPath() {
+  if (process.env.CHROMIUM) {
+    return process.env.CHROMIUM;
+  }
+  for (const folder of (process.env.PATH ?? "").split(delimiter)) {
+    const candidate = join(folder, "chromium");
+    try {
+      accessSync(candidate, constants.X_OK);
+      return candidate;
+    } catch {
+      // Not in this folder.
+    }
+  }
+  throw new Error("no chromium on PATH (scripts/install-packages.sh installs it)");
+}
+
+export function launchBrowser() {
+  return chromium.launch({ executablePath: chromiumPath(), args: CHROMIUM_ARGS });
+}
+
+// Records what the page does with sound and vibration, from before the game's first line.
+function recordPlatformCalls() {
+  window.__calls = { vibrate: [], soundsStarted: 0, audioResumed: 0, audioSuspended: 0 };
+  navigator.vibrate = (pattern) => {
+    window.__calls.vibrate.push(pattern);
+    return true;
+  };
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    window.__calls.soundsStarted += 1;
+    return start.apply(this, args);
+  };
+  const resume = AudioContext.prototype.resume;
+  AudioContext.prototype.resume = function (...args) {
+    window.__calls.audioResumed += 1;
+    return resume.apply(this, args);
+  };
+  const suspend = AudioContext.prototype.suspend;
+  AudioContext.prototype.suspend = function (...args) {
+    window.__calls.audioSuspended += 1;
+    return suspend.apply(this, args);
+  };
+}
+
+export async function newContext(browser, device) {
+  const context = await browser.newContext(device);
+  await context.addInitScript(recordPlatformCalls);
+  return context;
+}
+
+// Opens the page (query: "?demo" for the backend's scene) and waits for its first frame.
+// Fails on any error the page throws.
+export async function openPage(context, url) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  page.errors = errors;
+  await page.goto(url);
+  await waitForFirstFrame(page);
+  return page;
+}
+
+export async function waitForFirstFrame(page) {
+  await page.waitForFunction(() => window.tavolin && window.tavolin.stats().firstFrameMs !== null,
+                             null, { timeout: 30000 });
+}
+
+export function dump(page) {
+  return page.evaluate(() => window.tavolin.dump());
+}
+
+// The log lines of every dump taken until `until` says the collected state is complete.
+export async function waitForDump(page, until, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  const log = [];
+  for (;;) {
+    const state = await dump(page);
+    log.push(...state.log);
+    state.allLog = log;
+    if (until(state)) {
+      return state;
+    }
+    if (Date.now() > deadline) {
+      throw new Error(`the page never reached the state; last dump: ${JSON.stringify(state)}`);
+    }
+    await page.waitForTimeout(50);
+  }
+}
+
+export function nextFrame(page) {
+  return page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+}
+
+export function toPage(page, world) {
+  return page.evaluate(([x, y]) => window.tavolin.toPage(x, y), [world.x, world.y]);
+}
+
+export async function findOnPage(page, name) {
+  const world = await page.evaluate((n) => window.tavolin.find(n), name);
+  if (!world) {
+    throw new Error(`no visible node named ${name}`);
+  }
+  return toPage(page, world);
+}
+
+// A finger through the DevTools protocol: down at `from`, `steps` moves one frame apart, and up at
+// `to`. `fingers` > 1 puts further fingers down beside the first, which move with it.
+export async function touchDrag(page, from, to, { steps = 10, lift = true, fingers = 1 } = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  const points = (at) => Array.from({ length: fingers }, (_, i) => ({ x: at.x + i * 90, y: at.y, id: i }));
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points(from) });
+  await nextFrame(page);
+  for (let i = 1; i <= steps; ++i) {
+    const at = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: points(at) });
+    await nextFrame(page);
+  }
+  if (lift) {
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  }
+  await cdp.detach();
+}
+
+export async function touchTap(page, at) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: at.x, y: at.y, id: 0 }] });
+  await nextFrame(page);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+  await nextFrame(page);
+}
+
+export async function mouseDrag(page, from, to, steps = 10) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await nextFrame(page);
+  for (let i = 1; i <= steps; ++i) {
+    await page.mouse.move(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+    await nextFrame(page);
+  }
+  await page.mouse.up();
+  await nextFrame(page);
+}
+
+// The canvas's colour [r, g, b] under each page point, as the player sees it.
+export function pixelsAt(page, points) {
+  return page.evaluate((at) => {
+    const canvas = document.getElementById("canvas");
+    const box = canvas.getBoundingClientRect();
+    const copy = document.createElement("canvas");
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext("2d");
+    context.drawImage(canvas, 0, 0);
+    return at.map(({ x, y }) => {
+      const px = Math.floor((x - box.left) * canvas.width / box.width);
+      const py = Math.floor((y - box.top) * canvas.height / box.height);
+      return Array.from(context.getImageData(px, py, 1, 1).data.slice(0, 3));
+    });
+  }, points);
+}
+
+export function closeTo(actual, expected, tolerance = 6) {
+  return actual.length === expected.length &&
+         actual.every((value, i) => Math.abs(value - expected[i]) <= tolerance);
+}
+
+export async function screenshot(page, name) {
+  mkdirSync(ARTIFACTS, { recursive: true });
+  await page.screenshot({ path: join(ARTIFACTS, `${name}.png`) });
+}
