@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "engine/backend/curl/curl_transport.h"
 #include "engine/backend/headless/recording_audio_player.h"
+#include "engine/backend/software/software_renderer.h"
+#include "engine/backend/software/ttf_text.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/files/file_utils.h"
@@ -25,6 +28,8 @@ constexpr int FINGER = 0;
 struct HeadlessRunner::Backends {
     eng::RecordingAudioPlayer audio;
     eng::CurlTransport http;
+    // Draws labels for shots; measuring keeps the headless estimate, so layouts stay as tested.
+    std::optional<eng::TtfText> text;
 };
 
 HeadlessRunner::HeadlessRunner(RunnerOptions options, std::unique_ptr<GameDriver> game,
@@ -47,7 +52,7 @@ HeadlessRunner::~HeadlessRunner() {
     }
 }
 
-bool HeadlessRunner::start(std::string& error) {
+bool HeadlessRunner::start(std::string& error, bool drawsText) {
     // Absolute, so that the game's files are found whatever the search paths hold.
     std::string dataDir =
         options_.dataDir.empty() ? "" : std::filesystem::absolute(options_.dataDir).string();
@@ -78,12 +83,20 @@ bool HeadlessRunner::start(std::string& error) {
     }
 
     backends_ = std::make_unique<Backends>();
+    if (drawsText) {
+        backends_->text.emplace();
+        backends_->text->install(false);
+    }
     eng::setAudioPlayer(&backends_->audio);
     eng::HttpClient::shared().setTransport(&backends_->http);
 
     if (!game_->start(options_)) {
         error = "the game did not start";
         return false;
+    }
+    if (backends_->text) {
+        const eng::View& view = eng::Director::shared().view();
+        backends_->text->setPixelsPerUnit(view.frameSize().width / view.visibleSize().width);
     }
     // The first frame enters the first scene, as a window's first frame would.
     advance(1);
@@ -138,8 +151,7 @@ bool HeadlessRunner::runCommand(const Command& command, std::string& error) {
             dump();
             return true;
         case CommandKind::SHOT:
-            error = "this build has no software renderer for shots";
-            return false;
+            return shot(command.name, error);
         case CommandKind::DRAG:
         case CommandKind::BOARD:
         case CommandKind::TRAY:
@@ -168,6 +180,20 @@ eng::Node* findFrontMost(const std::string& name) {
 }
 
 }  // namespace
+
+// One picture pixel per frame pixel: the frame is the run's screen.
+bool HeadlessRunner::shot(const std::string& file, std::string& error) {
+    const eng::View& view = eng::Director::shared().view();
+    const eng::Size frame = view.frameSize();
+    const int width = int(std::lround(frame.width));
+    const int height = int(std::lround(frame.height));
+    if (!eng::renderDrawListToPng(eng::Director::shared().drawList(), view.visibleSize(), width,
+                                  height, file)) {
+        error = "cannot write the shot " + file;
+        return false;
+    }
+    return true;
+}
 
 bool HeadlessRunner::tap(const std::string& name, std::string& error) {
     eng::Node* node = findFrontMost(name);

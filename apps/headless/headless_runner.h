@@ -20,8 +20,9 @@ class HeadlessRunner {
     HeadlessRunner(const HeadlessRunner&) = delete;
     HeadlessRunner& operator=(const HeadlessRunner&) = delete;
 
-    // Prepares the engine (directories, store, backends), then starts the game.
-    bool start(std::string& error);
+    // Prepares the engine (directories, store, backends), then starts the game. With
+    // `drawsText`, text labels are drawn too, for shots (they cost time otherwise).
+    bool start(std::string& error, bool drawsText = false);
     // Runs every command; stops at the first that fails, with `error` naming its line.
     bool run(const std::vector<Command>& commands, std::string& error);
 
@@ -37,6 +38,7 @@ class HeadlessRunner {
     bool tap(const std::string& name, std::string& error);
     bool type(const std::string& name, const std::string& text, std::string& error);
     void dump();
+    bool shot(const std::string& file, std::string& error);
 
     RunnerOptions options_;
     std::unique_ptr<GameDriver> game_;

@@ -1,6 +1,7 @@
 // tavolin-headless: plays a script of touches and waits against the real game and prints the
 // game's state as JSON. Exit status: 0 when the script ran to its end, 2 for a bad option or
 // script line, 1 for any other failure.
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -40,7 +41,10 @@ int main(int argc, char** argv) {
     runner::HeadlessRunner headless(options, std::make_unique<runner::GameScreenDriver>(),
                                     std::cout);
     std::string error;
-    if (!headless.start(error) || !headless.run(script.commands, error)) {
+    const bool shots =
+        std::any_of(script.commands.begin(), script.commands.end(),
+                    [](const runner::Command& c) { return c.kind == runner::CommandKind::SHOT; });
+    if (!headless.start(error, shots) || !headless.run(script.commands, error)) {
         std::cerr << "tavolin-headless: " << error << "\n";
         return 1;
     }

@@ -171,3 +171,37 @@ TEST(RunnerProcess, TheRealStartUpReachesTheGameScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Width and height from a PNG file's header; zeros when it is no PNG.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return {0, 0};
+    }
+    unsigned char head[24] = {};
+    std::size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    if (got != sizeof head || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') {
+        return {0, 0};
+    }
+    auto big = [&](int at) {
+        return std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 |
+               std::uint32_t(head[at + 2]) << 8 | std::uint32_t(head[at + 3]);
+    };
+    return {big(16), big(20)};
+}
+
+TEST(RunnerProcess, ShotWritesAPictureOfTheFrameAtTheFrameSize) {
+    char pattern[] = "/tmp/tavolin-shot-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    ProcessRun run = runHeadless("--start game", "wait 1.2\\nshot " + dir + "/tutorial.png\\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(pngSize(dir + "/tutorial.png"), (std::pair<std::uint32_t, std::uint32_t>{984, 1688}));
+    EXPECT_EQ(runHeadless("--start game", "shot /nonexistent-dir/x.png\\n").status, 1);
+    EXPECT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
+}
+
+}  // namespace
