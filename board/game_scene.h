@@ -135,6 +135,8 @@ class GameScene : public eng::Scene {
 
     // Coins and rotate mode (assists/).
 
+    // Widgets, popups and the name check (shell/).
+
     // Results and records (results/).
 
     // The widgets (widgets.cpp).
