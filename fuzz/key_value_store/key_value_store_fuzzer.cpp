@@ -2,48 +2,33 @@
 // the file's booleans and 32-bit integers, each under a key the file has; anything it leaves out
 // is logged; and a store written after a change reads back as it was left.
 #include <rapidjson/document.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
-#include "engine/files/file_utils.h"
 #include "engine/store/key_value_store.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/temporary_data_directory.h"
 
 namespace {
 
 using eng::KeyValueStore;
 using fuzz::require;
 
-std::string dataDirectory;
+std::string settingsFile;
 
-void removeDataDirectory() {
-    std::error_code error;
-    std::filesystem::remove_all(dataDirectory, error);
-}
-
-// Whether some member of the object `root` named `key` holds `value`, of the same type.
-bool fileHolds(const rapidjson::Value& root, const std::string& key,
-               const KeyValueStore::Value& value) {
-    for (const auto& member : root.GetObject()) {
-        if (std::string_view(member.name.GetString(), member.name.GetStringLength()) != key) {
-            continue;
-        }
-        if (const bool* flag = std::get_if<bool>(&value)) {
-            if (member.value.IsBool() && member.value.GetBool() == *flag) {
-                return true;
-            }
-        } else if (member.value.IsInt() && member.value.GetInt() == std::get<std::int32_t>(value)) {
-            return true;
-        }
+// Whether the file's `member` holds `value`, of the same type.
+bool holds(const rapidjson::Value& member, const KeyValueStore::Value& value) {
+    if (const bool* flag = std::get_if<bool>(&value)) {
+        return member.IsBool() && member.GetBool() == *flag;
     }
-    return false;
+    return member.IsInt() && member.GetInt() == std::get<std::int32_t>(value);
 }
 
 bool hasOtherValues(const rapidjson::Value& root) {
@@ -59,22 +44,15 @@ bool hasOtherValues(const rapidjson::Value& root) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     eng::setLogToStandardError(false);
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tavolin-fuzz-store-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    dataDirectory = pattern + "/";
-    std::atexit(removeDataDirectory);
-    eng::FileUtils::shared().setWritableDirectory(dataDirectory);
+    static fuzz::TemporaryDataDirectory data("tavolin-fuzz-store");
+    settingsFile = data.path() + "settings.json";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     KeyValueStore& store = KeyValueStore::shared();
-    std::ofstream(dataDirectory + "settings.json", std::ios::binary | std::ios::trunc)
+    std::ofstream(settingsFile, std::ios::binary | std::ios::trunc)
         .write(text.data(), std::streamsize(text.size()));
 
     bool logged = false;
@@ -91,13 +69,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(loaded.empty(), "nothing kept from a file that is no JSON object");
         require(logged, "a file that is no JSON object is logged");
     } else {
+        // A key may come more than once.
+        std::map<std::string, std::vector<const rapidjson::Value*>, std::less<>> members;
+        for (const auto& member : document.GetObject()) {
+            std::string name(member.name.GetString(), member.name.GetStringLength());
+            members[name].push_back(&member.value);
+        }
         for (const auto& [key, value] : loaded) {
-            require(fileHolds(document, key, value), "every entry kept is in the file");
+            auto found = members.find(key);
+            require(found != members.end() &&
+                        std::any_of(found->second.begin(), found->second.end(),
+                                    [&](const rapidjson::Value* m) { return holds(*m, value); }),
+                    "every entry kept is in the file");
         }
         require(!hasOtherValues(document) || logged, "every entry left out is logged");
     }
 
-    // A key the store cannot have read, written through the real save.
+    // A change under a key hardly any file holds, written through the real save.
     const std::string probe("\0fuzz probe", 11);
     KeyValueStore::Entries expected = loaded;
     expected.insert_or_assign(probe, KeyValueStore::Value(std::int32_t(-7)));

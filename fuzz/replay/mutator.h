@@ -1,8 +1,9 @@
 // Mutations of fuzz inputs for the replay runner, which stands in for libFuzzer where there is
-// none. Unlike libFuzzer it is blind to coverage, so it leans on edits that matter to text
-// formats: structural characters, tokens from the target's dictionary, extreme numbers, spliced
-// halves and long repeats (deep nesting). The same seed always gives the same inputs, so a
-// failure seen once can be replayed.
+// none. Blind to coverage, it favours edits that keep a JSON text valid, so that mutants get
+// past the parser: a value replaced by a token of the target's dictionary or an extreme number,
+// a bracketed value swapped for another, a value nested in itself thousands deep. Byte flips,
+// cuts, splices and long repeats cover the parser's own paths. The same seed always gives the
+// same inputs, so a failure seen once can be replayed.
 #pragma once
 
 #include <cstdint>
