@@ -1,14 +1,11 @@
-// Plays sounds straight through the audio player and only logs vibration until the sound
-// manager and the host bridge take these over.
 #include "board/feedback.h"
 
-#include "engine/audio/audio_player.h"
-#include "engine/core/log.h"
+#include "shell/sound_manager.h"
 
 void playSoundEffect(std::string_view path) {
-    eng::audioPlayer().playEffect(path);
+    SoundManager::getInstance().playEffect(path);
 }
 
 void playVibration() {
-    eng::logLine("vibrate");
+    SoundManager::getInstance().playVibrantion();
 }

@@ -1,5 +1,5 @@
-// The game screen's sound effects and vibration, in one place. The sound manager's issue puts
-// its mute and vibration switches in front of both.
+// The board's sound effects and vibration, both through the sound manager, which drops what the
+// player's switches forbid.
 #pragma once
 
 #include <string_view>

@@ -128,16 +128,32 @@ class GameScene : public eng::Scene {
     // Takes every board cell off the board.
     void clearBoard();
 
-    // The records and the running score label (records.cpp).
-    void reachHighScore();
-    void gunFen();
-    void showGameOver();
-
     // Coins and rotate mode (assists/).
 
     // Widgets, popups and the name check (shell/).
 
     // Results and records (results/).
+    // One tick of the running score label: lastScore, the score it shows, climbs towards score.
+    void scrollScore(float dt);
+    // Starts the running score label anew, a tick every 0.05 s until it shows the score.
+    void gunFen();
+    // The celebration of the gain that reaches the best score.
+    void reachHighScore();
+    // Fills and opens the result popup, or the new-record popup when the round ended on the best.
+    void showGameOver();
+    void showWin();
+    // Builds the result popup, hidden, with its timeline and its three buttons. Meant to run
+    // once from initUI; a later call finds the popup built and changes nothing.
+    void initResultPopup();
+
+    eng::Node* resultPopup = nullptr;
+    eng::Timeline* resultTimeline = nullptr;
+    eng::Node* resultScoreLabel = nullptr;
+    eng::Node* resultBestLabel = nullptr;
+    // The new-record popup while it is on screen; it removes itself when its "out" ends.
+    eng::Node* newRecordPopup = nullptr;
+    // Set by the result popup's play-again button until its "out" ends: a second press is ignored.
+    bool tryAgainPending = false;
 
     // The widgets (widgets.cpp).
     void initUI();

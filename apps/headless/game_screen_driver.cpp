@@ -52,6 +52,16 @@ void writeLabel(JsonWriter& out, const char* member, eng::Node* label) {
     out.String(text.c_str(), rapidjson::SizeType(text.size()));
 }
 
+// Null while the popup does not exist; otherwise whether it is on screen and visible.
+void writePopup(JsonWriter& out, const char* member, const eng::Node* popup) {
+    out.Key(member);
+    if (!popup) {
+        out.Null();
+        return;
+    }
+    out.Bool(popup->isRunning() && popup->isVisible());
+}
+
 }  // namespace
 
 GameScreenDriver::GameScreenDriver() : host_(eng::DesktopHostSettings{}) {}
@@ -266,7 +276,7 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
         }
     }
 
-    // The loading scene's consent popup is the only popup built so far.
+    // Popups the game has not built are null.
     out.Key("popups");
     out.StartObject();
     out.Key("consent");
@@ -278,10 +288,12 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
     } else {
         out.Null();
     }
-    for (const char* member : {"name", "settings", "result", "newRecord"}) {
+    for (const char* member : {"name", "settings"}) {
         out.Key(member);
         out.Null();
     }
+    writePopup(out, "result", game ? game->resultPopup : nullptr);
+    writePopup(out, "newRecord", game ? game->newRecordPopup : nullptr);
     out.EndObject();
 
     out.Key("labels");

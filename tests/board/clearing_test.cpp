@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "board/game_scene.h"
-#include "engine/core/log.h"
+#include "engine/host/desktop_host_table.h"
+#include "platform/bp_operation.h"
 #include "tests/board/game_fixture.h"
 
 namespace {
@@ -31,6 +32,20 @@ std::size_t cellChildren(eng::Node* parent) {
 
 class Clearing : public testing_support::GameTest {
   protected:
+    // A host that counts the vibrations the clears ask for.
+    void SetUp() override {
+        GameTest::SetUp();
+        host.add(BPOperation::className_appActivity, "vibrate", "()V", [this](auto) {
+            ++vibrations;
+            return eng::HostValue{};
+        });
+        eng::setHostCallRoutine(&host);
+    }
+    void TearDown() override {
+        eng::setHostCallRoutine(nullptr);
+        GameTest::TearDown();
+    }
+
     // Drops a piece as the drag does and runs the line check that follows it.
     void dropAndCheck(int shapeId, int colorNumber, int row, int column) {
         Block* piece = holdFromTray(0, shapeId, colorNumber);
@@ -40,6 +55,9 @@ class Clearing : public testing_support::GameTest {
         scene->dropBlock(piece, anchor);
         scene->check();
     }
+
+    eng::DesktopHostTable host;
+    int vibrations = 0;
 };
 
 struct ClearCase {
@@ -93,7 +111,7 @@ TEST_F(Clearing, FullRowsAndColumnsClearTogether) {
         scene->highScore = 0;
         scene->comboCount = 0;
         sounds.takePlayed();
-        eng::LogCapture log;
+        vibrations = 0;
         const int piecesCells =
             BlockFactory::getInstance().getNewBlock(c.shapeId, 6)->getBlockCount();
         dropAndCheck(c.shapeId, 6, c.row, c.column);
@@ -103,7 +121,7 @@ TEST_F(Clearing, FullRowsAndColumnsClearTogether) {
         EXPECT_EQ(scene->score, piecesCells + 10 * c.lines);
         const std::string sound = "res/sound/sfx_combo_" + std::to_string(c.lines) + ".mp3";
         EXPECT_EQ(sounds.takePlayed(), std::vector<std::string>{sound});
-        EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "vibrate"), 1);
+        EXPECT_EQ(vibrations, 1);
     }
 }
 
@@ -130,13 +148,12 @@ TEST_F(Clearing, NothingFullRegreysTheTrayQuietly) {
     single->setGray(true);
     scene->comboCount = 3;
     scene->comboSoundIndex = 4;
-    eng::LogCapture log;
     dropAndCheck(0, 2, 7, 7);
     EXPECT_TRUE(square->getGray()) << "fits nowhere";
     EXPECT_FALSE(single->getGray()) << "fits";
     EXPECT_FALSE(scene->landingPreviews[1]->isVisible());
     EXPECT_TRUE(sounds.takePlayed().empty());
-    EXPECT_FALSE(log.contains("vibrate"));
+    EXPECT_EQ(vibrations, 0);
     EXPECT_EQ(scene->comboCount, 0);
     EXPECT_EQ(scene->comboSoundIndex, 0);
     EXPECT_EQ(scene->score, 1);

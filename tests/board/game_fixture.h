@@ -18,6 +18,7 @@
 #include "pieces/block.h"
 #include "pieces/block_factory.h"
 #include "pieces/u_block.h"
+#include "shell/sound_manager.h"
 #include "tests/engine/files/temp_directory.h"
 #include "tests/pieces/piece_fixture.h"
 
@@ -39,6 +40,7 @@ class GameTest : public EngineTest {
         eng::FileUtils::shared().setWritableDirectory(dataDir.path());
         eng::KeyValueStore::shared().reload();
         prepareStore(eng::KeyValueStore::shared());
+        SoundManager::resetInstance();
         eng::setAudioPlayer(&sounds);
         scene = GameScene::create();
         ASSERT_NE(scene, nullptr);

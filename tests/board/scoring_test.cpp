@@ -231,10 +231,14 @@ TEST_F(Scoring, ScoreLabelFollowsABurstOfGainsOnce) {
     scene->addScore(5);
     testing_support::runSeconds(0.05f);
     scene->addScore(7);
-    EXPECT_EQ(labelText(scene->scoreLabel), "0");
-    testing_support::runSeconds(0.08f);
+    // The ticker starts 0.1 s after the last gain and ticks first 0.05 s later, climbing from 5,
+    // the score before that gain. Started by the first gain as well, it would tick 3 frames
+    // sooner.
+    testing_support::runFrames(8);
     EXPECT_EQ(labelText(scene->scoreLabel), "0") << "the first gain's start was replaced";
-    testing_support::runFrames(2);
+    testing_support::runFrames(3);
+    EXPECT_EQ(labelText(scene->scoreLabel), "6");
+    testing_support::runSeconds(0.5f);
     EXPECT_EQ(labelText(scene->scoreLabel), "12");
 }
 

@@ -124,7 +124,8 @@ void checkTutorial(const Dumps& d) {
         EXPECT_EQ(after["state"].GetInt(), states[step]);
         EXPECT_EQ(after["score"].GetInt(), scores[step]);
         EXPECT_EQ(after["combo"].GetInt(), step + 1);
-        EXPECT_EQ(std::string(after["labels"]["score"].GetString()), std::to_string(scores[step]));
+        // The running label climbs after each gain; it never runs ahead of the score.
+        EXPECT_LE(std::stoi(after["labels"]["score"].GetString()), scores[step]);
     }
     const rapidjson::Value& last = *d[4];
     EXPECT_EQ(strings(last["board"]), EMPTY_BOARD);
@@ -133,6 +134,8 @@ void checkTutorial(const Dumps& d) {
         EXPECT_GE(shape, 0) << "a normal tray follows the tutorial";
     }
     EXPECT_TRUE(contains(last["log"], "=== c++ showBanner"));
+    EXPECT_EQ(std::string((*d[5])["labels"]["score"].GetString()), std::to_string(scores[2]))
+        << "the running label has caught up";
 }
 
 void checkGameOver(const Dumps& d) {
@@ -154,7 +157,13 @@ void checkGameOver(const Dumps& d) {
     EXPECT_TRUE(contains(over["sounds"], "res/sound/lose.mp3"));
     EXPECT_TRUE(contains(over["log"], "=== c++ reloadAds"));
 
-    EXPECT_TRUE(contains((*d[3])["log"], "the round is over with 23 points"));
+    const rapidjson::Value& results = *d[3];
+    EXPECT_TRUE(contains(results["log"], "the round is over with 23 points"));
+    // The first round's score is a record: the new-record popup opens instead of the result.
+    EXPECT_TRUE(results["popups"]["newRecord"].IsTrue());
+    EXPECT_FALSE(results["popups"]["result"].IsTrue());
+    EXPECT_TRUE(contains(results["sounds"], "res/sound/layer_in.mp3"));
+    EXPECT_TRUE(contains(results["log"], "=== c++ showGameOverAd"));
 }
 
 void checkSavedRound(const Dumps& d) {
@@ -203,7 +212,7 @@ std::string here(const char* name) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptRounds,
-    ::testing::Values(ScriptCase{"Tutorial", {here("tutorial.script")}, 5, checkTutorial},
+    ::testing::Values(ScriptCase{"Tutorial", {here("tutorial.script")}, 6, checkTutorial},
                       ScriptCase{"GameOver", {here("game_over.script")}, 4, checkGameOver},
                       ScriptCase{
                           "SavedRound",
