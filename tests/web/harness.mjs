@@ -112,14 +112,18 @@ export function dump(page) {
   return page.evaluate(() => window.tavolin.dump());
 }
 
-// The log lines of every dump taken until `until` says the collected state is complete.
+// Dumps until `until` accepts one, which then carries the log lines and sounds of every dump
+// taken on the way (allLog, allSounds).
 export async function waitForDump(page, until, timeoutMs = 10000) {
   const deadline = Date.now() + timeoutMs;
   const log = [];
+  const sounds = [];
   for (;;) {
     const state = await dump(page);
     log.push(...state.log);
+    sounds.push(...state.sounds);
     state.allLog = log;
+    state.allSounds = sounds;
     if (until(state)) {
       return state;
     }

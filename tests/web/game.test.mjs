@@ -1,0 +1,177 @@
+// The game in the browser, as a player meets it: the consent tap on a phone, the tutorial's
+// first step played by a touch drag, the same step with the mouse on a desktop, and a reload
+// that brings the saved round back. The state is read through window.tavolin.dump() and the
+// board's cells are sampled on the canvas.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import {
+  DESKTOP, PHONE, closeTo, dump, findOnPage, launchBrowser, mouseDrag, newContext, openPage,
+  pixelsAt, screenshot, servePage, toPage, touchDrag, touchTap, waitForDump, waitForFirstFrame,
+} from "./harness.mjs";
+
+// The board's geometry in world units: 8 x 8 cells of 108 around "board_center".
+const CELL = 108;
+// A held piece rides this far above the finger.
+const LIFT = 300;
+const STATE_TUTORIAL_1 = 1;
+const STATE_TUTORIAL_2 = 2;
+const STATE_PLAYING = 6;
+// The tutorial's target cells, one per step, and the slot its piece is dealt into.
+const TUTORIAL_TARGETS = [[5, 3], [4, 4], [5, 4]];
+const TUTORIAL_SLOT = 1;
+const BOARD_APPEARS_MS = 1200;
+
+let server;
+let browser;
+before(async () => {
+  server = await servePage();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+function cellCentre(state, row, column) {
+  const [x, y] = state.boardCenter;
+  return { x: x + (column - 3.5) * CELL, y: y + (3.5 - row) * CELL };
+}
+
+// Accepts the terms as a player does and waits for the game screen.
+async function acceptConsent(page, tap) {
+  await waitForDump(page, (s) => s.popups && s.popups.consent === true);
+  await tap(page, await findOnPage(page, "btn_agree"));
+  await waitForDump(page, (s) => s.scene === "game" && s.state !== null && s.tray[TUTORIAL_SLOT],
+                    15000);
+  // The step's board cells appear a second after the step is built.
+  await page.waitForTimeout(BOARD_APPEARS_MS);
+  return dump(page);
+}
+
+// The finger from the piece in `slot` to where its anchor lies on cell (row, column).
+async function dragPiece(page, state, slot, row, column, drag) {
+  const piece = state.tray[slot];
+  const target = cellCentre(state, row, column);
+  const from = await toPage(page, { x: piece.x, y: piece.y });
+  const to = await toPage(page, { x: target.x, y: target.y - LIFT });
+  await drag(page, from, to);
+}
+
+// Every board cell's pixel agrees with the dump: empty cells look like the board, filled ones
+// do not. The tutorial's hand, its target frames and the praise words pass over cells for a
+// moment, so each cell is judged on several pictures taken a quarter second apart and must
+// agree with the dump on at least one; a board drawn wrongly disagrees on all of them.
+const SNAPSHOTS = 5;
+
+async function checkBoardPixels(page, state) {
+  const cells = [];
+  for (let row = 0; row < 8; ++row) {
+    for (let column = 0; column < 8; ++column) {
+      cells.push({ row, column, filled: state.board[row][column] !== "0" });
+    }
+  }
+  assert.ok(cells.some((c) => !c.filled) && cells.some((c) => c.filled), "the check needs both kinds");
+  const points = await Promise.all(cells.map((c) => toPage(page, cellCentre(state, c.row, c.column))));
+  const agrees = cells.map(() => false);
+  const seen = cells.map(() => []);
+  for (let shot = 0; shot < SNAPSHOTS; ++shot) {
+    const colours = await pixelsAt(page, points);
+    // The board's own colour: the middle value of each channel over the empty cells.
+    const empty = colours.filter((_, i) => !cells[i].filled);
+    const board = [0, 1, 2].map((k) => empty.map((c) => c[k]).sort((a, b) => a - b)[empty.length >> 1]);
+    cells.forEach((cell, i) => {
+      seen[i].push(colours[i]);
+      if (closeTo(colours[i], board, 24) !== cell.filled) {
+        agrees[i] = true;
+      }
+    });
+    await page.waitForTimeout(250);
+  }
+  cells.forEach((cell, i) => {
+    assert.ok(agrees[i], `cell (${cell.row}, ${cell.column}) is ${cell.filled ? "filled" : "empty"} ` +
+                         `in the dump, but its pixels were ${seen[i].join(" / ")}`);
+  });
+}
+
+const touchOnPhone = { device: PHONE, tap: touchTap, drag: (page, from, to) => touchDrag(page, from, to) };
+const mouseOnDesktop = {
+  device: DESKTOP,
+  tap: (page, at) => mouseDrag(page, at, at, 1),
+  drag: (page, from, to) => mouseDrag(page, from, to),
+};
+
+for (const [name, input] of [["touch on a phone", touchOnPhone], ["the mouse on a desktop", mouseOnDesktop]]) {
+  test(`with ${name}: the consent, then the tutorial's first step`, async () => {
+    const context = await newContext(browser, input.device);
+    const page = await openPage(context, server.url);
+    const loading = await dump(page);
+    assert.equal(loading.scene, "loading");
+    await screenshot(page, `game-consent-${input.device.hasTouch ? "phone" : "desktop"}`);
+
+    const first = await acceptConsent(page, input.tap);
+    await screenshot(page, `game-tutorial-1-${input.device.hasTouch ? "phone" : "desktop"}`);
+    assert.equal(first.store.isAgree, true, "the consent is stored");
+    assert.equal(first.state, STATE_TUTORIAL_1);
+    await checkBoardPixels(page, first);
+
+    const [row, column] = TUTORIAL_TARGETS[0];
+    await dragPiece(page, first, TUTORIAL_SLOT, row, column, input.drag);
+    const second = await waitForDump(page, (s) => s.state === STATE_TUTORIAL_2 && s.tray[TUTORIAL_SLOT], 10000);
+    assert.ok(second.score > first.score, `the clear scored: ${first.score} -> ${second.score}`);
+    // Picked up, put down and cleared, each heard through Web Audio; the clear also buzzes.
+    assert.ok(second.allSounds.includes("res/sound/block_pickup.mp3"), `sounds: ${second.allSounds}`);
+    assert.ok(second.allSounds.some((path) => /^res\/sound\/sfx_combo_\d\.mp3$/.test(path)),
+              `sounds: ${second.allSounds}`);
+    await page.waitForFunction((n) => window.__calls.soundsStarted >= n, second.allSounds.length,
+                               { timeout: 5000 });
+    assert.deepEqual(await page.evaluate(() => window.__calls.vibrate), [50]);
+    // The next step's board is built after the clear; sample it once it shows.
+    await page.waitForTimeout(BOARD_APPEARS_MS);
+    const settled = await dump(page);
+    await screenshot(page, `game-tutorial-2-${input.device.hasTouch ? "phone" : "desktop"}`);
+    await checkBoardPixels(page, settled);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+}
+
+test("a reload brings the saved round back", async () => {
+  const context = await newContext(browser, PHONE);
+  const page = await openPage(context, server.url);
+  let state = await acceptConsent(page, touchTap);
+  for (const [row, column] of TUTORIAL_TARGETS) {
+    const step = state.state;
+    await page.waitForTimeout(1100);
+    state = await dump(page);
+    await dragPiece(page, state, TUTORIAL_SLOT, row, column, touchOnPhone.drag);
+    state = await waitForDump(page, (s) => s.state !== step && s.tray.some((p) => p), 10000);
+  }
+  assert.equal(state.state, STATE_PLAYING, "the tutorial is over");
+
+  // On the empty board a piece whose anchor is on row 7, column 3 fits whatever its shape.
+  await page.waitForTimeout(800);
+  state = await dump(page);
+  const slot = state.tray.findIndex((p) => p);
+  await dragPiece(page, state, slot, 7, 3, touchOnPhone.drag);
+  const played = await waitForDump(page, (s) => s.board.some((r) => r !== "00000000") && !s.tray[slot], 10000);
+  await page.waitForTimeout(600);
+  const saved = await dump(page);
+  await page.evaluate(() => window.tavolin.flushed());
+  await screenshot(page, "game-before-reload");
+
+  await page.reload();
+  await waitForFirstFrame(page);
+  const restored = await waitForDump(page, (s) => s.scene === "game" && s.board, 15000);
+  await page.waitForTimeout(600);
+  const back = await dump(page);
+  assert.deepEqual(back.board, saved.board, "the board");
+  // The saved round keeps the tray's shapes, not their colours.
+  assert.deepEqual(back.tray.map((p) => p && p.shape), saved.tray.map((p) => p && p.shape), "the tray");
+  assert.equal(back.score, saved.score, "the score");
+  assert.ok(!back.popups.consent, "no second consent");
+  assert.ok(played && restored);
+  await checkBoardPixels(page, back);
+  await screenshot(page, "game-after-reload");
+  await context.close();
+});
