@@ -51,10 +51,16 @@ for t in "${targets[@]}"; do
     regressions=(fuzz/"$t"/regressions/*)
     if [ -e "${regressions[0]}" ]; then
         echo "== $t: replaying ${#regressions[@]} regression inputs"
-        "$fuzzer" -artifact_prefix="$artifacts" "${regressions[@]}" 2>&1 | tail -n 1
+        "$fuzzer" -artifact_prefix="$artifacts" "${regressions[@]}" 2>&1 | grep "^Executed"
+    fi
+    # A game screen keeps nodes and caches from one input to the next, so libFuzzer's leak check
+    # would follow most inputs and cut the speed by four.
+    per_target=()
+    if [ "$t" = read_game_data ]; then
+        per_target=(-detect_leaks=0)
     fi
     echo "== $t: fuzzing for $seconds s"
     "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-        -print_final_stats=1 -dict="fuzz/$t/$t.dict" -artifact_prefix="$artifacts" "$@" \
-        "$corpus" "fuzz/$t/corpus"
+        -print_final_stats=1 -dict="fuzz/$t/$t.dict" -artifact_prefix="$artifacts" \
+        "${per_target[@]}" "$@" "$corpus" "fuzz/$t/corpus"
 done

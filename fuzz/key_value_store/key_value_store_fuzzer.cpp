@@ -69,18 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(loaded.empty(), "nothing kept from a file that is no JSON object");
         require(logged, "a file that is no JSON object is logged");
     } else {
-        // A key may come more than once.
+        // A key may come more than once. The members go through a const value: clang finds
+        // RapidJSON's mutable iterators' comparisons ambiguous in C++20.
+        const rapidjson::Value& root = document;
         std::map<std::string, std::vector<const rapidjson::Value*>, std::less<>> members;
-        for (const auto& member : document.GetObject()) {
+        for (const auto& member : root.GetObject()) {
             std::string name(member.name.GetString(), member.name.GetStringLength());
             members[name].push_back(&member.value);
         }
-        for (const auto& [key, value] : loaded) {
-            auto found = members.find(key);
-            require(found != members.end() &&
-                        std::any_of(found->second.begin(), found->second.end(),
-                                    [&](const rapidjson::Value* m) { return holds(*m, value); }),
-                    "every entry kept is in the file");
+        for (const auto& entry : loaded) {
+            auto found = members.find(entry.first);
+            require(
+                found != members.end() && std::any_of(found->second.begin(), found->second.end(),
+                                                      [&](const rapidjson::Value* member) {
+                                                          return holds(*member, entry.second);
+                                                      }),
+                "every entry kept is in the file");
         }
         require(!hasOtherValues(document) || logged, "every entry left out is logged");
     }
