@@ -4,7 +4,6 @@
 #include "board/feedback.h"
 #include "board/game_scene.h"
 #include "engine/actions/action_factories.h"
-#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "persistence/settings_keys.h"
 #include "pieces/block.h"
@@ -67,19 +66,13 @@ void GameScene::checkGameOver() {
     }
 }
 
-void GameScene::autoUseRotate() {
-    eng::logLine("GameScene: a quarter turn would let the stuck piece fit; offering rotation");
-}
-
 void GameScene::gameOver() {
     gameState = STATE_OVER;
     realOver();
 }
 
 void GameScene::realOver() {
-    if (eng::Node* hand = getChildByTag(ROTATE_HAND_TAG)) {
-        hand->removeFromParent();
-    }
+    removeRotateHand();
     reloadAds();
     // Ending on the best score counts as a record too.
     if (score >= highScore) {

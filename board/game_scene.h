@@ -129,6 +129,40 @@ class GameScene : public eng::Scene {
     void clearBoard();
 
     // Coins and rotate mode (assists/).
+    // A piece's 5 x 5 matrix, as Block counts it.
+    static constexpr int PIECE_SLOTS = 25;
+    // Shows the coin balance in "lb_ro".
+    void updateCoinText();
+    // Takes `amount` coins without a check, stores the balance and shows it.
+    void subCoin(int amount);
+    // Finds the rotate panel and the slot markers, starts their timelines and wires both rotate
+    // buttons. Meant to run once from initUI; a later call changes nothing.
+    void initRotateUI();
+    // Either rotate button; `button` is the name written to the log.
+    void onRotateButton(const std::string& button);
+    void enterRotateMode();
+    // Turns the slot's piece and both its companions a quarter turn and seats it in its slot.
+    void rotateBlock(int slot);
+    // Ends the mode charging one coin.
+    void exitRotateMode();
+    // Ends the mode at no cost, with every tray piece saved on entering back as it was then.
+    void cancelRotateMode();
+    // Whether a piece saved on entering now stands in another shape.
+    bool isTrayTurned() const;
+    void removeRotateHand();
+
+    // Per slot, the piece on entering rotate mode; only slots whose flag is set still hold it.
+    std::int32_t rotateSavedShapeIds[TRAY_SLOTS] = {};
+    std::array<std::array<std::int32_t, PIECE_SLOTS>, TRAY_SLOTS> rotateSavedColors = {};
+    bool rotateSavedSlots[TRAY_SLOTS] = {};
+    // Taken when a piece is dropped in rotate mode, before the drop: whether the tray stood
+    // turned, which decides the price when the mode ends after the line check.
+    bool rotateDropTurned = false;
+    eng::Node* rotatePanel = nullptr;
+    eng::Timeline* rotatePanelTimeline = nullptr;
+    eng::Node* rotateLoopMarkers[TRAY_SLOTS] = {};
+    eng::Timeline* rotateLoopTimelines[TRAY_SLOTS] = {};
+    bool rotateUIBuilt = false;
 
     // Widgets, popups and the name check (shell/).
 

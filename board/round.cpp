@@ -59,6 +59,12 @@ void GameScene::restart() {
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         clearTraySlot(slot);
     }
+    // Left with the tray already gone, so that the cancel neither rebuilds the old pieces nor
+    // lets the old board's game-over test end the old round.
+    if (isRotateMode) {
+        cancelRotateMode();
+    }
+    removeRotateHand();
 
     pressingBlock = nullptr;
     gameState = STATE_PLAYING;
@@ -70,7 +76,7 @@ void GameScene::restart() {
     comboCount = 0;
     coin = settings::read(settings::KEY_COIN);
     totalScore = settings::read(settings::KEY_TOTAL_SCORE);
-    setLabelText(findNode(rootNode, "lb_ro"), std::to_string(coin));
+    updateCoinText();
     colorPool = {2, 4, 4, 5, 5, 6, 6};
     isTutorialFinished = settings::read(settings::KEY_IS_TUTORIAL_FINISHED);
 

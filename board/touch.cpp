@@ -15,8 +15,10 @@ constexpr float HIT_RISE_PER_SCALE = 120;
 constexpr float LIFTED_SCALE = 0.95f;
 constexpr float LIFT_SCALE_TIME = 0.1f;
 constexpr int LIFTED_DRAWING_ORDER = 100;
-// In rotate mode a piece lifts once the finger has travelled this far.
+// In rotate mode a piece lifts once the finger has travelled this far, and a touch shorter than
+// the tap time turns it.
 constexpr float ROTATE_LIFT_DISTANCE = 100;
+constexpr float ROTATE_TAP_TIME = 0.3f;
 constexpr unsigned char PREVIEW_OPACITY = 120;
 constexpr float HOME_TIME = 0.02f;
 constexpr float CHECK_DELAY = 0.4f;
@@ -128,21 +130,34 @@ void GameScene::onTouchMoved(eng::Touch& touch) {
 }
 
 void GameScene::sendHome(Block* piece, std::function<void()> whenHome) {
+    // A release within 0.1 s of the lift would otherwise let the lift's growth run on in the
+    // tray.
+    piece->stopAllActions();
+    piece->setScale(preBlockScale);
     const eng::Vec2 home = trayPositionFor(piece->trayIndex, piece);
     piece->runAction(eng::sequence({eng::moveTo(HOME_TIME, home), eng::callFunc(whenHome)}));
 }
 
 void GameScene::onTouchEnded(eng::Touch&) {
     float extraDelay = 0;
+    // A drop within 0.4 s of the previous one first settles that one, which would otherwise be
+    // cancelled with its points when the key is scheduled again. Ending rotate mode there may
+    // put the held piece back unturned, so the drop is tested again afterwards.
+    if (pressingBlock && isScheduled("delaycheck") &&
+        canDropBlock(pressingBlock, pressingBlock->worldPosition())) {
+        unschedule("delaycheck");
+        afterDrop();
+    }
     if (Block* piece = pressingBlock) {
         tipShown = false;
         idleTime = 0;
         if (canDropBlock(piece, piece->worldPosition())) {
-            // A drop within 0.4 s of the previous one first settles that one, which would
-            // otherwise be cancelled with its points when the key is scheduled again.
-            if (isScheduled("delaycheck")) {
-                unschedule("delaycheck");
-                afterDrop();
+            // Taken while the dropped piece still holds its slot: dropping a turned piece counts.
+            if (isRotateMode) {
+                rotateDropTurned = isTrayTurned();
+                if (piece->trayIndex >= 0 && piece->trayIndex < TRAY_SLOTS) {
+                    rotateSavedSlots[piece->trayIndex] = false;
+                }
             }
             dropScore = piece->getBlockCount();
             dropBlock(piece, piece->worldPosition());
@@ -150,7 +165,10 @@ void GameScene::onTouchEnded(eng::Touch&) {
             scheduleOnce([this](float) { afterDrop(); }, CHECK_DELAY, "delaycheck");
             extraDelay = DROP_EXTRA_DELAY;
         } else {
-            piece->setScale(preBlockScale);
+            // In rotate mode a short tap turns the piece on its way home.
+            if (isRotateMode && touchClock - touchStartClock < ROTATE_TAP_TIME) {
+                rotateBlock(piece->trayIndex);
+            }
             piece->setLocalZOrder(0);
             sendHome(piece, [this, piece] {
                 piece->setUScale(preBlockUnitScale);
@@ -191,7 +209,6 @@ void GameScene::onTouchCancelled(eng::Touch&) {
     }
     revertLinePreview();
 
-    piece->setScale(preBlockScale);
     piece->setLocalZOrder(0);
     const int colorNumber = drawPoolColor();
     sendHome(piece, [this, piece, colorNumber] {
@@ -223,6 +240,13 @@ void GameScene::afterDrop() {
             break;
         default:
             break;
+    }
+    if (isRotateMode) {
+        if (rotateDropTurned) {
+            exitRotateMode();
+        } else {
+            cancelRotateMode();
+        }
     }
     saveGameData();
 }

@@ -1,0 +1,17 @@
+// The coin balance: the game's one currency, spent on rotate mode, mirrored into the store on
+// every change and shown in the main layout's "lb_ro".
+#include <string>
+
+#include "board/game_scene.h"
+#include "board/label_text.h"
+#include "persistence/settings_keys.h"
+
+void GameScene::updateCoinText() {
+    setLabelText(findNode(rootNode, "lb_ro"), std::to_string(coin));
+}
+
+void GameScene::subCoin(int amount) {
+    coin -= amount;
+    settings::write(settings::KEY_COIN, coin);
+    updateCoinText();
+}
