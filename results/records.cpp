@@ -106,12 +106,9 @@ void GameScene::showWin() {
     });
 
     if (auto* again = dynamic_cast<eng::Button*>(findNode(popup, "btn_try_again"))) {
-        // One round per popup, however often the button is pressed while it fades out.
-        again->addClickListener([this, timeline, pressed = false](eng::Button*) mutable {
-            if (pressed) {
-                return;
-            }
-            pressed = true;
+        // One round per popup: the button takes no more touches while the popup fades out.
+        again->addClickListener([this, timeline](eng::Button* button) {
+            button->setTouchEnabled(false);
             SoundManager::getInstance().playEffect("res/sound/layer_out.mp3");
             timeline->play("out", false);
             loadSavedGame = false;
