@@ -55,6 +55,7 @@ class RotateButtonsWithoutCoins : public testing_support::AssistTest {
 };
 
 TEST_F(RotateButtonsWithoutCoins, AStoredZeroStartsTheRoundWithNoneAndTheButtonsOnlyRefuse) {
+    ASSERT_NE(scene->rotatePanelTimeline, nullptr);
     EXPECT_EQ(scene->coin, 0);
     EXPECT_EQ(coinLabel(), "0");
     for (const std::string& button : BUTTONS) {
