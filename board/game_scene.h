@@ -165,6 +165,39 @@ class GameScene : public eng::Scene {
     bool rotateUIBuilt = false;
 
     // Widgets, popups and the name check (shell/).
+    // Tags of the timelines the screen keeps, so that one a cleanup has stopped is made anew.
+    static constexpr int MAIN_TIMELINE_TAG = 6301;
+    static constexpr int SCORE_TIMELINE_TAG = 6302;
+    static constexpr int SETTINGS_TIMELINE_TAG = 6303;
+    // Readies the popups' timelines and the start animations; runs on every entry of the screen
+    // (widgets.cpp).
+    void resetUI();
+    // Opens the settings popup and locks the board, only during play while the board is
+    // unlocked. It replaces the engine's pause: the scene's callbacks and actions keep running.
+    void pause() override;
+    // Wires "btn_pause", searched from the scene (from initUI).
+    void initPauseButton();
+    // Builds the settings popup over the main layout, with its six buttons (from initUI).
+    void initSettingsPopup();
+    // The voice and vibration switches show the sound manager's flags.
+    void showSwitchPictures();
+    // The settings popup's restart button: one new round however often it is pressed.
+    void onRestartButton();
+    // A fresh settings timeline on the popup, showing frame 0 (from resetUI).
+    void resetSettingsTimeline();
+    // Plays the settings popup's "out"; its end hides the popup and clears restartPending.
+    void closeSettingsPopup();
+    // Builds and shows the name check popup, unless it is already on screen.
+    void showVirify();
+
+    eng::Node* pauseButton = nullptr;
+    eng::Node* settingsPopup = nullptr;
+    // Made anew on every entry of the screen (resetUI).
+    eng::Timeline* settingsTimeline = nullptr;
+    // Set by the restart button until the settings popup's "out" ends: a second press is ignored.
+    bool restartPending = false;
+    // The name check popup while it is on screen; it is removed for good once the form passes.
+    eng::Node* namePopup = nullptr;
 
     // Results and records (results/).
     // One tick of the running score label: lastScore, the score it shows, climbs towards score.

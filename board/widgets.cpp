@@ -1,6 +1,6 @@
-// The game screen's widgets as the rules use them: the board's root and centre, the score labels,
-// the three feedback popups and the cells' exit animations. The presentation issue adds the
-// rotate panel, the popups with their buttons and the settings.
+// The game screen's widgets: built once with the scene (the board's root and centre, the score
+// labels, the rotate panel, the result and settings popups, the three feedback animations, the
+// pause button and the cells' exit animations) and readied again on every entry of the screen.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@
 namespace {
 
 constexpr const char* MAIN_LAYOUT = "res/csb/MainScene.csb";
+constexpr const char* SCORE_LAYOUT = "res/csb/widget/ani_score.csb";
 constexpr int EFFECT_DRAWING_ORDER = 15000;
 constexpr int COLOR_COUNT = 6;
 constexpr int EXIT_FRAME_COUNT = 40;
@@ -35,11 +36,7 @@ constexpr EffectWidget EFFECT_WIDGETS[] = {
      false,
      &GameScene::praiseAnimation,
      &GameScene::praiseTimeline},
-    {"res/csb/widget/ani_score.csb",
-     {0, 0},
-     false,
-     &GameScene::scoreAnimation,
-     &GameScene::scoreTimeline},
+    {SCORE_LAYOUT, {0, 0}, false, &GameScene::scoreAnimation, &GameScene::scoreTimeline},
     {"res/csb/widget/ani_combo.csb",
      {0, 250},
      true,
@@ -52,6 +49,23 @@ void moveToWorldOrigin(eng::Node* node) {
     if (node && node->parent()) {
         node->setPosition(node->parent()->convertToNodeSpace(eng::Vec2(0, 0)));
     }
+}
+
+// The node's timeline under `tag`. A cleanup stops every action of a node; the next entry then
+// runs a new timeline from `file` in its place. A timeline that never loaded is not asked again.
+eng::Timeline* keepTimeline(eng::Node* node, eng::Timeline* kept, int tag, const char* file) {
+    if (!node || !kept) {
+        return kept;
+    }
+    if (auto* live = dynamic_cast<eng::Timeline*>(node->getActionByTag(tag))) {
+        return live;
+    }
+    eng::Timeline* fresh = eng::loadTimeline(file);
+    if (fresh) {
+        fresh->setTag(tag);
+        node->runAction(fresh);
+    }
+    return fresh;
 }
 
 // The exit animation of one colour and variant: frames named by `format` (colour, frame 1 to 40).
@@ -80,9 +94,12 @@ void GameScene::initUI() {
     moveToWorldOrigin(gameRoot);
     scoreLabel = findNode(rootNode, "lb_score");
     bestScoreLabel = findNode(rootNode, "lb_best");
+    initRotateUI();
+    initResultPopup();
 
     mainTimeline = eng::loadTimeline(MAIN_LAYOUT);
     if (mainTimeline) {
+        mainTimeline->setTag(MAIN_TIMELINE_TAG);
         rootNode->runAction(mainTimeline);
         mainTimeline->playFrames(45, 45, false);
     }
@@ -108,7 +125,31 @@ void GameScene::initUI() {
         }
     }
 
+    if (scoreTimeline) {
+        scoreTimeline->setTag(SCORE_TIMELINE_TAG);
+    }
+
     boardCenter = findNode(rootNode, "board_center");
+    initPauseButton();
+    initSettingsPopup();
+}
+
+void GameScene::resetUI() {
+    if (gameRoot) {
+        gameRoot->setVisible(true);
+    }
+    mainTimeline = keepTimeline(rootNode, mainTimeline, MAIN_TIMELINE_TAG, MAIN_LAYOUT);
+    if (mainTimeline) {
+        mainTimeline->play("in", false);
+    }
+    if (scoreAnimation) {
+        scoreAnimation->setVisible(false);
+    }
+    scoreTimeline = keepTimeline(scoreAnimation, scoreTimeline, SCORE_TIMELINE_TAG, SCORE_LAYOUT);
+    if (scoreTimeline) {
+        scoreTimeline->showFrame(0);
+    }
+    resetSettingsTimeline();
 }
 
 void GameScene::preload() {

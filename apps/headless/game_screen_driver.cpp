@@ -288,10 +288,8 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
     } else {
         out.Null();
     }
-    for (const char* member : {"name", "settings"}) {
-        out.Key(member);
-        out.Null();
-    }
+    writePopup(out, "name", game ? game->namePopup : nullptr);
+    writePopup(out, "settings", game ? game->settingsPopup : nullptr);
     writePopup(out, "result", game ? game->resultPopup : nullptr);
     writePopup(out, "newRecord", game ? game->newRecordPopup : nullptr);
     out.EndObject();
