@@ -136,6 +136,25 @@ test("on a desktop the canvas is letterboxed, and the mouse drags even when rele
   await context.close();
 });
 
+test("a resized page scales the canvas in its first shape, and touches still land where they look", async () => {
+  const { context, page } = await demoPage(PHONE);
+  // The phone turned on its side.
+  await page.setViewportSize({ width: 844, height: 492 });
+  await page.waitForFunction(() => document.getElementById("canvas").getBoundingClientRect().height === 492);
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  const width = 492 * 492 / 844;
+  assert.ok(closeTo(box, [(844 - width) / 2, 0, width, 492], 1), `canvas at ${box}`);
+  await touchTap(page, await findOnPage(page, "demo_button"));
+  await waitForDump(page, (s) => s.store.demoPresses === 1);
+  const [marker] = await pixelsAt(page, [await findOnPage(page, "demo_marker")]);
+  assert.ok(closeTo(marker, MARKER), `marker ${marker}`);
+  await screenshot(page, "demo-turned");
+  await context.close();
+});
+
 test("typing goes through the hidden field into the focused text input, Chinese included", async () => {
   const { context, page } = await demoPage(PHONE);
   const input = await findOnPage(page, "demo_input");
@@ -165,14 +184,17 @@ test("typing goes through the hidden field into the focused text input, Chinese 
 
 test("a tap unlocks the sound, plays the effect through Web Audio and vibrates", async () => {
   const { context, page } = await demoPage(PHONE);
-  assert.equal(await page.evaluate(() => window.__calls.audioResumed), 0, "no sound before a gesture");
+  const audioState = () => page.evaluate(() => window.__audioContexts.map((c) => c.state));
+  // Headless chromium lets a page's audio run at once; a phone keeps it suspended until the
+  // first gesture, as here.
+  await page.evaluate(() => Promise.all(window.__audioContexts.map((c) => c.suspend())));
+  assert.deepEqual(await audioState(), ["suspended"], "one audio context, waiting for a gesture");
   await touchTap(page, await findOnPage(page, "demo_button"));
   const state = await waitForDump(page, (s) => s.store.demoPresses === 1);
   assert.deepEqual(state.sounds, ["res/sound/btn_pause.mp3"]);
   await page.waitForFunction(() => window.__calls.soundsStarted === 1, null, { timeout: 5000 });
-  const calls = await page.evaluate(() => window.__calls);
-  assert.ok(calls.audioResumed >= 1, "the gesture resumed the audio context");
-  assert.deepEqual(calls.vibrate, [50]);
+  assert.deepEqual(await audioState(), ["running"]);
+  assert.deepEqual(await page.evaluate(() => window.__calls.vibrate), [50]);
   await context.close();
 });
 

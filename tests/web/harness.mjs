@@ -64,6 +64,14 @@ export function launchBrowser() {
 // Records what the page does with sound and vibration, from before the game's first line.
 function recordPlatformCalls() {
   window.__calls = { vibrate: [], soundsStarted: 0, audioResumed: 0, audioSuspended: 0 };
+  window.__audioContexts = [];
+  const Original = window.AudioContext;
+  window.AudioContext = class extends Original {
+    constructor(...args) {
+      super(...args);
+      window.__audioContexts.push(this);
+    }
+  };
   navigator.vibrate = (pattern) => {
     window.__calls.vibrate.push(pattern);
     return true;

@@ -110,7 +110,7 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  tavolinAudioStopAll__deps: ["tavolinAudioStop"],
+  tavolinAudioStopAll__deps: ["$tavolinAudio", "tavolinAudioStop"],
   tavolinAudioStopAll: function () {
     Object.keys(tavolinAudio.effects).forEach(function (id) { _tavolinAudioStop(id); });
   },
