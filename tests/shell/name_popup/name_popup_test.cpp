@@ -1,0 +1,145 @@
+// The name check popup on a real game screen: texts typed into its two inputs, the confirm
+// button pressed by the finger, and what the popup, its warning and the store show afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/label_text.h"
+#include "engine/assets/sprite_frame_cache.h"
+#include "engine/core/log.h"
+#include "engine/ui/text_input.h"
+#include "tests/board/game_fixture.h"
+
+namespace {
+
+using testing_support::runFrames;
+using testing_support::runSeconds;
+
+constexpr const char* EIGHTEEN_DIGITS = "110101199003074578";
+constexpr const char* EMPTY_NAME = "姓名不能为空";
+constexpr const char* BAD_ID = "身份证错误";
+constexpr int SINGLE_CELL = 0;
+
+class NamePopup : public testing_support::GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        runSeconds(0.7f);
+        openPopup();
+    }
+
+    // Runs before the screen is made: the popups' pictures, so that the confirm button has a
+    // size a finger can hit.
+    void prepareStore(eng::KeyValueStore& store) override {
+        GameTest::prepareStore(store);
+        ASSERT_TRUE(eng::SpriteFrameCache::shared().addSpriteSheet("res/csb/popup.plist"));
+    }
+
+    // A new popup in place of any shown.
+    void openPopup() {
+        if (scene->namePopup) {
+            scene->namePopup->removeFromParent();
+            scene->namePopup = nullptr;
+        }
+        scene->showVirify();
+        ASSERT_NE(scene->namePopup, nullptr);
+        runFrames(1);
+    }
+
+    eng::Node* part(const char* name) const { return GameScene::findNode(scene->namePopup, name); }
+    bool onScreen() const {
+        return scene->namePopup && scene->namePopup->parent() == scene &&
+               scene->namePopup->isVisible();
+    }
+    std::string warning() const { return labelText(part("txt_warning")); }
+    bool passed() const { return eng::KeyValueStore::shared().getBool("nameIsVirifyed", false); }
+
+    // The texts typed in, then a finger down and up on the confirm button.
+    void confirm(const std::string& name, const std::string& id) {
+        auto* nameInput = dynamic_cast<eng::TextInput*>(part("TextField_name"));
+        auto* idInput = dynamic_cast<eng::TextInput*>(part("TextField_id"));
+        ASSERT_NE(nameInput, nullptr);
+        ASSERT_NE(idInput, nullptr);
+        nameInput->setText(name);
+        idInput->setText(id);
+        eng::Node* button = part("btn_cn_ok");
+        ASSERT_NE(button, nullptr);
+        const eng::Size size = button->contentSize();
+        const eng::Vec2 at = button->convertToWorldSpace(eng::Vec2(size.width, size.height) * 0.5f);
+        touchDown(at);
+        runFrames(1);
+        touchUp(at);
+        runFrames(1);
+    }
+};
+
+TEST_F(NamePopup, TheFormPassesOnANameAndAnIdOfEighteenBytes) {
+    const struct {
+        const char* label;
+        std::string name;
+        std::string id;
+        // Empty when the form passes.
+        std::string warning;
+    } cases[] = {
+        {"eighteen digits", "张三", EIGHTEEN_DIGITS, ""},
+        {"seventeen digits", "张三", "11010119900307457", BAD_ID},
+        {"nineteen digits", "张三", "1101011990030745781", BAD_ID},
+        {"six three-byte characters", "张三", "一二三四五六", ""},
+        {"no name, a good number", "", EIGHTEEN_DIGITS, EMPTY_NAME},
+        {"no name, no number", "", "", EMPTY_NAME},
+        {"a name, no number", "张三", "", BAD_ID},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        eng::KeyValueStore::shared().setBool("nameIsVirifyed", false);
+        openPopup();
+        EXPECT_EQ(warning(), "") << "a new popup starts without a warning";
+        eng::LogCapture log;
+        confirm(c.name, c.id);
+        EXPECT_TRUE(log.contains("btn_ok"));
+        const bool passes = c.warning.empty();
+        EXPECT_EQ(passed(), passes);
+        if (passes) {
+            EXPECT_EQ(scene->namePopup, nullptr);
+            EXPECT_FALSE(onScreen());
+        } else {
+            EXPECT_TRUE(onScreen());
+            EXPECT_EQ(warning(), c.warning);
+        }
+    }
+}
+
+TEST_F(NamePopup, AWarningStaysUntilTheNextConfirmAndThePopupHoldsTheBoard) {
+    putInTray(1, SINGLE_CELL, 2);
+    confirm("张三", "123");
+    EXPECT_EQ(warning(), BAD_ID);
+    runSeconds(1);
+    EXPECT_EQ(warning(), BAD_ID);
+
+    // A second request while it is shown keeps the one popup.
+    eng::Node* shown = scene->namePopup;
+    scene->showVirify();
+    EXPECT_EQ(scene->namePopup, shown);
+    EXPECT_EQ(warning(), BAD_ID);
+
+    const std::vector<int> tray = trayShapes();
+    drag(1, 7, 3);
+    runSeconds(1);
+    EXPECT_EQ(board(), testing_support::EMPTY_BOARD) << "the popup's cover holds the finger";
+    EXPECT_EQ(trayShapes(), tray);
+
+    confirm("", "123");
+    EXPECT_EQ(warning(), EMPTY_NAME);
+    confirm("张三", EIGHTEEN_DIGITS);
+    EXPECT_TRUE(passed());
+    EXPECT_FALSE(onScreen());
+
+    drag(1, 7, 3);
+    EXPECT_EQ(board()[7], "00020000") << "the board takes the finger once passed";
+}
+
+}  // namespace
