@@ -99,6 +99,7 @@ const std::vector<LayoutFile> LAYOUT_FILES = {
       {"lb_score"},
       {"lb_best"},
       {"lb_ro"},
+      {"btn_pause", NODE_TYPE_BUTTON},
       {"node_rotation"},
       {"btn_rotation", NODE_TYPE_BUTTON},
       {"btn_plus", NODE_TYPE_BUTTON},
@@ -261,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(GameLayouts, MainLayoutWidget, ::testing::ValuesIn(HOST
                          [](const auto& info) { return std::string(info.param.node); });
 
 // The result and settings popups are attached to the main layout's root before the game looks up
-// the tray markers, the coin label and, from the scene, "game_root": a popup
+// the tray markers, the coin label and, from the scene, "game_root" and "btn_pause": a popup
 // holding one of these names would be found instead of the main layout's node.
 class GameScreenTree : public LayoutTest {};
 
@@ -287,8 +288,8 @@ TEST_F(GameScreenTree, PopupsShadowNoNameTheGameLooksUpLater) {
         eng::Node* from;
         const char* name;
     } lookups[] = {
-        {scene, "game_root"}, {root, "board_center"}, {root, "preBlock0"}, {root, "preBlock1"},
-        {root, "preBlock2"},  {root, "lb_ro"},        {root, "Node_head"},
+        {scene, "game_root"}, {scene, "btn_pause"}, {root, "board_center"}, {root, "preBlock0"},
+        {root, "preBlock1"},  {root, "preBlock2"},  {root, "lb_ro"},        {root, "Node_head"},
     };
     for (const auto& lookup : lookups) {
         eng::Node* node = find(lookup.from, lookup.name);
