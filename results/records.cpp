@@ -67,8 +67,6 @@ void GameScene::reachHighScore() {
 
 void GameScene::showGameOver() {
     eng::logf("GameScene: the round is over with %d points (best %d)", score, highScore);
-    // A screen whose set-up did not build the popup builds it now.
-    initResultPopup();
     setLabelText(resultScoreLabel, std::to_string(score));
     setLabelText(resultBestLabel, std::to_string(highScore));
     SoundManager& sound = SoundManager::getInstance();

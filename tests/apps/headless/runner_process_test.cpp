@@ -138,8 +138,12 @@ TEST(RunnerProcess, DumpShowsTheGameScreen) {
     EXPECT_EQ(dump["tray"][1]["x"].GetDouble(), 492 + 22);
     EXPECT_STREQ(dump["labels"]["coins"].GetString(), "5");
     EXPECT_STREQ(dump["labels"]["score"].GetString(), "0");
-    for (const char* popup : {"consent", "name", "settings", "result", "newRecord"}) {
+    // The game screen builds its settings and result popups hidden; the others it has not made.
+    for (const char* popup : {"consent", "name", "newRecord"}) {
         EXPECT_TRUE(dump["popups"][popup].IsNull()) << popup;
+    }
+    for (const char* popup : {"settings", "result"}) {
+        EXPECT_TRUE(dump["popups"][popup].IsFalse()) << popup;
     }
 }
 
