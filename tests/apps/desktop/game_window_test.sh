@@ -62,11 +62,17 @@ grep -q '"isAgree": true' "$work/data/settings.json" ||
     fail "the store does not hold the consent: $(cat "$work/data/settings.json")"
 grep -q '"isFirstLaunch": false' "$work/data/settings.json" || fail "no first-launch mark"
 
-# The bar fills in about two seconds; the desktop host reports its advertising ready at once.
-sleep 4
-import -window "$window" "$artefacts/game.png"
-now=$(pixel "$artefacts/game.png" $agree_x $agree_y)
-[ "$now" != "$consent" ] || fail "the consent button is still on screen ($now)"
+# The bar fills in about two seconds and the desktop host reports its advertising ready at
+# once; a loaded machine (the sanitised build under ctest -j) may take longer, so look again
+# until the popup has gone.
+deadline=$((SECONDS + 40))
+while :; do
+    sleep 1
+    import -window "$window" "$artefacts/game.png"
+    now=$(pixel "$artefacts/game.png" $agree_x $agree_y)
+    [ "$now" != "$consent" ] && break
+    [ $SECONDS -lt $deadline ] || fail "the consent button is still on screen ($now) after 40 s"
+done
 
 kill -TERM "$pid"
 status=0
