@@ -237,6 +237,27 @@ test("the open button opens a new tab, and the fetch button reads a page back", 
   await context.close();
 });
 
+test("a WebGL context the browser takes away is drawn into again once it comes back", async () => {
+  const { context, page } = await demoPage(PHONE);
+  const marker = await findOnPage(page, "demo_marker");
+  await page.evaluate(() => {
+    window.__loseContext = document.getElementById("canvas").getContext("webgl").getExtension("WEBGL_lose_context");
+    window.__loseContext.loseContext();
+  });
+  await waitForDump(page, (s) => s.allLog.some((l) => l.startsWith("web: the browser took the WebGL context away")));
+  await page.evaluate(() => window.__loseContext.restoreContext());
+  await waitForDump(page, (s) => s.allLog.includes("web: the WebGL context is back"));
+  await nextFrame(page);
+  await nextFrame(page);
+  const [colour] = await pixelsAt(page, [marker]);
+  assert.ok(closeTo(colour, MARKER), `marker after the context came back: ${colour}`);
+  // Textures are made anew in the new context: the cell from the sheet shows again.
+  const [cell] = await pixelsAt(page, [await findOnPage(page, "demo_cell")]);
+  assert.ok(!closeTo(cell, BACKGROUND, 20), `cell after the context came back: ${cell}`);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test("hiding the page stops the game clock and pauses the sound; showing it resumes both", async () => {
   const { context, page } = await demoPage(PHONE);
   await touchTap(page, await findOnPage(page, "demo_button"));

@@ -58,6 +58,8 @@ class WebApp {
     static EM_BOOL onAnimationFrame(double time, void* self);
     bool frame(double time);
     static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
+    static EM_BOOL onContextLost(int type, const void* reserved, void* self);
+    static EM_BOOL onContextRestored(int type, const void* reserved, void* self);
     bool sameAsShown(const std::vector<DrawQuad>& quads) const;
 
     WebSettings settings_;
@@ -78,6 +80,7 @@ class WebApp {
     // return from the background.
     double lastFrameTime_ = 0;
     bool hidden_ = false;
+    bool contextLost_ = false;
     bool painted_ = false;
     std::size_t framesRun_ = 0;
     std::size_t framesPainted_ = 0;
@@ -130,6 +133,9 @@ void WebApp::open() {
     HttpClient::shared().setTransport(&http_);
     pointer_.install([this] { audio_.unlock(); });
     emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+    emscripten_set_webglcontextlost_callback(WebCanvas::SELECTOR, this, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(WebCanvas::SELECTOR, this, EM_FALSE,
+                                                 onContextRestored);
     // Keys count as a gesture too, for a player who types before touching anything.
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
                                     [](int, const EmscriptenKeyboardEvent*, void* self) -> EM_BOOL {
@@ -173,7 +179,7 @@ bool WebApp::frame(double time) {
         logLine("web: the game ended; the page stays as it is");
         return false;
     }
-    if (hidden_) {
+    if (hidden_ || contextLost_) {
         return true;
     }
     const std::vector<DrawQuad>& quads = director.drawList().items();
@@ -227,6 +233,28 @@ EM_BOOL WebApp::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, 
         app->lifecycle_->onForeground();
     }
     return EM_FALSE;
+}
+
+EM_BOOL WebApp::onContextLost(int, const void*, void* self) {
+    auto* app = static_cast<WebApp*>(self);
+    app->contextLost_ = true;
+    app->renderer_.forgetLostContext();
+    logLine("web: the browser took the WebGL context away; drawing waits for it to return");
+    // Taken, so that the browser offers the context back.
+    return EM_TRUE;
+}
+
+EM_BOOL WebApp::onContextRestored(int, const void*, void* self) {
+    auto* app = static_cast<WebApp*>(self);
+    if (!app->renderer_.init()) {
+        app->fail("the WebGL drawing could not be set up again");
+        return EM_TRUE;
+    }
+    app->contextLost_ = false;
+    // The restored canvas is blank: forgetting what it showed makes the next frame paint.
+    app->shown_.clear();
+    logLine("web: the WebGL context is back");
+    return EM_TRUE;
 }
 
 const std::string& WebApp::dump() {

@@ -160,6 +160,17 @@ bool WebGlRenderer::init() {
     return true;
 }
 
+void WebGlRenderer::forgetLostContext() {
+    for (auto& [texture, entry] : cache_) {
+        texture->release();
+    }
+    cache_.clear();
+    program_ = 0;
+    vertexBuffer_ = 0;
+    indexBuffer_ = 0;
+    whiteTexture_ = 0;
+}
+
 void WebGlRenderer::paint(const DrawList& list, const View& view) {
     dropUnused();
     const Size frame = view.frameSize();

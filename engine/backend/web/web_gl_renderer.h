@@ -28,6 +28,9 @@ class WebGlRenderer {
     bool init();
     // Clears the canvas to black and draws the list in order, mapped onto the frame by the view.
     void paint(const DrawList& list, const View& view);
+    // After the browser took the context away (a phone short of memory): every GL object is
+    // gone with it, so nothing is deleted; init() in the restored context starts again.
+    void forgetLostContext();
 
     // Textures the renderer holds a GL texture for (failed ones included).
     std::size_t cachedTextureCount() const { return cache_.size(); }
