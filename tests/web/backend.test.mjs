@@ -84,6 +84,29 @@ test("the page fills a phone without scroll bars and draws each quad in its colo
   await context.close();
 });
 
+test("while the content downloads the page shows how much has come, and the indicator goes with the first frame", async () => {
+  const context = await newContext(browser, PHONE);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Network.enable");
+  // About two seconds for the packed content.
+  await cdp.send("Network.emulateNetworkConditions", {
+    offline: false, latency: 20, downloadThroughput: 2 * 1024 * 1024, uploadThroughput: -1,
+  });
+  await page.goto(demoUrl(), { waitUntil: "commit" });
+  const shares = [];
+  while (!(await page.evaluate(() => window.tavolin && window.tavolin.stats().firstFrameMs !== null))) {
+    shares.push(await page.evaluate(() => {
+      const bar = document.getElementById("loading");
+      return bar ? Number(bar.getAttribute("aria-valuenow") ?? 0) : null;
+    }));
+    await page.waitForTimeout(100);
+  }
+  assert.ok(shares.some((share) => share > 0 && share < 100), `the shares seen: ${shares}`);
+  await page.waitForFunction(() => !document.getElementById("loading"), null, { timeout: 3000 });
+  await context.close();
+});
+
 test("a touch drag moves the cell with the first finger only; the page neither scrolls nor zooms", async () => {
   for (const fingers of [1, 2]) {
     const { context, page } = await demoPage(PHONE);
