@@ -1,6 +1,6 @@
-// The game in the browser, as a player meets it: the consent tap on a phone, the tutorial's
-// first step played by a touch drag, the same step with the mouse on a desktop, and a reload
-// that brings the saved round back. The state is read through window.tavolin.dump() and the
+// The game in the browser, as a player meets it: the consent tap and the name check typed in on
+// a phone, the tutorial's first step played by a touch drag, the same with the mouse and the
+// keyboard on a desktop, and a reload that brings the saved round back. The state is read through window.tavolin.dump() and the
 // board's cells are sampled on the canvas.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
@@ -38,12 +38,33 @@ function cellCentre(state, row, column) {
   return { x: x + (column - 3.5) * CELL, y: y + (3.5 - row) * CELL };
 }
 
-// Accepts the terms as a player does and waits for the game screen.
+// Accepts the terms as a player does and waits for the game screen's name check.
 async function acceptConsent(page, tap) {
   await waitForDump(page, (s) => s.popups && s.popups.consent === true);
   await tap(page, await findOnPage(page, "btn_agree"));
-  await waitForDump(page, (s) => s.scene === "game" && s.state !== null && s.tray[TUTORIAL_SLOT],
-                    15000);
+  return waitForDump(page, (s) => s.scene === "game" && s.popups.name === true, 15000);
+}
+
+async function typeInto(page, tap, input, text) {
+  await tap(page, await findOnPage(page, input));
+  await page.keyboard.insertText(text);
+}
+
+// Types a name and an identity number as a player does, first a number too short, which the
+// check refuses, then a whole one; returns the state once the board shows.
+async function passNameCheck(page, tap) {
+  await typeInto(page, tap, "TextField_name", "张伟");
+  await typeInto(page, tap, "TextField_id", "1101");
+  await tap(page, await findOnPage(page, "btn_cn_ok"));
+  let state = await waitForDump(page, (s) => s.allLog.includes("btn_ok"));
+  assert.equal(state.popups.name, true, "a short number is refused");
+  assert.equal(state.store.nameIsVirifyed, undefined);
+
+  // Eighteen characters in all, as an identity-card number has.
+  await typeInto(page, tap, "TextField_id", "0519491231002X");
+  await tap(page, await findOnPage(page, "btn_cn_ok"));
+  state = await waitForDump(page, (s) => s.popups.name !== true && s.tray[TUTORIAL_SLOT]);
+  assert.equal(state.store.nameIsVirifyed, true, "the passed check is stored");
   // The step's board cells appear a second after the step is built.
   await page.waitForTimeout(BOARD_APPEARS_MS);
   return dump(page);
@@ -109,8 +130,11 @@ for (const [name, input] of [["touch on a phone", touchOnPhone], ["the mouse on 
     assert.equal(loading.scene, "loading");
     await screenshot(page, `game-consent-${input.device.hasTouch ? "phone" : "desktop"}`);
 
-    const first = await acceptConsent(page, input.tap);
-    await screenshot(page, `game-tutorial-1-${input.device.hasTouch ? "phone" : "desktop"}`);
+    const device = input.device.hasTouch ? "phone" : "desktop";
+    await acceptConsent(page, input.tap);
+    await screenshot(page, `game-name-check-${device}`);
+    const first = await passNameCheck(page, input.tap);
+    await screenshot(page, `game-tutorial-1-${device}`);
     assert.equal(first.store.isAgree, true, "the consent is stored");
     assert.equal(first.state, STATE_TUTORIAL_1);
     await checkBoardPixels(page, first);
@@ -129,7 +153,7 @@ for (const [name, input] of [["touch on a phone", touchOnPhone], ["the mouse on 
     // The next step's board is built after the clear; sample it once it shows.
     await page.waitForTimeout(BOARD_APPEARS_MS);
     const settled = await dump(page);
-    await screenshot(page, `game-tutorial-2-${input.device.hasTouch ? "phone" : "desktop"}`);
+    await screenshot(page, `game-tutorial-2-${device}`);
     await checkBoardPixels(page, settled);
     assert.deepEqual(page.errors, []);
     await context.close();
@@ -139,7 +163,8 @@ for (const [name, input] of [["touch on a phone", touchOnPhone], ["the mouse on 
 test("a reload brings the saved round back", async () => {
   const context = await newContext(browser, PHONE);
   const page = await openPage(context, server.url);
-  let state = await acceptConsent(page, touchTap);
+  await acceptConsent(page, touchTap);
+  let state = await passNameCheck(page, touchTap);
   for (const [row, column] of TUTORIAL_TARGETS) {
     const step = state.state;
     await page.waitForTimeout(1100);
@@ -170,6 +195,7 @@ test("a reload brings the saved round back", async () => {
   assert.deepEqual(back.tray.map((p) => p && p.shape), saved.tray.map((p) => p && p.shape), "the tray");
   assert.equal(back.score, saved.score, "the score");
   assert.ok(!back.popups.consent, "no second consent");
+  assert.ok(!back.popups.name, "no second name check");
   assert.ok(played && restored);
   await checkBoardPixels(page, back);
   await screenshot(page, "game-after-reload");
