@@ -125,6 +125,9 @@ void GameScene::onEnter() {
     if (isTutorialFinished) {
         showBanner();
     }
+    if (!settings::read(settings::KEY_NAME_IS_VERIFIED)) {
+        showVirify();
+    }
 }
 
 void GameScene::onExit() {

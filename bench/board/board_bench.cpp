@@ -46,6 +46,8 @@ class BoardFixture {
         eng::FileUtils::shared().setWritableDirectory(dataDir.path());
         eng::KeyValueStore::shared().reload();
         eng::KeyValueStore::shared().setBool("isTutorialFinished", true);
+        // The name check popup would take the finger.
+        eng::KeyValueStore::shared().setBool("nameIsVirifyed", true);
         eng::SpriteFrameCache& frames = eng::SpriteFrameCache::shared();
         for (const char* sheet : {"res/csb/cube.plist", "res/csb/fx.plist", "res/csb/cube_2.plist",
                                   "res/csb/main.plist"}) {

@@ -50,9 +50,11 @@ class GameTest : public EngineTest {
         sounds.takePlayed();
     }
 
-    // What the store holds when the screen is made: a player past the tutorial.
+    // What the store holds when the screen is made: a player past the tutorial and past the
+    // name check, whose popup would take the touches.
     virtual void prepareStore(eng::KeyValueStore& store) {
         store.setBool("isTutorialFinished", true);
+        store.setBool("nameIsVirifyed", true);
     }
 
     void TearDown() override {

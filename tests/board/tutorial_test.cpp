@@ -15,7 +15,7 @@ using testing_support::runSeconds;
 // A fresh installation: nothing in the store, so the first round is the tutorial.
 class Tutorial : public testing_support::GameTest {
   protected:
-    void prepareStore(eng::KeyValueStore&) override {}
+    void prepareStore(eng::KeyValueStore& store) override { store.setBool("nameIsVirifyed", true); }
 };
 
 const Board STEP_1_BOARD = {

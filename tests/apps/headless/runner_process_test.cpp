@@ -115,10 +115,11 @@ TEST(RunnerProcess, GameCommandsNeedTheGameScreenAndSenseValues) {
 }
 
 TEST(RunnerProcess, DumpShowsTheGameScreen) {
-    ProcessRun run = runHeadless("--start game --set isTutorialFinished=true --set coin=5",
-                                 "wait 0.7\\ntray 0 -1 0\\ntray 1 9 3\\n"
-                                 "board\\n00000000\\n00000000\\n00000000\\n00000000\\n"
-                                 "00000000\\n00000000\\n00000000\\n44000006\\ndump\\n");
+    ProcessRun run = runHeadless(
+        "--start game --set isTutorialFinished=true --set nameIsVirifyed=true --set coin=5",
+        "wait 0.7\\ntray 0 -1 0\\ntray 1 9 3\\n"
+        "board\\n00000000\\n00000000\\n00000000\\n00000000\\n"
+        "00000000\\n00000000\\n00000000\\n44000006\\ndump\\n");
     ASSERT_EQ(run.status, 0);
     rapidjson::Document dump = lastDump(run.out);
     ASSERT_TRUE(dump.IsObject()) << run.out;
@@ -148,7 +149,8 @@ TEST(RunnerProcess, DumpShowsTheGameScreen) {
 }
 
 TEST(RunnerProcess, AHeldDragLeavesThePieceOverItsCell) {
-    ProcessRun run = runHeadless("--start game", "wait 1.1\\ndrag 1 5 3 hold\\ndump\\n");
+    ProcessRun run = runHeadless("--start game --set nameIsVirifyed=true",
+                                 "wait 1.1\\ndrag 1 5 3 hold\\ndump\\n");
     ASSERT_EQ(run.status, 0);
     rapidjson::Document dump = lastDump(run.out);
     ASSERT_TRUE(dump.IsObject()) << run.out;

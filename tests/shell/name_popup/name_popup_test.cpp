@@ -8,6 +8,7 @@
 #include "board/label_text.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/text_input.h"
 #include "tests/board/game_fixture.h"
 
@@ -29,13 +30,13 @@ class NamePopup : public testing_support::GameTest {
             return;
         }
         runSeconds(0.7f);
-        openPopup();
     }
 
     // Runs before the screen is made: the popups' pictures, so that the confirm button has a
-    // size a finger can hit.
+    // size a finger can hit, and a player who has not passed the check yet.
     void prepareStore(eng::KeyValueStore& store) override {
         GameTest::prepareStore(store);
+        store.remove("nameIsVirifyed");
         ASSERT_TRUE(eng::SpriteFrameCache::shared().addSpriteSheet("res/csb/popup.plist"));
     }
 
@@ -77,6 +78,34 @@ class NamePopup : public testing_support::GameTest {
     }
 };
 
+void reenter() {
+    eng::Director::shared().pushScene(eng::Scene::create());
+    runFrames(1);
+    eng::Director::shared().popScene();
+    runFrames(2);
+}
+
+TEST_F(NamePopup, ShownOnEveryEntryUntilPassedAndNeverAgainAfterANewLaunch) {
+    ASSERT_TRUE(onScreen()) << "the first entry asks";
+    eng::Node* first = scene->namePopup;
+    reenter();
+    EXPECT_EQ(scene->namePopup, first) << "one popup, however often the screen is entered";
+    EXPECT_TRUE(onScreen());
+
+    confirm("张三", EIGHTEEN_DIGITS);
+    EXPECT_FALSE(onScreen());
+    reenter();
+    EXPECT_EQ(scene->namePopup, nullptr);
+
+    // A new launch: the store read from its file again, a new game screen entered.
+    eng::KeyValueStore::shared().reload();
+    GameScene* relaunched = GameScene::create();
+    ASSERT_NE(relaunched, nullptr);
+    eng::Director::shared().pushScene(relaunched);
+    runFrames(2);
+    EXPECT_EQ(relaunched->namePopup, nullptr);
+}
+
 TEST_F(NamePopup, TheFormPassesOnANameAndAnIdOfEighteenBytes) {
     const struct {
         const char* label;
@@ -115,6 +144,7 @@ TEST_F(NamePopup, TheFormPassesOnANameAndAnIdOfEighteenBytes) {
 
 TEST_F(NamePopup, AWarningStaysUntilTheNextConfirmAndThePopupHoldsTheBoard) {
     putInTray(1, SINGLE_CELL, 2);
+    ASSERT_TRUE(onScreen());
     confirm("张三", "123");
     EXPECT_EQ(warning(), BAD_ID);
     runSeconds(1);
