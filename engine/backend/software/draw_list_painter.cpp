@@ -59,7 +59,9 @@ void DrawListPainter::paint(const DrawList& list, const AffineTransform& worldTo
             const Vec2 p = worldToPixel.apply(quad.corners[i]);
             vertices_.push_back({{p.x, p.y}, color, {quad.texCoords[i].x, quad.texCoords[i].y}});
         }
-        for (int offset : {0, 1, 2, 0, 2, 3}) {
+        // Split along the bottom-right to top-left diagonal: SDL 2.26's software renderer maps
+        // the texture of one triangle of large quads wrongly when they are split the other way.
+        for (int offset : {3, 2, 1, 3, 1, 0}) {
             indices_.push_back(first + offset);
         }
     }

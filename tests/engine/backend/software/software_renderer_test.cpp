@@ -160,6 +160,34 @@ INSTANTIATE_TEST_SUITE_P(
                       OrientationCase{"MirroredY", {0, 1, 1, -1}, {B, W, R, G}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A panel-sized textured quad keeps its texels in both of its triangles. SDL 2.26's software
+// renderer mis-maps one triangle of large quads split along the other diagonal: popup panels came
+// out sheared.
+TEST_F(SoftwareShot, LargeTexturedQuadKeepsItsTexelsInBothTriangles) {
+    const Color4B colours[4] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    std::vector<Color4B> texels;
+    for (int y = 0; y < 1024; ++y) {
+        for (int x = 0; x < 1024; ++x) {
+            texels.push_back(colours[(y / 512) * 2 + x / 512]);
+        }
+    }
+    Texture* texture = pixelTexture(1024, 1024, texels);
+    DrawList list;
+    list.add(quadForRect(AffineTransform::identity(), Rect(40, 300, 900, 1000), texture,
+                         Rect(0, 0, 1, 1), {255, 255, 255, 255}));
+    Picture picture(shoot(list, {984, 1688}, 984, 1688));
+    ASSERT_TRUE(picture.loaded());
+    // Picture rows grow downwards: the quad spans rows 388..1388 and columns 40..940.
+    const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+    for (int inset : {20, 200, 400}) {
+        EXPECT_EQ(picture.at(40 + inset, 388 + inset), red) << inset;
+        EXPECT_EQ(picture.at(940 - inset, 388 + inset), green) << inset;
+        EXPECT_EQ(picture.at(40 + inset, 1388 - inset), blue) << inset;
+        EXPECT_EQ(picture.at(940 - inset, 1388 - inset), white) << inset;
+    }
+}
+
 // A square turned by 45 degrees about its centre is a diamond: its old corners' directions are
 // now outside it, its axes reach further than its half side.
 TEST_F(SoftwareShot, RotatedQuadIsADiamond) {
