@@ -9,9 +9,10 @@ import { after, before, test } from "node:test";
 import { gzipSync } from "node:zlib";
 
 import {
-  ARTIFACTS, PAGE_DIR, PHONE, dump, findOnPage, launchBrowser, newContext, nextFrame, openPage,
-  servePage, toPage, touchTap, waitForDump,
+  ARTIFACTS, PAGE_DIR, PHONE, dump, launchBrowser, newContext, nextFrame, openPage, servePage,
+  toPage, touchTap,
 } from "./harness.mjs";
+import { TUTORIAL_SLOT, acceptConsent, passNameCheck } from "./player.mjs";
 
 const DOWNLOAD_LIMIT = 8 * 1024 * 1024;
 const FILES = ["index.html", "tavolin.js", "tavolin.wasm", "tavolin.data"];
@@ -49,9 +50,10 @@ test("first frame and frames per second while dragging a piece", async (t) => {
   const page = await openPage(context, server.url);
   figures.firstFrameMs = (await page.evaluate(() => window.tavolin.stats())).firstFrameMs;
 
-  await touchTap(page, await findOnPage(page, "btn_agree"));
-  const state = await waitForDump(page, (s) => s.scene === "game" && s.tray && s.tray[1], 15000);
-  const piece = await toPage(page, { x: state.tray[1].x, y: state.tray[1].y });
+  await acceptConsent(page, touchTap);
+  const state = await passNameCheck(page, touchTap);
+  const resting = state.tray[TUTORIAL_SLOT];
+  const piece = await toPage(page, { x: resting.x, y: resting.y });
   const cdp = await context.newCDPSession(page);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ ...piece, id: 0 }] });
   await nextFrame(page);
@@ -64,7 +66,9 @@ test("first frame and frames per second while dragging a piece", async (t) => {
     await nextFrame(page);
   }
   const ended = await page.evaluate(() => ({ at: performance.now(), ...window.tavolin.stats() }));
+  const held = (await dump(page)).tray[TUTORIAL_SLOT];
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  assert.ok(Math.hypot(held.x - resting.x, held.y - resting.y) > 100, "the piece followed the finger");
   const seconds = (ended.at - started.at) / 1000;
   figures.dragging = {
     seconds: Number(seconds.toFixed(2)),
@@ -72,6 +76,5 @@ test("first frame and frames per second while dragging a piece", async (t) => {
     paintedPerSecond: Number(((ended.framesPainted - started.framesPainted) / seconds).toFixed(1)),
   };
   t.diagnostic(`first frame ${figures.firstFrameMs} ms; dragging ${JSON.stringify(figures.dragging)}`);
-  assert.equal((await dump(page)).scene, "game");
   await context.close();
 });
