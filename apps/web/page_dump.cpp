@@ -20,8 +20,6 @@ void writeStrings(JsonWriter& out, const std::vector<std::string>& items) {
     out.EndArray();
 }
 
-}  // namespace
-
 void writeNoGameMembers(JsonWriter& out) {
     for (const char* member : {"state", "score", "highScore", "combo", "coins", "rotateMode",
                                "inputLocked", "board", "tray", "boardCenter", "popups", "labels"}) {
@@ -29,6 +27,8 @@ void writeNoGameMembers(JsonWriter& out) {
         out.Null();
     }
 }
+
+}  // namespace
 
 PageDump::PageDump(GameReport game) : game_(std::move(game)) {
     logSink_ = eng::addLogSink([this](std::string_view line) { logSinceDump_.emplace_back(line); });

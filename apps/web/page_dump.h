@@ -15,14 +15,11 @@ namespace web {
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
 // The game's part: "scene" ("loading", "game", or "" for any other scene) and the members from
-// "state" to "labels".
+// "state" to "labels"; without them (the demonstration) each of those members is null.
 struct GameReport {
     std::function<std::string()> sceneName;
     std::function<void(JsonWriter&)> writeMembers;
 };
-
-// The game members of a page that runs no game screen: each one null.
-void writeNoGameMembers(JsonWriter& out);
 
 class PageDump {
   public:

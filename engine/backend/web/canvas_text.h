@@ -26,7 +26,6 @@ class CanvasText {
 
     // Texture pixels per design unit; a value that is not positive is ignored.
     void setPixelsPerUnit(float pixels);
-    float pixelsPerUnit() const { return pixelsPerUnit_; }
 
     // In design units; lines are split at '\n'. Empty text measures (0, 0).
     Size measure(std::string_view text, float fontSize) const;

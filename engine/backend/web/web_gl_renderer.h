@@ -32,9 +32,6 @@ class WebGlRenderer {
     // gone with it, so nothing is deleted; init() in the restored context starts again.
     void forgetLostContext();
 
-    // Textures the renderer holds a GL texture for (failed ones included).
-    std::size_t cachedTextureCount() const { return cache_.size(); }
-
   private:
     struct Vertex {
         float x = 0;
