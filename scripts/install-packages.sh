@@ -11,6 +11,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-wqy-microhei
     libcairo2-dev libfreetype-dev
     xvfb xdotool x11-utils imagemagick
+    emscripten libstb-dev chromium
 )
 
 missing=()
@@ -19,6 +20,10 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
+# The browser tests need node and npm; a machine may have them from elsewhere than Debian, and
+# Debian's npm would clash with those.
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing missing packages: ${missing[*]}"
