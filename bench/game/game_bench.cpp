@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <sstream>
@@ -131,6 +132,7 @@ class GameFixture {
 void BM_BusiestFrame(benchmark::State& state) {
     GameFixture fixture;
     int busyFramesLeft = 0;
+    std::size_t mostExiting = 0;
     for (auto _ : state) {
         if (busyFramesLeft == 0) {
             if (!fixture.dropFourLineSquare()) {
@@ -144,11 +146,17 @@ void BM_BusiestFrame(benchmark::State& state) {
         eng::Director::shared().frame(FRAME);
         state.SetIterationTime(secondsSince(start));
         --busyFramesLeft;
+        // Cells in their exit fly over everything, straight under the scene.
+        mostExiting = std::max(
+            mostExiting, std::size_t(std::count_if(
+                             fixture.scene->children().begin(), fixture.scene->children().end(),
+                             [](eng::Node* child) { return dynamic_cast<UBlock*>(child); })));
         if (busyFramesLeft == 0 && fixture.scene->mapCells[0][6]) {
             state.SkipWithError("the four lines did not clear");
             return;
         }
     }
+    state.counters["mostCellsInExit"] = double(mostExiting);
 }
 BENCHMARK(BM_BusiestFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -259,6 +267,7 @@ void BM_BotRound(benchmark::State& state) {
     }
     soak::RoundBot bot(*runner);
     std::int64_t drops = 0;
+    const double clockBefore = runner->clock();
     for (auto _ : state) {
         const int roundDrops = bot.playRound(100000);
         if (roundDrops < 0) {
@@ -269,6 +278,9 @@ void BM_BotRound(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["dropsPerRound"] = double(drops) / double(state.iterations());
+    state.counters["framesPerRound"] = (runner->clock() - clockBefore) /
+                                       runner::HeadlessRunner::FRAME_TIME /
+                                       double(state.iterations());
 }
 BENCHMARK(BM_BotRound)->Unit(benchmark::kMillisecond);
 
