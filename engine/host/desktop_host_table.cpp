@@ -78,31 +78,4 @@ bool DesktopHostTable::call(const HostMethod& method, std::span<const HostValue>
     return true;
 }
 
-bool DesktopHostTable::callVoid(const HostMethod& method, std::span<const HostValue> args) {
-    HostValue ignored;
-    return call(method, args, HOST_TYPE_VOID, ignored);
-}
-
-bool DesktopHostTable::callBool(const HostMethod& method, std::span<const HostValue> args,
-                                bool& result) {
-    result = false;
-    HostValue value;
-    if (!call(method, args, HOST_TYPE_BOOL, value)) {
-        return false;
-    }
-    result = std::get<bool>(value);
-    return true;
-}
-
-bool DesktopHostTable::callString(const HostMethod& method, std::span<const HostValue> args,
-                                  std::string& result) {
-    result.clear();
-    HostValue value;
-    if (!call(method, args, HOST_TYPE_STRING, value)) {
-        return false;
-    }
-    result = std::get<std::string>(value);
-    return true;
-}
-
 }  // namespace eng

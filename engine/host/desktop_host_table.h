@@ -25,11 +25,6 @@ class DesktopHostTable final : public HostCallRoutine {
     // signature is logged and nothing is registered.
     bool add(std::string className, std::string name, std::string signature, HostHandler handler);
 
-    bool callVoid(const HostMethod& method, std::span<const HostValue> args) override;
-    bool callBool(const HostMethod& method, std::span<const HostValue> args, bool& result) override;
-    bool callString(const HostMethod& method, std::span<const HostValue> args,
-                    std::string& result) override;
-
   private:
     struct Entry {
         HostSignature signature;
@@ -39,7 +34,7 @@ class DesktopHostTable final : public HostCallRoutine {
 
     // The checked call shared by the three kinds; false when the call could not be made.
     bool call(const HostMethod& method, std::span<const HostValue> args, HostType callType,
-              HostValue& result);
+              HostValue& result) override;
 
     // Method tables by class name; std::less<> lets string_view keys look them up.
     std::map<std::string, std::map<MethodKey, Entry>, std::less<>> classes_;

@@ -7,19 +7,8 @@ namespace {
 
 // Stands in until the app installs a host: every call fails, visibly in the log.
 class EmptyHostCallRoutine final : public HostCallRoutine {
-  public:
-    bool callVoid(const HostMethod& method, std::span<const HostValue>) override {
-        logHostCallFailure(method, "no host");
-        return false;
-    }
-    bool callBool(const HostMethod& method, std::span<const HostValue>, bool& result) override {
-        result = false;
-        logHostCallFailure(method, "no host");
-        return false;
-    }
-    bool callString(const HostMethod& method, std::span<const HostValue>,
-                    std::string& result) override {
-        result.clear();
+  protected:
+    bool call(const HostMethod& method, std::span<const HostValue>, HostType, HostValue&) override {
         logHostCallFailure(method, "no host");
         return false;
     }
@@ -33,6 +22,34 @@ EmptyHostCallRoutine& emptyRoutine() {
 HostCallRoutine* currentRoutine = nullptr;
 
 }  // namespace
+
+bool HostCallRoutine::callVoid(const HostMethod& method, std::span<const HostValue> args) {
+    HostValue ignored;
+    return call(method, args, HOST_TYPE_VOID, ignored);
+}
+
+bool HostCallRoutine::callBool(const HostMethod& method, std::span<const HostValue> args,
+                               bool& result) {
+    result = false;
+    HostValue value;
+    if (!call(method, args, HOST_TYPE_BOOL, value) || !std::holds_alternative<bool>(value)) {
+        return false;
+    }
+    result = std::get<bool>(value);
+    return true;
+}
+
+bool HostCallRoutine::callString(const HostMethod& method, std::span<const HostValue> args,
+                                 std::string& result) {
+    result.clear();
+    HostValue value;
+    if (!call(method, args, HOST_TYPE_STRING, value) ||
+        !std::holds_alternative<std::string>(value)) {
+        return false;
+    }
+    result = std::get<std::string>(value);
+    return true;
+}
 
 HostCallRoutine& hostCallRoutine() {
     return currentRoutine ? *currentRoutine : emptyRoutine();

@@ -22,17 +22,29 @@ struct HostMethod {
 // An argument or a result crossing the bridge ("I", "Z", "Ljava/lang/String;").
 using HostValue = std::variant<std::int32_t, bool, std::string>;
 
+// The kinds of value a signature names ("V" only as a result).
+enum HostType {
+    HOST_TYPE_VOID,
+    HOST_TYPE_INT,
+    HOST_TYPE_BOOL,
+    HOST_TYPE_STRING,
+};
+
 class HostCallRoutine {
   public:
     virtual ~HostCallRoutine() = default;
 
     // Each returns false when the call could not be made (already logged); `result` is then
     // left at false or empty.
-    virtual bool callVoid(const HostMethod& method, std::span<const HostValue> args) = 0;
-    virtual bool callBool(const HostMethod& method, std::span<const HostValue> args,
-                          bool& result) = 0;
-    virtual bool callString(const HostMethod& method, std::span<const HostValue> args,
-                            std::string& result) = 0;
+    bool callVoid(const HostMethod& method, std::span<const HostValue> args);
+    bool callBool(const HostMethod& method, std::span<const HostValue> args, bool& result);
+    bool callString(const HostMethod& method, std::span<const HostValue> args, std::string& result);
+
+  protected:
+    // The one call every routine makes: false when it could not be made (logged); on success
+    // `result` holds the answer of a "Z" or a string method, of the type `callType` names.
+    virtual bool call(const HostMethod& method, std::span<const HostValue> args, HostType callType,
+                      HostValue& result) = 0;
 };
 
 // The routine in use. Until an app installs one, calls go to an empty routine that logs each

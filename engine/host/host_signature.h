@@ -11,13 +11,6 @@
 
 namespace eng {
 
-enum HostType {
-    HOST_TYPE_VOID,
-    HOST_TYPE_INT,
-    HOST_TYPE_BOOL,
-    HOST_TYPE_STRING,
-};
-
 struct HostSignature {
     std::vector<HostType> arguments;
     HostType result = HOST_TYPE_VOID;

@@ -172,31 +172,4 @@ bool JniHostCallRoutine::call(const HostMethod& method, std::span<const HostValu
     return called;
 }
 
-bool JniHostCallRoutine::callVoid(const HostMethod& method, std::span<const HostValue> args) {
-    HostValue ignored;
-    return call(method, args, HOST_TYPE_VOID, ignored);
-}
-
-bool JniHostCallRoutine::callBool(const HostMethod& method, std::span<const HostValue> args,
-                                  bool& result) {
-    result = false;
-    HostValue value;
-    if (!call(method, args, HOST_TYPE_BOOL, value)) {
-        return false;
-    }
-    result = std::get<bool>(value);
-    return true;
-}
-
-bool JniHostCallRoutine::callString(const HostMethod& method, std::span<const HostValue> args,
-                                    std::string& result) {
-    result.clear();
-    HostValue value;
-    if (!call(method, args, HOST_TYPE_STRING, value)) {
-        return false;
-    }
-    result = std::get<std::string>(value);
-    return true;
-}
-
 }  // namespace eng

@@ -29,16 +29,11 @@ class JniHostCallRoutine final : public HostCallRoutine {
     // (JNI_OnLoad); later calls from any thread then use the kept class.
     bool preloadClass(const std::string& className);
 
-    bool callVoid(const HostMethod& method, std::span<const HostValue> args) override;
-    bool callBool(const HostMethod& method, std::span<const HostValue> args, bool& result) override;
-    bool callString(const HostMethod& method, std::span<const HostValue> args,
-                    std::string& result) override;
-
   private:
     // The checked call shared by the three kinds; on success `result` holds the answer of a
     // "Z" or a string method.
     bool call(const HostMethod& method, std::span<const HostValue> args, HostType callType,
-              HostValue& result);
+              HostValue& result) override;
     JNIEnv* environment(const HostMethod& method);
     // A global reference kept for the life of the routine, or null with the failure logged.
     jclass findClass(JNIEnv* env, const HostMethod& method);
