@@ -7,41 +7,7 @@
 set -euo pipefail
 app=$1
 artefacts=$2
-mkdir -p "$artefacts"
-rm -f "$artefacts"/*.png
-work=$(mktemp -d)
-xvfb=
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- standard output"; cat "$work/out" 2>/dev/null || true
-    echo "--- standard error"; tail -40 "$work/err" 2>/dev/null || true
-    exit 1
-}
-
-wait_for() {
-    local deadline=$((SECONDS + $2))
-    until grep -Eq "$1" "$3" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || fail "waited $2 s for /$1/ in $(basename "$3")"
-        sleep 0.05
-    done
-}
-
-pixel() {
-    /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
-}
-
-Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-wait_for '[0-9]' 10 "$work/display"
-export DISPLAY=":$(cat "$work/display")"
+source "$(dirname "$0")/window_test_lib.sh"
 
 SDL_AUDIODRIVER=dummy "$app" --data-dir "$work/data" >"$work/out" 2>"$work/err" &
 pid=$!

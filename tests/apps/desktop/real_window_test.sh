@@ -6,38 +6,7 @@
 set -euo pipefail
 app=$1
 artefacts=$2
-mkdir -p "$artefacts"
-rm -f "$artefacts"/*.png
-work=$(mktemp -d)
-xvfb=
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- standard output"; cat "$work/out" 2>/dev/null || true
-    echo "--- standard error"; cat "$work/err" 2>/dev/null || true
-    exit 1
-}
-
-# Waits up to $2 seconds for the extended regular expression $1 in file $3.
-wait_for() {
-    local deadline=$((SECONDS + $2))
-    until grep -Eq "$1" "$3" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || fail "waited $2 s for /$1/ in $(basename "$3")"
-        sleep 0.05
-    done
-}
-
-# "R,G,B" of one pixel of a screenshot.
-pixel() {
-    /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
-}
+source "$(dirname "$0")/window_test_lib.sh"
 
 # Whether "R,G,B" $1 lies within 12 of "R,G,B" $2 in every channel.
 near() {
@@ -47,12 +16,6 @@ near() {
     [ $((r - R < 0 ? R - r : r - R)) -le 12 ] && [ $((g - G < 0 ? G - g : g - G)) -le 12 ] &&
         [ $((b - B < 0 ? B - b : b - B)) -le 12 ]
 }
-
-# Xvfb picks a free display and writes its number: no clashes under ctest -j.
-Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-wait_for '[0-9]' 10 "$work/display"
-export DISPLAY=":$(cat "$work/display")"
 
 launched=$(date +%s%N)
 SDL_AUDIODRIVER=dummy "$app" --demo --data-dir "$work/data" >"$work/out" 2>"$work/err" &
