@@ -19,7 +19,11 @@ BotMove RoundBot::step() {
     if (game && game->gameState == STATE_OVER) {
         return BotMove::ROUND_OVER;
     }
-    if (!game || game->gameState != STATE_PLAYING || game->inputLocked) {
+    // The tutorial's steps are played too: there a piece fits only on the step's target.
+    const bool playing =
+        game && (game->gameState == STATE_PLAYING ||
+                 (game->gameState >= STATE_TUTORIAL_1 && game->gameState <= STATE_TUTORIAL_3));
+    if (!playing || game->inputLocked) {
         runner_.advance(1);
         return BotMove::WAITED;
     }

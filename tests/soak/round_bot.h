@@ -1,5 +1,6 @@
 // A player for long runs through the scripted runner: it drags tray pieces with real touches to
-// the first cell where they fit, and starts the next round from the result popup's button.
+// the first cell where they fit (the tutorial's target during the tutorial), and starts the next
+// round from the result popup's button.
 #pragma once
 
 #include <functional>

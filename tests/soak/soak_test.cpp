@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text_input.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
 #include "tests/soak/round_bot.h"
@@ -45,14 +47,16 @@ class Soak : public ::testing::Test {
     void SetUp() override { eng::setLogToStandardError(false); }
     void TearDown() override { eng::setLogToStandardError(true); }
 
-    // A runner on a fresh data directory, past the tutorial and the name check, whose popups
-    // would take every touch, and past the consent, whose refusal quits the game.
-    void startRunner(runner::StartMode mode) {
+    // A runner on a fresh data directory, by default past the tutorial and the name check, whose
+    // popups would take the bot's touches, and always past the consent, whose refusal quits the
+    // game.
+    void startRunner(runner::StartMode mode, bool tutorialFinished = true, bool namePassed = true) {
         runner::RunnerOptions options;
         options.start = mode;
         options.seed = seed;
-        options.settings = {
-            {"isTutorialFinished", true}, {"nameIsVirifyed", true}, {"isAgree", true}};
+        options.settings = {{"isTutorialFinished", tutorialFinished},
+                            {"nameIsVirifyed", namePassed},
+                            {"isAgree", true}};
         headless = std::make_unique<runner::HeadlessRunner>(
             options, std::make_unique<runner::GameScreenDriver>(), output);
         std::string error;
@@ -160,8 +164,10 @@ class Monkey {
             if (bot_.step() == soak::BotMove::ROUND_OVER) {
                 bot_.startNextRound();
             }
-        } else if (pick < 60) {
+        } else if (pick < 55) {
             tapSomeButton();
+        } else if (pick < 60) {
+            typeSomeDigits();
         } else if (pick < 85) {
             eng::TouchDispatcher::shared().touchBegan(FINGER, randomPoint());
             holding_ = true;
@@ -204,6 +210,29 @@ class Monkey {
         ++taps_;
     }
 
+    // A run of digits into one of the visible text fields, as a keyboard would leave it: often
+    // the 18 a whole identity number takes, else any length up to 20.
+    void typeSomeDigits() {
+        std::vector<eng::TextInput*> fields;
+        if (eng::Scene* scene = eng::Director::shared().runningScene()) {
+            for (eng::Node* node : eng::nodesInDrawingOrder(scene)) {
+                if (auto* input = dynamic_cast<eng::TextInput*>(node)) {
+                    fields.push_back(input);
+                }
+            }
+        }
+        if (fields.empty()) {
+            runner_.advance(1);
+            return;
+        }
+        eng::TextInput* field = fields[std::size_t(draw(0, int(fields.size()) - 1))];
+        std::string digits(std::size_t(draw(0, 2) == 0 ? 18 : draw(0, 20)), '0');
+        for (char& digit : digits) {
+            digit = char('0' + draw(0, 9));
+        }
+        field->setText(digits);
+    }
+
     runner::HeadlessRunner& runner_;
     soak::RoundBot bot_;
     std::mt19937 random_;
@@ -211,8 +240,20 @@ class Monkey {
     int taps_ = 0;
 };
 
-TEST_F(Soak, MonkeyFromTheLoadingScreenKeepsEveryInvariant) {
-    startRunner(runner::StartMode::LOADING);
+struct MonkeyStart {
+    const char* name;
+    bool tutorialFinished;
+    bool namePassed;
+};
+
+void PrintTo(const MonkeyStart& start, std::ostream* out) {
+    *out << start.name;
+}
+
+class MonkeySoak : public Soak, public ::testing::WithParamInterface<MonkeyStart> {};
+
+TEST_P(MonkeySoak, FromTheLoadingScreenKeepsEveryInvariant) {
+    startRunner(runner::StartMode::LOADING, GetParam().tutorialFinished, GetParam().namePassed);
     Monkey monkey(*headless, seed);
     const long events = fromEnvironment("TAVOLIN_SOAK_EVENTS", 3000);
     std::string broken;
@@ -226,6 +267,16 @@ TEST_F(Soak, MonkeyFromTheLoadingScreenKeepsEveryInvariant) {
     EXPECT_EQ(broken, "") << "after " << invariants.checks() << " events, seed " << seed;
     EXPECT_NE(soak::shownGame(), nullptr) << "the loading screen never gave way to the game";
     EXPECT_GT(monkey.taps(), 0);
+    // Past every popup and the tutorial, the monkey and the bot end rounds and begin new ones.
+    EXPECT_GT(invariants.rounds(), 0);
 }
+
+// A seasoned player; a first game, tutorial and name check ahead; one past the tutorial who has
+// yet to pass the name check.
+INSTANTIATE_TEST_SUITE_P(Starts, MonkeySoak,
+                         ::testing::Values(MonkeyStart{"Seasoned", true, true},
+                                           MonkeyStart{"FirstGame", false, false},
+                                           MonkeyStart{"NameCheckAhead", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
