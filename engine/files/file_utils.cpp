@@ -172,7 +172,7 @@ std::string FileUtils::writableDirectory() const {
     if (dir.empty()) {
         dir = environmentValue("TAVOLIN_DATA_DIR");
     }
-    // The base directory specification asks to ignore a relative XDG_DATA_HOME.
+    // The XDG base directory rules say a relative XDG_DATA_HOME is to be ignored.
     if (std::string xdg = environmentValue("XDG_DATA_HOME"); dir.empty() && isAbsolute(xdg)) {
         dir = withTrailingSlash(xdg) + "tavolin";
     }

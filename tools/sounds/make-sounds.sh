@@ -21,11 +21,11 @@ RATE=44100
 synth() { # FILE SECONDS SYNTH-ARGS... [-- EFFECTS...]
     local file=$1 seconds=$2
     shift 2
-    local spec=() effects=()
-    while [ $# -gt 0 ] && [ "$1" != "--" ]; do spec+=("$1"); shift; done
+    local voices=() effects=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do voices+=("$1"); shift; done
     [ $# -gt 0 ] && shift
     effects=("$@")
-    sox -R -n -r $RATE -c 1 -b 16 "$work/$file.wav" synth "$seconds" "${spec[@]}" "${effects[@]}"
+    sox -R -n -r $RATE -c 1 -b 16 "$work/$file.wav" synth "$seconds" "${voices[@]}" "${effects[@]}"
 }
 
 # A bell-like note of FREQUENCY Hz: the fundamental with a soft octave and twelfth above it,

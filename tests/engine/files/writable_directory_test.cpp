@@ -77,7 +77,7 @@ TEST_F(WritableDirectory, FollowsTheFirstSourceThatNamesOneAndIsCreated) {
     }
 }
 
-// The base directory specification asks for a relative value to be ignored.
+// The XDG base directory rules say a relative value is to be ignored.
 TEST_F(WritableDirectory, RelativeXdgDataHomeIsIgnored) {
     ::unsetenv("TAVOLIN_DATA_DIR");
     ::setenv("XDG_DATA_HOME", "relative/share", 1);
