@@ -14,6 +14,10 @@ pid=$!
 wait_for '^ready:' 30 "$work/out"
 window=$(xdotool search --sync --onlyvisible --name '^Tavolin$' | head -1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
+# World point (design units, y up) to window point.
+wx() { echo $(($1 * WIDTH / 984)); }
+wy() { echo $(((1688 - $1) * HEIGHT / 1688)); }
+click() { xdotool mousemove --window "$window" "$(wx "$1")" "$(wy "$2")" mousedown 1 mouseup 1; }
 
 # The window opens with the design's aspect, so the whole 984 x 1688 world fills it. The consent
 # popup sits at the centre; its accept button 200 units right of and 310 units below it.
@@ -25,8 +29,8 @@ consent=$(pixel "$artefacts/consent.png" $agree_x $agree_y)
 
 xdotool mousemove --window "$window" $agree_x $agree_y mousedown 1 mouseup 1
 wait_for '^btn_agree$' 10 "$work/err"
-grep -q '"isAgree": true' "$work/data/settings.json" ||
-    fail "the store does not hold the consent: $(cat "$work/data/settings.json")"
+# The button logs before the store is written: give the write its moment.
+wait_for '"isAgree": true' 10 "$work/data/settings.json"
 grep -q '"isFirstLaunch": false' "$work/data/settings.json" || fail "no first-launch mark"
 
 # The bar fills in about two seconds and the desktop host reports its advertising ready at
@@ -41,15 +45,18 @@ while :; do
     [ $SECONDS -lt $deadline ] || fail "the consent button is still on screen ($now) after 40 s"
 done
 
-# World point (design units, y up) to window point.
-wx() { echo $(($1 * WIDTH / 984)); }
-wy() { echo $(((1688 - $1) * HEIGHT / 1688)); }
-click() { xdotool mousemove --window "$window" "$(wx "$1")" "$(wy "$2")" mousedown 1 mouseup 1; }
-
 # The name check opens with the game screen: the name field, the identity field and the confirm
-# button sit in its centred panel.
-sleep 1.5
-import -window "$window" "$artefacts/name_check.png"
+# button sit in its centred panel. The confirm button's face, left of its label, is green: wait
+# until it shows.
+deadline=$((SECONDS + 40))
+while :; do
+    import -window "$window" "$artefacts/name_check.png"
+    IFS=, read -r r g b <<<"$(pixel "$artefacts/name_check.png" "$(wx 352)" "$(wy 698)")"
+    [ $((g - r)) -gt 40 ] && [ $((g - b)) -gt 40 ] && break
+    [ $SECONDS -lt $deadline ] || fail "no name check after 40 s (the confirm button is $r,$g,$b)"
+    sleep 0.5
+done
+sleep 0.3
 click 584 1054
 sleep 0.2
 xdotool type --delay 80 '李四'
