@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "apps/headless/engine_dump_members.h"
 #include "engine/backend/curl/curl_transport.h"
 #include "engine/backend/headless/recording_audio_player.h"
 #include "engine/backend/software/software_renderer.h"
@@ -219,18 +220,6 @@ bool HeadlessRunner::type(const std::string& name, const std::string& text, std:
     return true;
 }
 
-namespace {
-
-void writeStrings(JsonWriter& out, const std::vector<std::string>& items) {
-    out.StartArray();
-    for (const auto& item : items) {
-        out.String(item.c_str(), rapidjson::SizeType(item.size()));
-    }
-    out.EndArray();
-}
-
-}  // namespace
-
 void HeadlessRunner::dump() {
     rapidjson::StringBuffer buffer;
     JsonWriter out(buffer);
@@ -246,27 +235,10 @@ void HeadlessRunner::dump() {
         out.String(scene.c_str());
     }
     game_->writeGameMembers(out);
-    out.Key("store");
-    out.StartObject();
-    for (const auto& [key, value] : eng::KeyValueStore::shared().entries()) {
-        out.Key(key.c_str(), rapidjson::SizeType(key.size()));
-        if (std::holds_alternative<bool>(value)) {
-            out.Bool(std::get<bool>(value));
-        } else {
-            out.Int(std::get<std::int32_t>(value));
-        }
-    }
-    out.EndObject();
-    // The dump's own members come from the engine's state, so the lines it logs while being
-    // built are not part of it.
+    // The lines logged while the dump is built belong to the next one.
     std::vector<std::string> log;
     log.swap(logSinceDump_);
-    out.Key("log");
-    writeStrings(out, log);
-    out.Key("sounds");
-    writeStrings(out, backends_->audio.takePlayed());
-    out.Key("requests");
-    writeStrings(out, eng::HttpClient::shared().takeSentUrls());
+    writeEngineMembers(out, log, backends_->audio.takePlayed());
     out.EndObject();
     out_ << buffer.GetString() << '\n';
     out_.flush();

@@ -1,24 +1,14 @@
 #include "apps/web/page_dump.h"
 
 #include <cmath>
-#include <variant>
 
+#include "apps/headless/engine_dump_members.h"
 #include "engine/core/log.h"
-#include "engine/net/http_client.h"
 #include "engine/scene/director.h"
-#include "engine/store/key_value_store.h"
 
 namespace web {
 
 namespace {
-
-void writeStrings(JsonWriter& out, const std::vector<std::string>& items) {
-    out.StartArray();
-    for (const std::string& item : items) {
-        out.String(item.c_str(), rapidjson::SizeType(item.size()));
-    }
-    out.EndArray();
-}
 
 void writeNoGameMembers(JsonWriter& out) {
     for (const char* member : {"state", "score", "highScore", "combo", "coins", "rotateMode",
@@ -57,26 +47,10 @@ std::string PageDump::make(std::vector<std::string> soundsPlayed) {
     } else {
         writeNoGameMembers(out);
     }
-    out.Key("store");
-    out.StartObject();
-    for (const auto& [key, value] : eng::KeyValueStore::shared().entries()) {
-        out.Key(key.c_str(), rapidjson::SizeType(key.size()));
-        if (std::holds_alternative<bool>(value)) {
-            out.Bool(std::get<bool>(value));
-        } else {
-            out.Int(std::get<std::int32_t>(value));
-        }
-    }
-    out.EndObject();
     // The lines logged while the dump is built belong to the next one.
     std::vector<std::string> log;
     log.swap(logSinceDump_);
-    out.Key("log");
-    writeStrings(out, log);
-    out.Key("sounds");
-    writeStrings(out, soundsPlayed);
-    out.Key("requests");
-    writeStrings(out, eng::HttpClient::shared().takeSentUrls());
+    runner::writeEngineMembers(out, log, soundsPlayed);
     out.EndObject();
     return buffer.GetString();
 }
