@@ -7,6 +7,7 @@
 #include "board/game_scene.h"
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"
+#include "engine/store/key_value_store.h"
 #include "persistence/saved_round.h"
 #include "persistence/saved_round_file.h"
 #include "persistence/settings_keys.h"
@@ -32,6 +33,7 @@ std::int32_t reachableScore(std::int32_t stored, const char* key) {
 }  // namespace
 
 bool GameScene::saveGameData() {
+    eng::KeyValueStore::Batch batch;
     settings::write(settings::KEY_SCORE, score);
     settings::write(settings::KEY_HIGH_SCORE, highScore);
     SavedRound round;

@@ -9,7 +9,7 @@
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/sprite.h"
-#include "engine/store/key_value_store.h"
+#include "persistence/settings_keys.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ void GameScene::addScore(int points) {
     score = int(std::min<std::int64_t>(std::int64_t(old) + points, SCORE_CAP));
     if (totalScore <= TOTAL_SCORE_LIMIT) {
         totalScore += points;
-        eng::KeyValueStore::shared().setInt("totalScore", totalScore);
+        settings::write(settings::KEY_TOTAL_SCORE, totalScore);
     }
     if (score > highScore) {
         highScore = score;

@@ -5,6 +5,7 @@
 #include "board/game_scene.h"
 #include "engine/actions/action_factories.h"
 #include "engine/input/touch_listener.h"
+#include "engine/store/key_value_store.h"
 #include "pieces/block.h"
 
 namespace {
@@ -227,6 +228,8 @@ void GameScene::onTouchCancelled(eng::Touch&) {
 }
 
 void GameScene::afterDrop() {
+    // The points, the counters and the saved score of one drop go to the store in one write.
+    eng::KeyValueStore::Batch batch;
     check();
     switch (gameState) {
         case STATE_TUTORIAL_1:

@@ -26,6 +26,27 @@ namespace runner {
 // The single finger of the runner's touches.
 constexpr int FINGER = 0;
 
+namespace {
+
+// Where a throwaway data directory goes: the folder the user named in TMPDIR, else one kept in
+// memory (the session's runtime folder, then /dev/shm), where the game's many small atomic
+// writes cost a fraction of a disk's.
+std::filesystem::path temporaryParent() {
+    std::error_code error;
+    for (const char* name : {"TMPDIR", "XDG_RUNTIME_DIR"}) {
+        const char* dir = std::getenv(name);
+        if (dir && *dir && std::filesystem::is_directory(dir, error)) {
+            return dir;
+        }
+    }
+    if (std::filesystem::is_directory("/dev/shm", error)) {
+        return "/dev/shm";
+    }
+    return std::filesystem::temp_directory_path(error);
+}
+
+}  // namespace
+
 struct HeadlessRunner::Backends {
     eng::RecordingAudioPlayer audio;
     eng::CurlTransport http;
@@ -58,7 +79,7 @@ bool HeadlessRunner::start(std::string& error, bool drawsText) {
     std::string dataDir =
         options_.dataDir.empty() ? "" : std::filesystem::absolute(options_.dataDir).string();
     if (dataDir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavolin-XXXXXX").string();
+        std::string pattern = (temporaryParent() / "tavolin-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             error = "cannot make a temporary data directory";
             return false;
@@ -67,6 +88,8 @@ bool HeadlessRunner::start(std::string& error, bool drawsText) {
     }
     auto& files = eng::FileUtils::shared();
     files.setWritableDirectory(dataDir);
+    // A directory removed at exit need not outlast a power cut; a kill still finds whole files.
+    files.setFlushesToDisk(temporaryDataDir_.empty());
     const char* resources = std::getenv("TAVOLIN_RESOURCES");
     files.setResourceRoot(resources && *resources ? resources : TAVOLIN_RESOURCE_DIR);
 

@@ -60,6 +60,19 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// The rename is durable only once the directory entry is on disk. The new content is in place
+// whatever happens here, so a failure is logged but the write still counts.
+void flushDirectory(const fs::path& folder, const std::string& path) {
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd < 0 || ::fsync(dirFd) != 0) {
+        logf("FileUtils: '%s' was replaced but its directory could not be flushed: %s",
+             path.c_str(), std::strerror(errno));
+    }
+    if (dirFd >= 0) {
+        ::close(dirFd);
+    }
+}
+
 }  // namespace
 
 FileUtils& FileUtils::shared() {
@@ -221,7 +234,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view by
     const char* failedStep = nullptr;
     if (!writeAll(fd, bytes)) {
         failedStep = "writing";
-    } else if (::fsync(fd) != 0) {
+    } else if (flushesToDisk_ && ::fsync(fd) != 0) {
         failedStep = "flushing";
     }
     int savedErrno = errno;
@@ -240,15 +253,8 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view by
         return false;
     }
 
-    // The rename is durable only once the directory entry is on disk. The new content is in
-    // place whatever happens here, so a failure is logged but the write still counts.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd < 0 || ::fsync(dirFd) != 0) {
-        logf("FileUtils: '%s' was replaced but its directory could not be flushed: %s",
-             path.c_str(), std::strerror(errno));
-    }
-    if (dirFd >= 0) {
-        ::close(dirFd);
+    if (flushesToDisk_) {
+        flushDirectory(folder, path);
     }
     if (writeObserver_) {
         writeObserver_(path);

@@ -55,6 +55,10 @@ class FileUtils {
     // flushed to disk and renamed over the target. On failure the temporary is removed, the old
     // file is left whole, a line is logged and the result is false.
     bool writeFileAtomically(const std::string& path, std::string_view bytes) const;
+    // The flushes make a write outlast a power cut, not only a crash of the app. A writable
+    // directory that is thrown away with the process (the headless runner's) can go without
+    // them: the rename alone still shows a reader, or a killed process, the old file or the new.
+    void setFlushesToDisk(bool flushes) { flushesToDisk_ = flushes; }
     // Hears the path of every atomic write that succeeded, after the rename. A platform whose
     // files live in memory (the browser's) copies them to lasting storage from here. An empty
     // function stops the calls.
@@ -66,6 +70,7 @@ class FileUtils {
     std::vector<std::string> searchPaths_{""};
     std::string writableOverride_;
     WriteObserver writeObserver_;
+    bool flushesToDisk_ = true;
 };
 
 }  // namespace eng

@@ -111,12 +111,20 @@ void Director::frame(float dt) {
         actionManager_.update(dt);
         totalTime_ += dt;
         ++frameCount_;
+        drawListStale_ = true;
+    }
+    ReleasePool::shared().drain();
+}
+
+const DrawList& Director::drawList() const {
+    if (drawListStale_) {
+        drawListStale_ = false;
         drawList_.clear();
         if (running_) {
             running_->visit(drawList_, AffineTransform::identity());
         }
     }
-    ReleasePool::shared().drain();
+    return drawList_;
 }
 
 void Director::reset() {
@@ -131,6 +139,7 @@ void Director::reset() {
     totalTime_ = 0;
     frameCount_ = 0;
     drawList_.clear();
+    drawListStale_ = false;
 }
 
 }  // namespace eng

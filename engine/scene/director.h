@@ -24,7 +24,9 @@ class Director {
     View& view() { return view_; }
     Scheduler& scheduler() { return scheduler_; }
     ActionManager& actionManager() { return actionManager_; }
-    const DrawList& drawList() const { return drawList_; }
+    // The running scene as the last frame left it, built on first use after each frame: a
+    // driver that shows nothing (the headless runner) pays for no drawing.
+    const DrawList& drawList() const;
 
     // The frame time drivers aim for. A value that is not positive is logged and ignored.
     void setAnimationInterval(float seconds);
@@ -52,8 +54,8 @@ class Director {
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
 
-    // One frame: when animating, the main-thread queue, a pending scene change, the scheduler,
-    // the actions and the draw list of the running scene; always the release pool at the end.
+    // One frame: when animating, the main-thread queue, a pending scene change, the scheduler
+    // and the actions, and the draw list goes stale; always the release pool at the end.
     void frame(float dt);
     // The sum of the animated frames' dt, and their count.
     double totalTime() const { return totalTime_; }
@@ -72,7 +74,8 @@ class Director {
     View view_;
     Scheduler scheduler_;
     ActionManager actionManager_;
-    DrawList drawList_;
+    mutable DrawList drawList_;
+    mutable bool drawListStale_ = false;
     float animationInterval_ = DEFAULT_ANIMATION_INTERVAL;
     std::vector<Scene*> stack_;
     Scene* running_ = nullptr;

@@ -49,34 +49,53 @@ struct DrawItem {
     AffineTransform toWorld;
 };
 
-void collectInDrawingOrder(Node* node, const AffineTransform& parentToWorld,
-                           std::vector<DrawItem>& items) {
+// Each visible node once, children with a negative local order before their parent and the
+// rest after it; `collect` is called in that order with the node and its parent's item.
+template <typename Item, typename Collect>
+void walkInDrawingOrder(Node* node, const Item& parent, std::vector<Item>& items,
+                        const Collect& collect) {
     if (!node->isVisible()) {
         return;
     }
-    const AffineTransform toWorld = parentToWorld.after(node->nodeToParentTransform());
+    const Item item = collect(node, parent);
     const std::vector<Node*>& children = node->children();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder() < 0; ++i) {
-        collectInDrawingOrder(children[i], toWorld, items);
+        walkInDrawingOrder(children[i], item, items, collect);
     }
-    items.push_back(DrawItem{node, toWorld});
+    items.push_back(item);
     for (; i < children.size(); ++i) {
-        collectInDrawingOrder(children[i], toWorld, items);
+        walkInDrawingOrder(children[i], item, items, collect);
+    }
+}
+
+Node* nodeOf(Node* node) {
+    return node;
+}
+Node* nodeOf(const DrawItem& item) {
+    return item.node;
+}
+
+// A global order above the tree's: a stable sort keeps the tree's order among equals.
+template <typename Item>
+void sortByGlobalOrder(std::vector<Item>& items) {
+    const bool layered = std::any_of(items.begin(), items.end(), [](const Item& item) {
+        return nodeOf(item)->globalZOrder() != 0;
+    });
+    if (layered) {
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            return nodeOf(a)->globalZOrder() < nodeOf(b)->globalZOrder();
+        });
     }
 }
 
 std::vector<DrawItem> drawingOrder(Node* root, const AffineTransform& parentToWorld) {
     std::vector<DrawItem> items;
-    collectInDrawingOrder(root, parentToWorld, items);
-    const bool layered = std::any_of(items.begin(), items.end(), [](const DrawItem& item) {
-        return item.node->globalZOrder() != 0;
-    });
-    if (layered) {
-        std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-            return a.node->globalZOrder() < b.node->globalZOrder();
+    walkInDrawingOrder(
+        root, DrawItem{nullptr, parentToWorld}, items, [](Node* node, const DrawItem& parent) {
+            return DrawItem{node, parent.toWorld.after(node->nodeToParentTransform())};
         });
-    }
+    sortByGlobalOrder(items);
     return items;
 }
 
@@ -495,11 +514,10 @@ std::vector<Node*> nodesInDrawingOrder(Node* root) {
     if (!root) {
         return nodes;
     }
-    const AffineTransform parentToWorld =
-        root->parent() ? root->parent()->nodeToWorldTransform() : AffineTransform::identity();
-    for (const DrawItem& item : drawingOrder(root, parentToWorld)) {
-        nodes.push_back(item.node);
-    }
+    // The order needs no transforms: touch dispatch asks for it on every touch.
+    walkInDrawingOrder(root, static_cast<Node*>(nullptr), nodes,
+                       [](Node* node, Node*) { return node; });
+    sortByGlobalOrder(nodes);
     return nodes;
 }
 

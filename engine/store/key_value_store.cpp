@@ -43,15 +43,42 @@ std::int32_t KeyValueStore::getInt(std::string_view key, std::int32_t defaultVal
 }
 
 void KeyValueStore::setBool(std::string_view key, bool value) {
-    ensureLoaded();
-    entries_.insert_or_assign(std::string(key), Value(value));
-    save();
+    set(key, Value(value));
 }
 
 void KeyValueStore::setInt(std::string_view key, std::int32_t value) {
+    set(key, Value(value));
+}
+
+void KeyValueStore::set(std::string_view key, Value value) {
     ensureLoaded();
-    entries_.insert_or_assign(std::string(key), Value(value));
-    save();
+    auto found = entries_.find(key);
+    if (found == entries_.end()) {
+        entries_.emplace(std::string(key), value);
+    } else if (found->second != value) {
+        found->second = value;
+    } else if (!unsaved_) {
+        return;
+    }
+    changed();
+}
+
+void KeyValueStore::changed() {
+    unsaved_ = true;
+    if (openBatches_ == 0) {
+        save();
+    }
+}
+
+KeyValueStore::Batch::Batch() {
+    ++shared().openBatches_;
+}
+
+KeyValueStore::Batch::~Batch() {
+    KeyValueStore& store = shared();
+    if (--store.openBatches_ == 0 && store.unsaved_) {
+        store.save();
+    }
 }
 
 bool KeyValueStore::has(std::string_view key) {
@@ -64,7 +91,7 @@ void KeyValueStore::remove(std::string_view key) {
     auto found = entries_.find(key);
     if (found != entries_.end()) {
         entries_.erase(found);
-        save();
+        changed();
     }
 }
 
@@ -86,6 +113,7 @@ void KeyValueStore::ensureLoaded() {
 
 void KeyValueStore::reload() {
     loaded_ = true;
+    unsaved_ = false;
     entries_.clear();
     filePath_ = FileUtils::shared().writableDirectory() + "settings.json";
 
@@ -144,7 +172,8 @@ void KeyValueStore::save() {
     writer.EndObject();
     std::string text(buffer.GetString(), buffer.GetSize());
     text.push_back('\n');
-    if (!FileUtils::shared().writeFileAtomically(filePath_, text)) {
+    unsaved_ = !FileUtils::shared().writeFileAtomically(filePath_, text);
+    if (unsaved_) {
         logf("KeyValueStore: the change is kept in memory only");
     }
 }

@@ -1,6 +1,7 @@
 // The key-value store: the game's settings and counters, booleans and 32-bit integers under
 // string keys, kept in "settings.json" in the writable directory. Every change rewrites the file
-// at once (atomically), so nothing needs saving when the app goes away.
+// at once (atomically), so nothing needs saving when the app goes away; a batch folds the
+// changes of one moment of play into one write.
 #pragma once
 
 #include <cstdint>
@@ -23,13 +24,26 @@ class KeyValueStore {
     // yields the default.
     bool getBool(std::string_view key, bool defaultValue);
     std::int32_t getInt(std::string_view key, std::int32_t defaultValue);
-    // Each set and remove writes the whole store to its file before returning.
+    // Each set and remove that changes the store writes the whole store to its file before
+    // returning (inside a batch: when the batch closes). Setting the value a key already holds
+    // writes nothing, unless an earlier write failed.
     void setBool(std::string_view key, bool value);
     void setInt(std::string_view key, std::int32_t value);
     bool has(std::string_view key);
     void remove(std::string_view key);
     // Every entry, sorted by key.
     const Entries& entries();
+
+    // While a batch is open, changes stay in memory; when the outermost one closes, they reach
+    // the file in one write. Keep a batch to one handler: what it holds is lost if the app
+    // dies before it closes.
+    class Batch {
+      public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
 
     // Forgets what is in memory and reads the file of the current writable directory again,
     // as a new process would. The store loads itself on first use; call this after changing
@@ -40,11 +54,16 @@ class KeyValueStore {
 
   private:
     void ensureLoaded();
+    void set(std::string_view key, Value value);
+    void changed();
     void save();
 
     Entries entries_;
     std::string filePath_;
     bool loaded_ = false;
+    int openBatches_ = 0;
+    // Set by a change not yet on disk: held by a batch, or a write that failed.
+    bool unsaved_ = false;
 };
 
 }  // namespace eng

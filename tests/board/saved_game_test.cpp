@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "board/game_scene.h"
 #include "engine/core/log.h"
 #include "persistence/saved_round_file.h"
+#include "persistence/settings_keys.h"
 #include "tests/board/game_fixture.h"
 
 namespace {
@@ -102,6 +105,28 @@ TEST_F(SavedGame, ASaveDuringALinePreviewKeepsTheCellsOwnColours) {
     ASSERT_EQ(shownBoard()[0], "44444440") << "previewed in the held piece's colour";
     scene->saveGameData();
     EXPECT_NE(fileText().find(R"({"color":1,"row":0,"column":6})"), std::string::npos);
+}
+
+// Every write is a rename and two flushes to disk: a drop that scores, raises the best and the
+// progress counter and changes the round writes each file once.
+TEST_F(SavedGame, ADropThatClearsALineWritesEachFileOnce) {
+    setBoard({"11111110", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
+              "00000000"});
+    setTray({0, 28, 10});
+    runSeconds(0.1f);
+    std::map<std::string, int> writes;
+    eng::FileUtils::shared().setWriteObserver([&](const std::string& path) {
+        ++writes[std::filesystem::path(path).filename().string()];
+    });
+    drag(0, 0, 7);
+    runSeconds(1.0f);
+    eng::FileUtils::shared().setWriteObserver(nullptr);
+    ASSERT_GT(scene->score, 0) << "the drop cleared no line";
+    EXPECT_EQ(writes, (std::map<std::string, int>{{"blockgame.json", 1}, {"settings.json", 1}}));
+    eng::KeyValueStore::shared().reload();
+    EXPECT_EQ(settings::read(settings::KEY_SCORE), scene->score);
+    EXPECT_EQ(settings::read(settings::KEY_HIGH_SCORE), scene->score);
+    EXPECT_EQ(settings::read(settings::KEY_TOTAL_SCORE), scene->score);
 }
 
 struct RestoreCase {

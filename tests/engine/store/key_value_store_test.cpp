@@ -190,6 +190,51 @@ TEST_F(Store, AFailedWriteKeepsTheValueInMemoryAndLogs) {
     EXPECT_EQ(store.getInt("coin", 3), 4);
 }
 
+// Each write is a rename and two flushes to disk, so the store writes only what changes, and a
+// batch writes once when the outermost one closes.
+TEST_F(Store, WritesOnlyChangesAndABatchOnce) {
+    int writes = 0;
+    FileUtils::shared().setWriteObserver([&](const std::string&) { ++writes; });
+    store.setInt("score", 5);
+    store.setInt("score", 5);
+    store.setBool("isAgree", false);
+    store.setBool("isAgree", false);
+    store.remove("absent");
+    EXPECT_EQ(writes, 2) << "a set of the value held, or a remove of nothing, wrote";
+    {
+        KeyValueStore::Batch outer;
+        store.setInt("score", 6);
+        {
+            KeyValueStore::Batch inner;
+            store.setInt("totalScore", 6);
+            store.remove("isAgree");
+        }
+        EXPECT_EQ(writes, 2) << "an inner batch wrote before the outer one closed";
+        EXPECT_EQ(store.getInt("score", 0), 6) << "a reader inside the batch missed its change";
+    }
+    EXPECT_EQ(writes, 3);
+    {
+        KeyValueStore::Batch unchanged;
+        store.setInt("score", 6);
+    }
+    EXPECT_EQ(writes, 3) << "a batch without a change wrote";
+    FileUtils::shared().setWriteObserver(nullptr);
+
+    store.reload();
+    EXPECT_EQ(store.entries(), (Entries{{"score", 6}, {"totalScore", 6}}));
+}
+
+// A value that never reached the file is written by the next set, even of the same value.
+TEST_F(Store, AFailedWriteIsRetriedBySettingTheSameValue) {
+    std::filesystem::create_directories(dir.file("settings.json/blocked"));
+    store.reload();
+    store.setInt("coin", 4);
+    std::filesystem::remove_all(dir.file("settings.json"));
+    store.setInt("coin", 4);
+    store.reload();
+    EXPECT_EQ(store.getInt("coin", 3), 4);
+}
+
 TEST_F(Store, ReloadFollowsANewWritableDirectory) {
     store.setInt("coin", 1);
     TempDirectory other;
