@@ -151,10 +151,10 @@ void Scheduler::update(float dt) {
     const std::size_t updateCount = updates_.size();
     for (std::size_t i = 0; i < updateCount; ++i) {
         Update& update = *updates_[i];
+        // Cancelling or replacing itself only marks the entry, which lives until compact()
+        // after the walk, so the callback is called in place.
         if (!update.cancelled && !isTargetPaused(update.target)) {
-            // A copy, so that the callback survives cancelling and replacing itself.
-            SchedulerCallback callback = update.callback;
-            callback(dt);
+            update.callback(dt);
         }
     }
     const std::size_t timerCount = timers_.size();
@@ -179,8 +179,13 @@ void Scheduler::update(float dt) {
             } else if (timer.repeatsLeft != SCHEDULE_REPEAT_FOREVER) {
                 --timer.repeatsLeft;
             }
-            SchedulerCallback callback = last ? std::move(timer.callback) : timer.callback;
-            callback(float(sinceLast));
+            if (last) {
+                // Taken out so that what it holds goes as soon as it has run.
+                SchedulerCallback callback = std::move(timer.callback);
+                callback(float(sinceLast));
+            } else {
+                timer.callback(float(sinceLast));
+            }
             // An every-frame timer runs once a frame, however long the frame.
             if (last || due <= 0 || isTargetPaused(timer.target)) {
                 break;

@@ -164,6 +164,26 @@ TEST(Scheduler, RepeatingCallbackMayReplaceItselfWhileRunning) {
     EXPECT_EQ(replacement.calls, (std::vector<int>{9, 15}));
 }
 
+// Callbacks run in place, so what they capture must outlive their own replacement and a cancel
+// of everything (the sanitizers see a callback freed while it runs).
+TEST(Scheduler, UpdateMayReplaceItselfAndCancelEverythingWhileRunning) {
+    Scheduler scheduler;
+    std::vector<std::string> calls;
+    const std::string first = "first update, still readable after replacing itself";
+    scheduler.scheduleUpdate(
+        [&, first](float) {
+            scheduler.scheduleUpdate([&](float) { calls.push_back("replacement"); }, &TARGET_A);
+            calls.push_back(first);
+            scheduler.unscheduleAll();
+            calls.push_back(first);
+        },
+        &TARGET_A);
+    scheduler.update(FRAME);
+    scheduler.update(FRAME);
+    EXPECT_EQ(calls, (std::vector<std::string>{first, first}));
+    EXPECT_FALSE(scheduler.isUpdateScheduled(&TARGET_A));
+}
+
 TEST(Scheduler, CallbackMayCancelAnotherDueInTheSameFrame) {
     Scheduler scheduler;
     FrameLog log;
