@@ -144,6 +144,8 @@ void BM_BusiestFrame(benchmark::State& state) {
         }
         const Clock::time_point start = Clock::now();
         eng::Director::shared().frame(FRAME);
+        // A frame on screen is drawn too; the draw list is built when asked for.
+        benchmark::DoNotOptimize(eng::Director::shared().drawList().size());
         state.SetIterationTime(secondsSince(start));
         --busyFramesLeft;
         // Cells in their exit fly over everything, straight under the scene.
@@ -196,9 +198,10 @@ double timeStartUpInChild(runner::StartMode mode, int& frames) {
                 ++result.frames;
             }
             if (soak::shownGame()) {
-                // The game screen's first frame.
+                // The game screen's first frame, drawn.
                 runner.advance(1);
                 ++result.frames;
+                benchmark::DoNotOptimize(eng::Director::shared().drawList().size());
                 result.seconds = secondsSince(start);
             }
         }
