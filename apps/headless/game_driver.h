@@ -2,20 +2,18 @@
 // dump. The runner itself only knows the engine.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "apps/headless/runner_controls.h"
 #include "apps/headless/runner_options.h"
 #include "apps/headless/script.h"
 
 namespace runner {
 
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
-// Advances the runner's clock by whole frames, so that a command can span several.
-using AdvanceFrames = std::function<void(int frames)>;
 
 class GameDriver {
   public:
@@ -24,8 +22,9 @@ class GameDriver {
     // Runs the first scene as the app would (or the game screen straight away). The runner has
     // prepared the directories, the store and the backends.
     virtual bool start(const RunnerOptions& options) = 0;
-    // drag, board and tray; false with `error` set when the command cannot be carried out.
-    virtual bool runGameCommand(const Command& command, const AdvanceFrames& advance,
+    // drag, board, tray, bot and monkey, whose frames and touches go through `runner`; false
+    // with `error` set when the command cannot be carried out.
+    virtual bool runGameCommand(const Command& command, RunnerControls& runner,
                                 std::string& error) = 0;
     // "loading", "game" or "" for any other scene.
     virtual std::string sceneName() const = 0;

@@ -7,7 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"
 #include "engine/host/host_call_routine.h"
-#include "engine/input/touch_dispatcher.h"
 #include "engine/scene/director.h"
 #include "pieces/block.h"
 #include "pieces/shape_table.h"
@@ -25,7 +24,6 @@ constexpr eng::Size FRAME_SIZE{984, 1688};
 constexpr const char* SEARCH_PATHS[] = {"res", "res/csb", "res/csb/widget"};
 // The loading steps that fill the caches; step 8 would make the game screen.
 constexpr int LAST_RESOURCE_STEP = 6;
-constexpr int FINGER = 0;
 constexpr int DRAG_MOVES = 10;
 // In rotate mode a held piece lifts after 0.3 s; the drag waits a little longer.
 constexpr int ROTATE_LIFT_FRAMES = 21;
@@ -122,7 +120,7 @@ std::string GameScreenDriver::sceneName() const {
     return "";
 }
 
-bool GameScreenDriver::runGameCommand(const Command& command, const AdvanceFrames& advance,
+bool GameScreenDriver::runGameCommand(const Command& command, RunnerControls& runner,
                                       std::string& error) {
     GameScene* game = shownGame();
     if (!game) {
@@ -131,7 +129,7 @@ bool GameScreenDriver::runGameCommand(const Command& command, const AdvanceFrame
     }
     switch (command.kind) {
         case CommandKind::DRAG:
-            return drag(*game, command, advance, error);
+            return drag(*game, command, runner, error);
         case CommandKind::BOARD:
             return fillBoard(*game, command, error);
         case CommandKind::TRAY:
@@ -142,7 +140,7 @@ bool GameScreenDriver::runGameCommand(const Command& command, const AdvanceFrame
     }
 }
 
-bool GameScreenDriver::drag(GameScene& game, const Command& command, const AdvanceFrames& advance,
+bool GameScreenDriver::drag(GameScene& game, const Command& command, RunnerControls& runner,
                             std::string& error) {
     if (command.slot < 0 || command.slot >= GameScene::TRAY_SLOTS) {
         error = "there is no tray slot " + std::to_string(command.slot);
@@ -159,18 +157,17 @@ bool GameScreenDriver::drag(GameScene& game, const Command& command, const Advan
         eng::Vec2(float(command.column * game.unitHeight), -float(command.row * game.unitHeight));
     const eng::Vec2 start = piece->worldPosition();
     const eng::Vec2 end = cellCentre - eng::Vec2(0, GameScene::LIFT_HEIGHT);
-    eng::TouchDispatcher& touches = eng::TouchDispatcher::shared();
-    touches.touchBegan(FINGER, start);
-    advance(1);
+    runner.touch(TouchPhase::BEGAN, start);
+    runner.advance(1);
     if (game.isRotateMode) {
-        advance(ROTATE_LIFT_FRAMES);
+        runner.advance(ROTATE_LIFT_FRAMES);
     }
     for (int move = 1; move <= DRAG_MOVES; ++move) {
-        touches.touchMoved(FINGER, start + (end - start) * (float(move) / DRAG_MOVES));
-        advance(1);
+        runner.touch(TouchPhase::MOVED, start + (end - start) * (float(move) / DRAG_MOVES));
+        runner.advance(1);
     }
     if (!command.hold) {
-        touches.touchEnded(FINGER, end);
+        runner.touch(TouchPhase::ENDED, end);
     }
     return true;
 }

@@ -18,7 +18,8 @@ class GameScreenDriver final : public GameDriver {
     ~GameScreenDriver() override;
 
     bool start(const RunnerOptions& options) override;
-    bool runGameCommand(const Command& command, const AdvanceFrames& advance,
+    // drag, board and tray; the bot and monkey are the autoplay driver's.
+    bool runGameCommand(const Command& command, RunnerControls& runner,
                         std::string& error) override;
     std::string sceneName() const override;
     void writeGameMembers(JsonWriter& out) const override;
@@ -26,8 +27,7 @@ class GameScreenDriver final : public GameDriver {
   private:
     // The game screen when it is the running scene, else null.
     static GameScene* shownGame();
-    bool drag(GameScene& game, const Command& command, const AdvanceFrames& advance,
-              std::string& error);
+    bool drag(GameScene& game, const Command& command, RunnerControls& runner, std::string& error);
     bool fillBoard(GameScene& game, const Command& command, std::string& error);
     bool fillTraySlot(GameScene& game, const Command& command, std::string& error);
 

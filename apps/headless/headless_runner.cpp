@@ -128,41 +128,85 @@ bool HeadlessRunner::start(std::string& error, bool drawsText) {
 }
 
 void HeadlessRunner::advance(int frames) {
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !halted(); ++i) {
         eng::Director::shared().frame(FRAME_TIME);
         clock_ += FRAME_TIME;
+        eventDone();
+    }
+}
+
+void HeadlessRunner::touch(TouchPhase phase, eng::Vec2 point) {
+    if (halted()) {
+        return;
+    }
+    auto& touches = eng::TouchDispatcher::shared();
+    switch (phase) {
+        case TouchPhase::BEGAN:
+            touches.touchBegan(FINGER, point);
+            fingerDown_ = true;
+            break;
+        case TouchPhase::MOVED:
+            touches.touchMoved(FINGER, point);
+            break;
+        case TouchPhase::ENDED:
+            touches.touchEnded(FINGER, point);
+            fingerDown_ = false;
+            break;
+        case TouchPhase::CANCELLED:
+            touches.touchCancelled(FINGER, point);
+            fingerDown_ = false;
+            break;
+    }
+    eventDone();
+}
+
+void HeadlessRunner::eventDone() {
+    if (halted()) {
+        return;
+    }
+    ++lineEvents_;
+    if (invariants_) {
+        broken_ = invariants_->check(!fingerDown_);
     }
 }
 
 bool HeadlessRunner::run(const std::vector<Command>& commands, std::string& error) {
     for (const Command& command : commands) {
+        lineEvents_ = 0;
         std::string problem;
-        if (!runCommand(command, problem)) {
-            error =
-                "line " + std::to_string(command.lineNumber) + ": " + command.line + ": " + problem;
-            return false;
+        const bool ran = runCommand(command, problem);
+        // A command that made no frame or touch of its own (a board, a seed) is one event.
+        if (ran && lineEvents_ == 0) {
+            eventDone();
         }
+        if (broken_) {
+            problem = "the invariant \"" + broken_->invariant + "\" broke after event " +
+                      std::to_string(lineEvents_) + " of this line: " + broken_->detail;
+        } else if (ran) {
+            continue;
+        }
+        error = "line " + std::to_string(command.lineNumber) + ": " + command.line + ": " + problem;
+        return false;
     }
     return true;
 }
 
 bool HeadlessRunner::runCommand(const Command& command, std::string& error) {
-    auto& touches = eng::TouchDispatcher::shared();
     switch (command.kind) {
         case CommandKind::WAIT:
             advance(int(std::lround(command.seconds / FRAME_TIME)));
             return true;
         case CommandKind::DOWN:
-            touches.touchBegan(FINGER, command.point);
+            touch(TouchPhase::BEGAN, command.point);
             return true;
         case CommandKind::MOVE:
-            touches.touchMoved(FINGER, command.point);
+            touch(TouchPhase::MOVED, command.point);
             return true;
         case CommandKind::UP:
-            touches.touchEnded(FINGER, command.point);
+            touch(TouchPhase::ENDED, command.point);
             return true;
         case CommandKind::CANCEL:
-            touches.touchCancelled(FINGER, command.point);
+            touch(TouchPhase::CANCELLED, command.point);
             return true;
         case CommandKind::TAP:
             return tap(command.name, error);
@@ -179,8 +223,9 @@ bool HeadlessRunner::runCommand(const Command& command, std::string& error) {
         case CommandKind::DRAG:
         case CommandKind::BOARD:
         case CommandKind::TRAY:
-            return game_->runGameCommand(
-                command, [this](int frames) { advance(frames); }, error);
+        case CommandKind::BOT:
+        case CommandKind::MONKEY:
+            return game_->runGameCommand(command, *this, error);
     }
     error = "unknown command";
     return false;
@@ -227,9 +272,9 @@ bool HeadlessRunner::tap(const std::string& name, std::string& error) {
     }
     eng::Size size = node->contentSize();
     eng::Vec2 centre = node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-    eng::TouchDispatcher::shared().touchBegan(FINGER, centre);
+    touch(TouchPhase::BEGAN, centre);
     advance(1);
-    eng::TouchDispatcher::shared().touchEnded(FINGER, centre);
+    touch(TouchPhase::ENDED, centre);
     return true;
 }
 

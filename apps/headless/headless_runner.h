@@ -2,39 +2,48 @@
 // through the engine's dispatcher.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "apps/headless/game_driver.h"
+#include "apps/headless/invariant_check.h"
+#include "apps/headless/runner_controls.h"
 #include "apps/headless/runner_options.h"
 #include "apps/headless/script.h"
 
 namespace runner {
 
-class HeadlessRunner {
+class HeadlessRunner final : public RunnerControls {
   public:
     HeadlessRunner(RunnerOptions options, std::unique_ptr<GameDriver> game, std::ostream& out);
-    ~HeadlessRunner();
+    ~HeadlessRunner() override;
     HeadlessRunner(const HeadlessRunner&) = delete;
     HeadlessRunner& operator=(const HeadlessRunner&) = delete;
 
     // Prepares the engine (directories, store, backends), then starts the game. With
     // `drawsText`, text labels are drawn too, for shots (they cost time otherwise).
     bool start(std::string& error, bool drawsText = false);
-    // Runs every command; stops at the first that fails, with `error` naming its line.
+    // Runs every command; stops at the first that fails or breaks an invariant, with `error`
+    // naming its line.
     bool run(const std::vector<Command>& commands, std::string& error);
+    // From now on `check` runs after every event (null: no checks). It must outlive the runs.
+    void checkInvariantsWith(InvariantCheck* check) { invariants_ = check; }
 
     static constexpr float FRAME_TIME = 1.0f / 60;
-    // Advances the manual clock by whole frames.
-    void advance(int frames);
+    void advance(int frames) override;
+    void touch(TouchPhase phase, eng::Vec2 point) override;
+    void eventDone() override;
+    bool runCommand(const Command& command, std::string& error) override;
+    bool halted() const override { return broken_.has_value(); }
     double clock() const { return clock_; }
 
   private:
     struct Backends;
 
-    bool runCommand(const Command& command, std::string& error);
     bool tap(const std::string& name, std::string& error);
     bool type(const std::string& name, const std::string& text, std::string& error);
     void dump();
@@ -48,6 +57,11 @@ class HeadlessRunner {
     std::vector<std::string> logSinceDump_;
     int logSink_ = 0;
     double clock_ = 0;
+    InvariantCheck* invariants_ = nullptr;
+    std::optional<BrokenInvariant> broken_;
+    // The events of the script line being run.
+    std::int64_t lineEvents_ = 0;
+    bool fingerDown_ = false;
 };
 
 }  // namespace runner

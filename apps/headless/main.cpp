@@ -1,15 +1,16 @@
 // tavolin-headless: plays a script of touches and waits against the real game and prints the
 // game's state as JSON. Exit status: 0 when the script ran to its end, 2 for a bad option or
-// script line, 1 for any other failure.
+// script line, 1 for any other failure (a broken invariant among them).
 #include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
-#include "apps/headless/game_screen_driver.h"
+#include "apps/headless/autoplay_driver.h"
 #include "apps/headless/headless_runner.h"
 #include "apps/headless/runner_options.h"
 #include "apps/headless/script.h"
+#include "apps/headless/soak_invariants.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     if (!parsed.ok) {
         std::cerr << "tavolin-headless: " << parsed.error << "\n"
                   << "usage: tavolin-headless [--data-dir DIR] [--seed N] [--start loading|game]"
-                     " [--set KEY=VALUE]... [--stats-base URL] [SCRIPT]\n";
+                     " [--set KEY=VALUE]... [--stats-base URL] [--check-invariants] [SCRIPT]\n";
         return 2;
     }
     const runner::RunnerOptions& options = parsed.options;
@@ -38,13 +39,21 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    runner::HeadlessRunner headless(options, std::make_unique<runner::GameScreenDriver>(),
-                                    std::cout);
+    // Declared first, so that it outlives the runner that calls it.
+    soak::SoakInvariants invariants;
+    runner::HeadlessRunner headless(options, std::make_unique<runner::AutoplayDriver>(), std::cout);
     std::string error;
     const bool shots =
         std::any_of(script.commands.begin(), script.commands.end(),
                     [](const runner::Command& c) { return c.kind == runner::CommandKind::SHOT; });
-    if (!headless.start(error, shots) || !headless.run(script.commands, error)) {
+    if (!headless.start(error, shots)) {
+        std::cerr << "tavolin-headless: " << error << "\n";
+        return 1;
+    }
+    if (options.checkInvariants) {
+        headless.checkInvariantsWith(&invariants);
+    }
+    if (!headless.run(script.commands, error)) {
         std::cerr << "tavolin-headless: " << error << "\n";
         return 1;
     }

@@ -79,6 +79,8 @@ OptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
             } else {
                 options.statsBase = *value;
             }
+        } else if (arg == "--check-invariants") {
+            options.checkInvariants = true;
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             return fail("unknown option '" + arg + "'");
         } else if (haveScript) {

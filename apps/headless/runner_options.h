@@ -23,6 +23,8 @@ struct RunnerOptions {
     StartMode start = StartMode::LOADING;
     std::vector<std::pair<std::string, StoreValue>> settings;
     std::optional<std::string> statsBase;
+    // Check the game's invariants after every event, and stop at the first that breaks.
+    bool checkInvariants = false;
 };
 
 struct OptionsResult {

@@ -54,11 +54,14 @@ std::string restAfterWords(const std::string& line, int skip) {
 
 const std::map<std::string, CommandKind>& commandNames() {
     static const std::map<std::string, CommandKind> names = {
-        {"wait", CommandKind::WAIT}, {"down", CommandKind::DOWN},     {"move", CommandKind::MOVE},
-        {"up", CommandKind::UP},     {"cancel", CommandKind::CANCEL}, {"tap", CommandKind::TAP},
-        {"type", CommandKind::TYPE}, {"drag", CommandKind::DRAG},     {"board", CommandKind::BOARD},
-        {"tray", CommandKind::TRAY}, {"seed", CommandKind::SEED},     {"dump", CommandKind::DUMP},
-        {"shot", CommandKind::SHOT},
+        {"wait", CommandKind::WAIT},     {"down", CommandKind::DOWN},
+        {"move", CommandKind::MOVE},     {"up", CommandKind::UP},
+        {"cancel", CommandKind::CANCEL}, {"tap", CommandKind::TAP},
+        {"type", CommandKind::TYPE},     {"drag", CommandKind::DRAG},
+        {"board", CommandKind::BOARD},   {"tray", CommandKind::TRAY},
+        {"seed", CommandKind::SEED},     {"dump", CommandKind::DUMP},
+        {"shot", CommandKind::SHOT},     {"bot", CommandKind::BOT},
+        {"monkey", CommandKind::MONKEY},
     };
     return names;
 }
@@ -151,6 +154,18 @@ std::string readArguments(Command& command, const std::vector<std::string>& word
             }
             command.name = words[1];
             return "";
+        case CommandKind::BOT:
+        case CommandKind::MONKEY: {
+            const bool bot = command.kind == CommandKind::BOT;
+            if (!(problem = wantCount(1, 1, bot ? "bot ROUNDS" : "monkey EVENTS")).empty()) {
+                return problem;
+            }
+            if (!parseInteger(words[1], command.count) || command.count < 1) {
+                return bot ? "ROUNDS must be a whole number of 1 or more"
+                           : "EVENTS must be a whole number of 1 or more";
+            }
+            return "";
+        }
     }
     return "unknown command";
 }

@@ -25,7 +25,9 @@ enum class CommandKind {
     TRAY,
     SEED,
     DUMP,
-    SHOT
+    SHOT,
+    BOT,
+    MONKEY
 };
 
 struct Command {
@@ -42,6 +44,7 @@ struct Command {
     bool hold = false;                 // drag
     int shape = 0, colour = 0;         // tray
     std::uint32_t seed = 0;            // seed
+    int count = 0;                     // bot: rounds; monkey: events
     std::array<std::string, 8> board;  // board: row 0 first
 };
 

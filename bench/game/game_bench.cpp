@@ -17,6 +17,7 @@
 
 #include "apps/headless/game_screen_driver.h"
 #include "apps/headless/headless_runner.h"
+#include "apps/headless/round_bot.h"
 #include "board/game_scene.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
@@ -26,7 +27,6 @@
 #include "engine/store/key_value_store.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
-#include "tests/soak/round_bot.h"
 
 namespace {
 

@@ -9,7 +9,7 @@ using runner::parseRunnerOptions;
 TEST(RunnerOptions, EveryOptionIsRead) {
     auto result = parseRunnerOptions({"--data-dir", "/tmp/x", "--seed", "42", "--start", "game",
                                       "--set", "coin=0", "--set", "isAgree=true", "--stats-base",
-                                      "http://127.0.0.1:9/", "play.script"});
+                                      "http://127.0.0.1:9/", "--check-invariants", "play.script"});
     ASSERT_TRUE(result.ok) << result.error;
     const auto& o = result.options;
     EXPECT_EQ(o.dataDir, "/tmp/x");
@@ -22,6 +22,7 @@ TEST(RunnerOptions, EveryOptionIsRead) {
     EXPECT_TRUE(std::get<bool>(o.settings[1].second));
     EXPECT_EQ(o.statsBase, "http://127.0.0.1:9/");
     EXPECT_EQ(o.scriptPath, "play.script");
+    EXPECT_TRUE(o.checkInvariants);
 }
 
 TEST(RunnerOptions, DefaultsAreTheRealStartUpFromStandardInput) {
@@ -31,13 +32,22 @@ TEST(RunnerOptions, DefaultsAreTheRealStartUpFromStandardInput) {
     EXPECT_TRUE(result.options.scriptPath.empty());
     EXPECT_FALSE(result.options.seed);
     EXPECT_FALSE(result.options.statsBase);
+    EXPECT_FALSE(result.options.checkInvariants);
 }
 
 TEST(RunnerOptions, BadOptionsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--seed"},        {"--seed", "-1"},         {"--seed", "x"},       {"--start", "menu"},
-        {"--set", "coin"}, {"--set", "=3"},          {"--set", "coin=3.5"}, {"--set", "coin=yes"},
-        {"--frobnicate"},  {"a.script", "b.script"},
+        {"--seed"},
+        {"--seed", "-1"},
+        {"--seed", "x"},
+        {"--start", "menu"},
+        {"--set", "coin"},
+        {"--set", "=3"},
+        {"--set", "coin=3.5"},
+        {"--set", "coin=yes"},
+        {"--frobnicate"},
+        {"a.script", "b.script"},
+        {"--check-invariants=yes"},
     };
     for (const auto& args : cases) {
         auto result = parseRunnerOptions(args);

@@ -1,10 +1,15 @@
 // The runner as a process: exit statuses and the dump, as scripts and tools see them.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -12,22 +17,32 @@ namespace {
 struct ProcessRun {
     int status = -1;
     std::string out;
+    std::string err;
 };
 
 ProcessRun runHeadless(const std::string& arguments, const std::string& script) {
-    std::string command = std::string("printf '%b' '") + script + "' | " TAVOLIN_HEADLESS " " +
-                          arguments + " 2>/dev/null";
     ProcessRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
+    char errPath[] = "/tmp/tavolin-runner-err-XXXXXX";
+    const int errFile = mkstemp(errPath);
+    if (errFile < 0) {
         return run;
     }
-    std::array<char, 4096> chunk;
-    while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) {
-        run.out.append(chunk.data(), n);
+    close(errFile);
+    std::string command = std::string("printf '%b' '") + script + "' | " TAVOLIN_HEADLESS " " +
+                          arguments + " 2>" + errPath;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe) {
+        std::array<char, 4096> chunk;
+        while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) {
+            run.out.append(chunk.data(), n);
+        }
+        int raw = pclose(pipe);
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ostringstream err;
+    err << std::ifstream(errPath).rdbuf();
+    run.err = err.str();
+    unlink(errPath);
     return run;
 }
 
@@ -86,6 +101,9 @@ rapidjson::Document lastDump(const std::string& out) {
     return dump;
 }
 
+constexpr const char* SEASONED =
+    "--start game --set isTutorialFinished=true --set nameIsVirifyed=true";
+
 struct GameCommandCase {
     const char* what;
     const char* arguments;
@@ -107,6 +125,13 @@ TEST(RunnerProcess, GameCommandsNeedTheGameScreenAndSenseValues) {
          "00000002\\n",
          0},
         {"the loading screen has no tray", "--start loading", "tray 0 0 1\\n", 1},
+        {"the bot needs a count", "--start game", "bot 0\\n", 2},
+        {"the monkey needs a count", "--start game", "monkey x\\n", 2},
+        {"the bot plays a round", SEASONED, "bot 1\\n", 0},
+        {"the bot passes the name check", "--start game --set isTutorialFinished=true", "bot 1\\n",
+         0},
+        {"the monkey plays on the loading screen too", "--start loading --set isAgree=true",
+         "monkey 20\\n", 0},
     };
     for (const GameCommandCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,6 +233,56 @@ TEST(RunnerProcess, ShotWritesAPictureOfTheFrameAtTheFrameSize) {
     EXPECT_EQ(pngSize(dir + "/tutorial.png"), (std::pair<std::uint32_t, std::uint32_t>{984, 1688}));
     EXPECT_EQ(runHeadless("--start game", "shot /nonexistent-dir/x.png\\n").status, 1);
     EXPECT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunnerProcess, CheckedInvariantsStopTheRunAtTheFirstBrokenOne) {
+    // A stored balance below zero breaks the coin invariant at the first event.
+    const char* script = "wait 0.1\\ndump\\n";
+    ProcessRun checked = runHeadless("--start game --check-invariants --set coin=-5", script);
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_NE(checked.err.find("tavolin-headless: line 1: wait 0.1: the invariant \"coins\" broke "
+                               "after event 1 of this line: the stored balance is -5"),
+              std::string::npos)
+        << checked.err;
+    EXPECT_EQ(checked.out, "") << "the run stopped before the dump";
+    EXPECT_EQ(runHeadless("--start game --set coin=-5", script).status, 0)
+        << "nothing is checked without the option";
+}
+
+// The members of a dump that follow from the run alone, not from the wall clock.
+std::string playedState(const std::string& out) {
+    rapidjson::Document dump = lastDump(out);
+    if (!dump.IsObject()) {
+        return "no dump in: " + out;
+    }
+    std::string state;
+    for (const char* member : {"time", "state", "score", "highScore", "coins", "board", "tray"}) {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        dump[member].Accept(writer);
+        state += std::string(member) + "=" + buffer.GetString() + "\n";
+    }
+    return state;
+}
+
+TEST(RunnerProcess, TheBotAndTheMonkeyReplayUnderTheSameSeed) {
+    const char* arguments = "--seed 5 --set isAgree=true --set nameIsVirifyed=true";
+    const char* script = "monkey 400\\nbot 1\\ndump\\n";
+    ProcessRun first = runHeadless(arguments, script);
+    ProcessRun second = runHeadless(arguments, script);
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(playedState(first.out), playedState(second.out));
+    for (const char* summary : {"monkey: ", "bot: "}) {
+        const std::size_t at = first.err.find(summary);
+        ASSERT_NE(at, std::string::npos) << first.err;
+        const std::string line = first.err.substr(at, first.err.find('\n', at) - at);
+        EXPECT_NE(second.err.find(line), std::string::npos) << line;
+    }
 }
 
 }  // namespace

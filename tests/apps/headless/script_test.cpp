@@ -22,10 +22,12 @@ TEST(Script, CommandsKeepTheirArgumentsAndLineNumbers) {
         "drag 2 7 -1 hold\n"
         "tray 1 34 -1\n"
         "seed 7\n"
-        "dump\r\n");
+        "dump\r\n"
+        "bot 3\n"
+        "monkey 200000\n");
     ASSERT_TRUE(result.ok) << result.error;
     const auto& c = result.commands;
-    ASSERT_EQ(c.size(), 8u);
+    ASSERT_EQ(c.size(), 10u);
     EXPECT_EQ(c[0].kind, runner::CommandKind::WAIT);
     EXPECT_EQ(c[0].lineNumber, 3);
     EXPECT_FLOAT_EQ(c[0].seconds, 0.5f);
@@ -41,6 +43,11 @@ TEST(Script, CommandsKeepTheirArgumentsAndLineNumbers) {
     EXPECT_EQ(c[5].colour, -1);
     EXPECT_EQ(c[6].seed, 7u);
     EXPECT_EQ(c[7].kind, runner::CommandKind::DUMP);
+    EXPECT_EQ(c[8].kind, runner::CommandKind::BOT);
+    EXPECT_EQ(c[8].count, 3);
+    EXPECT_EQ(c[9].kind, runner::CommandKind::MONKEY);
+    EXPECT_EQ(c[9].count, 200000);
+    EXPECT_EQ(c[9].lineNumber, 12);
 }
 
 TEST(Script, BoardTakesTheNextEightLines) {
@@ -69,6 +76,13 @@ TEST(Script, BadLinesNameTheirNumberAndText) {
         {"board\n00000000\n", "line 3: : "},
         {"board\n00000000\n00000007\n", "line 3: 00000007: "},
         {"dump now\n", "line 1: dump now: "},
+        {"bot\n", "line 1: bot: "},
+        {"bot 0\n", "line 1: bot 0: "},
+        {"bot x\n", "line 1: bot x: "},
+        {"bot 2 rounds\n", "line 1: bot 2 rounds: "},
+        {"wait 1\nmonkey -1\n", "line 2: monkey -1: "},
+        {"monkey 1.5\n", "line 1: monkey 1.5: "},
+        {"monkey 99999999999\n", "line 1: monkey 99999999999: "},
     };
     for (const auto& [text, prefix] : cases) {
         auto result = parse(text);
