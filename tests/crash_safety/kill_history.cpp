@@ -226,6 +226,7 @@ bool History::liveOneLife() {
                     "expected one of:\n" + expected);
     }
     result_.betweenDumps += *prefix > range.first ? 1 : 0;
+    result_.insideAFrame += history.endsInsideAFrame(*prefix) ? 1 : 0;
     result_.midSave += newTemporaryFiles(before, temporaryFiles(dataDir_)).empty() ? 0 : 1;
     state_ = found;
     return true;

@@ -27,6 +27,9 @@ struct HistoryResult {
     long midSave = 0;
     // Kills that left the files of a moment after some saves of the window they fell in.
     long betweenDumps = 0;
+    // Kills that left the files between two writes of one frame: each file whole, but the two
+    // (or two keys of the store) of different moments of one change of the game.
+    long insideAFrame = 0;
     // Lives that ended before their kill came.
     long ranToEnd = 0;
 };

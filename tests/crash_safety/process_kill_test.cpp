@@ -44,7 +44,7 @@ struct Worker {
 std::string encode(const HistoryResult& result) {
     std::ostringstream out;
     out << result.kills << " " << result.writes << " " << result.midSave << " "
-        << result.betweenDumps << " " << result.ranToEnd << "\n"
+        << result.betweenDumps << " " << result.insideAFrame << " " << result.ranToEnd << "\n"
         << result.failure;
     return out.str();
 }
@@ -52,7 +52,8 @@ std::string encode(const HistoryResult& result) {
 HistoryResult decode(const std::string& text) {
     HistoryResult result;
     std::istringstream in(text);
-    in >> result.kills >> result.writes >> result.midSave >> result.betweenDumps >> result.ranToEnd;
+    in >> result.kills >> result.writes >> result.midSave >> result.betweenDumps >>
+        result.insideAFrame >> result.ranToEnd;
     if (!in) {
         result.failure = "the history's process sent no result";
         return result;
@@ -129,20 +130,22 @@ TEST(ProcessKill, EveryRestartFindsTheFilesOfOneMomentOfTheKilledLife) {
     HistoryResult total;
     for (long h = 0; h < histories; ++h) {
         const HistoryResult result = finishHistory(workers[std::size_t(h)]);
-        EXPECT_EQ(result.failure, "")
+        EXPECT_TRUE(result.failure.empty())
             << "history " << h << " of TAVOLIN_KILL_SEED=" << seed << " TAVOLIN_KILLS=" << kills
-            << " TAVOLIN_KILL_HISTORIES=" << histories;
+            << " TAVOLIN_KILL_HISTORIES=" << histories << ", " << result.failure;
         total.kills += result.kills;
         total.writes += result.writes;
         total.midSave += result.midSave;
         total.betweenDumps += result.betweenDumps;
+        total.insideAFrame += result.insideAFrame;
         total.ranToEnd += result.ranToEnd;
     }
     std::printf(
         "%ld kills in %ld histories, over %zu saves of the references: %ld cut a write short "
-        "(a fresh temporary file), %ld came after some of the saves between two dumps, %ld found "
-        "the life over\n",
-        total.kills, histories, total.writes, total.midSave, total.betweenDumps, total.ranToEnd);
+        "(a fresh temporary file), %ld came after some of the saves between two dumps, %ld left "
+        "the files between two writes of one frame, %ld found the life over\n",
+        total.kills, histories, total.writes, total.midSave, total.betweenDumps, total.insideAFrame,
+        total.ranToEnd);
     EXPECT_EQ(total.kills, kills);
     // Without kills inside writes this test would prove nothing about them.
     EXPECT_GT(total.midSave, 0) << "no kill landed inside a write";

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -78,7 +80,9 @@ std::string playInChild(const DataFiles& start, const std::string& scratchDir,
             return;
         }
         if (std::optional<std::string> content = eng::FileUtils::shared().readFile(path)) {
-            appendRecord(report, RECORD_WRITE, player.dumps(), name + "\n" + *content);
+            const long frame = std::lround(headless.clock() / runner::HeadlessRunner::FRAME_TIME);
+            appendRecord(report, RECORD_WRITE, player.dumps(),
+                         std::to_string(frame) + " " + name + "\n" + *content);
         }
     });
     std::string error;
@@ -123,9 +127,16 @@ bool readReport(const std::string& report, LifeReference& life, std::string& err
                 life.dumps.push_back(std::move(bytes));
                 break;
             case RECORD_WRITE: {
-                const std::size_t split = bytes.find('\n');
-                life.writes.push_back(
-                    {bytes.substr(0, split), bytes.substr(split + 1), int(number)});
+                // "FRAME NAME\nCONTENT"
+                const std::size_t space = bytes.find(' ');
+                const std::size_t newline = bytes.find('\n');
+                if (space == std::string::npos || newline == std::string::npos || space > newline) {
+                    error = "a bad write record in the child's report";
+                    return false;
+                }
+                life.writes.push_back({bytes.substr(space + 1, newline - space - 1),
+                                       bytes.substr(newline + 1), int(number),
+                                       std::strtol(bytes.c_str(), nullptr, 10)});
                 break;
             }
             case RECORD_ERROR:

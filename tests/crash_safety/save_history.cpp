@@ -35,4 +35,9 @@ std::optional<std::size_t> SaveHistory::matchingPrefix(int dumps, bool ranToEnd,
     return std::nullopt;
 }
 
+bool SaveHistory::endsInsideAFrame(std::size_t prefix) const {
+    return prefix > 0 && prefix < writes_.size() &&
+           writes_[prefix - 1].frame == writes_[prefix].frame;
+}
+
 }  // namespace crash

@@ -18,6 +18,8 @@ struct SavedWrite {
     std::string content;
     // The dumps printed before the write began.
     int dumpsBefore = 0;
+    // The frames run before it: writes of one frame belong to one change of the game.
+    long frame = 0;
 };
 
 // A range of write counts, both ends included.
@@ -42,6 +44,10 @@ class SaveHistory {
     // successive write changes one file, so a match names the moment the files stopped.
     std::optional<std::size_t> matchingPrefix(int dumps, bool ranToEnd,
                                               const DataFiles& found) const;
+    // Whether the first `prefix` writes end inside a frame: the files then hold part of one
+    // change of the game (a drop's new score beside the board from before it, one of the two
+    // sound switches flipped).
+    bool endsInsideAFrame(std::size_t prefix) const;
 
   private:
     DataFiles initial_;

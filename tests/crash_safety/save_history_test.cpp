@@ -26,14 +26,14 @@ DataFiles files(const char* store, const char* round) {
     return result;
 }
 
-// Two saves between the first dump and the second (the score, then the round), one store write
-// before the third dump and one round write after it.
+// Two store writes between the first dump and the second, the second of them in one frame with
+// a round write; one store write before the third dump and one round write after it.
 SaveHistory lifeOfFiveWrites() {
-    return SaveHistory(files("s0", "r0"), {{STORE_FILE, "s1", 1},
-                                           {STORE_FILE, "s2", 1},
-                                           {ROUND_FILE, "r1", 1},
-                                           {STORE_FILE, "s3", 2},
-                                           {ROUND_FILE, "r2", 3}});
+    return SaveHistory(files("s0", "r0"), {{STORE_FILE, "s1", 1, 10},
+                                           {STORE_FILE, "s2", 1, 40},
+                                           {ROUND_FILE, "r1", 1, 40},
+                                           {STORE_FILE, "s3", 2, 70},
+                                           {ROUND_FILE, "r2", 3, 100}});
 }
 
 struct KillCase {
@@ -69,6 +69,14 @@ TEST(SaveHistory, AcceptsOnlyTheFilesOfOneMomentBetweenTheLastDumpAndTheNext) {
     for (const KillCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(history.matchingPrefix(c.dumps, c.ranToEnd, files(c.store, c.round)), c.prefix);
+    }
+}
+
+TEST(SaveHistory, TellsAStopInsideAFrameFromOneBetweenFrames) {
+    const SaveHistory history = lifeOfFiveWrites();
+    for (std::size_t prefix = 0; prefix <= history.writeCount(); ++prefix) {
+        SCOPED_TRACE(prefix);
+        EXPECT_EQ(history.endsInsideAFrame(prefix), prefix == 2);
     }
 }
 
