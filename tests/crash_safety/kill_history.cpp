@@ -2,7 +2,6 @@
 
 #include <rapidjson/document.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -24,7 +23,7 @@ namespace {
 // Kills land from a few microseconds to tens of milliseconds after the life's first dump: a third
 // spread evenly over the orders of magnitude between, for the first saves of a life, the rest
 // evenly over the whole span, so that lives get on with the game. A move of the debug build
-// takes a few milliseconds, half a millisecond of it saving.
+// takes a few milliseconds, each of its writes about half a millisecond.
 constexpr double SHORTEST_DELAY_US = 5;
 constexpr double LONGEST_DELAY_US = 40000;
 constexpr double SHORT_KILL_SHARE = 1.0 / 3;

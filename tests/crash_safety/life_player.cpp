@@ -1,5 +1,6 @@
 #include "tests/crash_safety/life_player.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
