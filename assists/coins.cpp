@@ -4,10 +4,20 @@
 
 #include "board/game_scene.h"
 #include "board/label_text.h"
+#include "engine/core/log.h"
 #include "persistence/settings_keys.h"
 
 void GameScene::updateCoinText() {
     setLabelText(findNode(rootNode, "lb_ro"), std::to_string(coin));
+}
+
+void GameScene::loadCoins() {
+    coin = settings::read(settings::KEY_COIN);
+    if (coin < 0) {
+        eng::logf("GameScene: the stored \"%s\" %d is below 0; using 0", settings::KEY_COIN.name,
+                  int(coin));
+        coin = 0;
+    }
 }
 
 void GameScene::subCoin(int amount) {

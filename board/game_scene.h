@@ -133,6 +133,8 @@ class GameScene : public eng::Scene {
     static constexpr int PIECE_SLOTS = 25;
     // Shows the coin balance in "lb_ro".
     void updateCoinText();
+    // The stored balance; a negative one, which no play can reach, reads as 0 with a log line.
+    void loadCoins();
     // Takes `amount` coins without a check, stores the balance and shows it.
     void subCoin(int amount);
     // Finds the rotate panel and the slot markers, starts their timelines and wires both rotate

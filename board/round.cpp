@@ -74,7 +74,7 @@ void GameScene::restart() {
     lastScore = 0;
     rotateHoldTime = 0;
     comboCount = 0;
-    coin = settings::read(settings::KEY_COIN);
+    loadCoins();
     totalScore = settings::read(settings::KEY_TOTAL_SCORE);
     updateCoinText();
     colorPool = {2, 4, 4, 5, 5, 6, 6};

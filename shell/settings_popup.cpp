@@ -9,6 +9,7 @@
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/director.h"
+#include "engine/store/key_value_store.h"
 #include "engine/ui/button.h"
 #include "shell/agreement_pages.h"
 #include "shell/sound_manager.h"
@@ -76,8 +77,12 @@ void GameScene::initSettingsPopup() {
     onRelease(popup, "btn_voice", [this] {
         eng::logLine("btn_voice");
         SoundManager& sound = SoundManager::getInstance();
-        sound.setEffectMute(!sound.isEffectMute());
-        sound.setMusicMute(!sound.isMusicMute());
+        {
+            // One switch, one write: a kill cannot leave the two voices apart.
+            eng::KeyValueStore::Batch batch;
+            sound.setEffectMute(!sound.isEffectMute());
+            sound.setMusicMute(!sound.isMusicMute());
+        }
         showSwitchPictures();
         // After the flip, so that muting is silent and unmuting is heard.
         sound.playEffect(CLICK_SOUND);

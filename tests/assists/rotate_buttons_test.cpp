@@ -46,15 +46,19 @@ TEST_F(RotateButtons, EitherButtonTurnsTheModeOnAndTheOtherTurnsItOffForFree) {
     }
 }
 
-class RotateButtonsWithoutCoins : public testing_support::AssistTest {
+// A stored 0, or a negative balance no play can reach (read as 0).
+class RotateButtonsWithoutCoins : public testing_support::AssistTest,
+                                  public ::testing::WithParamInterface<int> {
   protected:
     void prepareStore(eng::KeyValueStore& store) override {
         AssistTest::prepareStore(store);
-        store.setInt("coin", 0);
+        store.setInt("coin", GetParam());
     }
 };
 
-TEST_F(RotateButtonsWithoutCoins, AStoredZeroStartsTheRoundWithNoneAndTheButtonsOnlyRefuse) {
+INSTANTIATE_TEST_SUITE_P(Stored, RotateButtonsWithoutCoins, ::testing::Values(0, -5));
+
+TEST_P(RotateButtonsWithoutCoins, StartTheRoundWithNoneAndTheButtonsOnlyRefuse) {
     ASSERT_NE(scene->rotatePanelTimeline, nullptr);
     EXPECT_EQ(scene->coin, 0);
     EXPECT_EQ(coinLabel(), "0");
@@ -68,7 +72,8 @@ TEST_F(RotateButtonsWithoutCoins, AStoredZeroStartsTheRoundWithNoneAndTheButtons
         EXPECT_TRUE(log.contains("金币不足"));
         EXPECT_EQ(sounds.takePlayed(), std::vector<std::string>{"res/sound/btn_pause.mp3"});
         EXPECT_EQ(scene->coin, 0);
-        EXPECT_EQ(eng::KeyValueStore::shared().getInt("coin", -1), 0);
+        EXPECT_EQ(eng::KeyValueStore::shared().getInt("coin", -1), GetParam())
+            << "a refusal rewrote the balance";
         scene->rotatePanelTimeline->showFrame(0);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
+#include "engine/files/file_utils.h"
 #include "engine/host/desktop_host_table.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/scene.h"
@@ -194,7 +195,11 @@ TEST_F(SettingsPopup, TheVoiceSwitchMutesEffectsAndItsOwnClick) {
     for (const auto& p : presses) {
         SCOPED_TRACE(p.muted ? "muting" : "unmuting");
         eng::LogCapture log;
+        int writes = 0;
+        eng::FileUtils::shared().setWriteObserver([&](const std::string&) { ++writes; });
         press("btn_voice");
+        eng::FileUtils::shared().setWriteObserver(nullptr);
+        EXPECT_EQ(writes, 1) << "the two voices reach the store apart";
         EXPECT_TRUE(log.contains("btn_voice"));
         EXPECT_EQ(sounds.takePlayed(), p.heard);
         EXPECT_EQ(SoundManager::getInstance().isEffectMute(), p.muted);
