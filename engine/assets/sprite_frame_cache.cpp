@@ -143,6 +143,18 @@ SpriteFrame* SpriteFrameCache::frameForImage(std::string_view path) {
     return frame;
 }
 
+int SpriteFrameCache::idleFrameCount(const Texture& texture) const {
+    int idle = 0;
+    for (const auto* frames : {&frames_, &imageFrames_}) {
+        for (const auto& [name, frame] : *frames) {
+            if (frame->texture() == &texture && frame->referenceCount() == 1) {
+                ++idle;
+            }
+        }
+    }
+    return idle;
+}
+
 void SpriteFrameCache::removeAll() {
     for (auto* frames : {&frames_, &imageFrames_}) {
         for (auto& [name, frame] : *frames) {

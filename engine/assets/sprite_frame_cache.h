@@ -28,6 +28,8 @@ class SpriteFrameCache {
     // A whole image file as one frame, kept by the image's full path. Null when the image
     // cannot be loaded.
     SpriteFrame* frameForImage(std::string_view path);
+    // The frames of `texture` that nothing but this cache holds.
+    int idleFrameCount(const Texture& texture) const;
     void removeAll();
 
   private:

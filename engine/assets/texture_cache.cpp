@@ -48,6 +48,11 @@ Texture* TextureCache::loadImageHeader(const std::string& fullPath) {
     return Texture::create(fullPath, size->width, size->height);
 }
 
+bool TextureCache::holds(const Texture& texture) const {
+    auto found = textures_.find(texture.path());
+    return found != textures_.end() && found->second == &texture;
+}
+
 void TextureCache::removeAll() {
     for (auto& [path, texture] : textures_) {
         texture->release();

@@ -25,6 +25,8 @@ class TextureCache {
     void setLoader(TextureLoader loader);
     // The default loader: the size from the image header, no pixels.
     static Texture* loadImageHeader(const std::string& fullPath);
+    // Whether `texture` is the one this cache keeps for its file.
+    bool holds(const Texture& texture) const;
     // Drops the cache's hold on every texture; frames and sprites that retained one keep it.
     void removeAll();
 

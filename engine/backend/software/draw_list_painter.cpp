@@ -1,6 +1,9 @@
 #include "engine/backend/software/draw_list_painter.h"
 
+#include <unordered_set>
+
 #include "engine/assets/texture.h"
+#include "engine/assets/texture_use.h"
 #include "engine/backend/software/image_decoding.h"
 #include "engine/core/log.h"
 
@@ -44,7 +47,7 @@ DrawListPainter::~DrawListPainter() {
 }
 
 void DrawListPainter::paint(const DrawList& list, const AffineTransform& worldToPixel) {
-    dropUnused();
+    dropUnused(list);
     vertices_.clear();
     indices_.clear();
     Texture* batchTexture = nullptr;
@@ -135,18 +138,28 @@ SDL_Texture* DrawListPainter::makeSdlTexture(const Texture& texture) {
     return sdl;
 }
 
-void DrawListPainter::dropUnused() {
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->first->referenceCount() == 1) {
-            if (it->second.sdl) {
-                SDL_DestroyTexture(it->second.sdl);
-            }
-            it->first->release();
-            it = cache_.erase(it);
-        } else {
-            ++it;
+void DrawListPainter::dropUnused(const DrawList& list) {
+    std::unordered_set<const Texture*> drawn;
+    if (sceneStarted_) {
+        for (const DrawQuad& quad : list.items()) {
+            drawn.insert(quad.texture);
         }
     }
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        // The cache's own reference is one of the texture's.
+        const bool keep =
+            isTextureInUse(*it->first, 1) && (!sceneStarted_ || drawn.contains(it->first));
+        if (keep) {
+            ++it;
+            continue;
+        }
+        if (it->second.sdl) {
+            SDL_DestroyTexture(it->second.sdl);
+        }
+        it->first->release();
+        it = cache_.erase(it);
+    }
+    sceneStarted_ = false;
 }
 
 bool sameDrawing(const std::vector<DrawQuad>& a, const std::vector<DrawQuad>& b) {

@@ -1,6 +1,8 @@
 // Draws a draw list with an SDL renderer: a window's, or a software renderer on a surface. Each
 // engine texture becomes one SDL texture, made on first use from the texture's decoded pixels,
-// or else from its image file, and kept while anyone else still holds the engine texture.
+// or else from its image file. An SDL texture holds the whole image in memory, so it is kept
+// only while the engine texture is in use beyond the asset caches (see texture_use.h) and, once
+// a new scene runs, only if that scene draws it.
 #pragma once
 
 #include <unordered_map>
@@ -25,6 +27,10 @@ class DrawListPainter {
     // renderer's pixels with `worldToPixel`. Quads in a row with the same texture go out as one
     // batch.
     void paint(const DrawList& list, const AffineTransform& worldToPixel);
+    // A new scene runs: the next paint lets go of the SDL textures its list does not draw. The
+    // scene below a pushed one keeps its nodes, but its pictures need not stay ready; they are
+    // made again from their files if that scene comes back.
+    void startScene() { sceneStarted_ = true; }
 
     // Textures the painter holds an SDL texture for (failed ones included).
     std::size_t cachedTextureCount() const { return cache_.size(); }
@@ -38,12 +44,14 @@ class DrawListPainter {
 
     SDL_Texture* sdlTextureFor(Texture* texture);
     SDL_Texture* makeSdlTexture(const Texture& texture);
-    // Lets go of the textures that only the cache still holds.
-    void dropUnused();
+    // Lets go of the textures that are no longer in use and, after startScene, of those `list`
+    // does not draw.
+    void dropUnused(const DrawList& list);
     void flush(Texture* texture);
 
     SDL_Renderer* renderer_ = nullptr;
     std::unordered_map<Texture*, Entry> cache_;
+    bool sceneStarted_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -14,6 +14,11 @@ SDL_Surface* loadRgbaSurface(const std::string& path) {
         logf("image: cannot decode '%s': %s", path.c_str(), IMG_GetError());
         return nullptr;
     }
+    // PNGs with alpha usually decode as RGBA already; a converted copy of a sprite sheet would
+    // double the moment's memory for nothing.
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) {
+        return decoded;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     if (!rgba) {

@@ -4,15 +4,21 @@
 
 #include <algorithm>
 
+#include "engine/assets/animation_cache.h"
+#include "engine/assets/sprite_frame_cache.h"
+#include "engine/assets/texture_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/release_pool.h"
+#include "engine/files/file_utils.h"
 #include "tests/engine/backend/software/picture.h"
+#include "tests/engine/files/temp_directory.h"
 
 namespace eng {
 namespace {
 
 using testing::pixelTexture;
 using testing::quadOver;
+using testing::Rgb;
 
 // A painter on a software renderer over a small surface.
 class Painter : public ::testing::Test {
@@ -30,10 +36,89 @@ class Painter : public ::testing::Test {
         ReleasePool::shared().drain();
     }
 
+    // The colour the renderer's surface shows at (x, y), y down, once what was drawn is out.
+    Rgb shown(int x, int y) {
+        SDL_RenderFlush(renderer);
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + surface->pitch * y;
+        return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
+    }
+
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     DrawListPainter* painter = nullptr;
 };
+
+// The desktop's own way to textures: a sprite sheet and its PNG in the resource root, loaded by
+// the default loader, which keeps no pixels, so that the painter decodes the file itself.
+class PainterWithSheet : public Painter {
+  protected:
+    void SetUp() override {
+        Painter::SetUp();
+        FileUtils::shared().setResourceRoot(root.path());
+        SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(red, nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+        ASSERT_EQ(IMG_SavePNG(red, root.file("sheet.png").c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(red);
+        root.write(
+            "sheet.plist",
+            R"({"image": "sheet.png", "frames": {"a.png": {"x": 0, "y": 0, "w": 2, "h": 2}}})");
+        ASSERT_TRUE(SpriteFrameCache::shared().addSpriteSheet("sheet.plist"));
+        ReleasePool::shared().drain();
+        frame = SpriteFrameCache::shared().find("a.png");
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override {
+        AnimationCache::shared().removeAll();
+        SpriteFrameCache::shared().removeAll();
+        TextureCache::shared().removeAll();
+        FileUtils::shared().setResourceRoot("");
+        Painter::TearDown();
+    }
+    DrawList sheetQuad() const {
+        DrawList list;
+        list.add(quadOver(Rect(0, 0, 64, 64), {255, 255, 255, 255}, frame->texture()));
+        return list;
+    }
+
+    testing::TempDirectory root;
+    SpriteFrame* frame = nullptr;
+};
+
+// A popup's sheet stays in the caches after the popup goes, but its decoded image need not stay
+// in memory; a cached animation (an exit animation between two clears) must keep it ready.
+TEST_F(PainterWithSheet, LetsGoOfASheetOnlyTheCachesHoldAndMakesItAgainFromItsFile) {
+    const struct {
+        const char* name;
+        bool animated;
+        std::size_t keptAfterTheSpriteGoes;
+    } cases[] = {
+        {"on a sprite only", false, 0},
+        {"also in a cached animation", true, 1},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (row.animated) {
+            AnimationCache::shared().add("exit", Animation::create({frame}, 0.1f));
+        }
+        frame->retain();
+        painter->paint(sheetQuad(), AffineTransform::identity());
+        EXPECT_EQ(painter->cachedTextureCount(), 1u);
+        EXPECT_EQ(shown(32, 32), (Rgb{255, 0, 0}));
+
+        frame->release();
+        painter->paint(DrawList(), AffineTransform::identity());
+        EXPECT_EQ(painter->cachedTextureCount(), row.keptAfterTheSpriteGoes);
+        EXPECT_TRUE(frame->texture()->pixels().empty()) << "the engine texture keeps no copy";
+        EXPECT_EQ(TextureCache::shared().texture("sheet.png"), frame->texture());
+
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        painter->paint(sheetQuad(), AffineTransform::identity());
+        EXPECT_EQ(painter->cachedTextureCount(), 1u);
+        EXPECT_EQ(shown(32, 32), (Rgb{255, 0, 0}));
+        AnimationCache::shared().removeAll();
+    }
+}
 
 // Label textures come and go with their text: the painter must let go of one (and of its SDL
 // texture) once nothing else holds it, but never while a node still does.
@@ -58,6 +143,40 @@ TEST_F(Painter, KeepsATextureOnlyWhileSomeoneElseHoldsIt) {
     EXPECT_EQ(painter->cachedTextureCount(), 1u) << "a held texture stays though not drawn";
     EXPECT_EQ(held->referenceCount(), 2u);
     held->release();
+}
+
+// The loading scene stays on the stack under the game screen, holding its pictures; once the
+// game screen runs, only what it draws keeps its SDL texture.
+TEST_F(Painter, ANewSceneKeepsOnlyThePicturesItDraws) {
+    Texture* background = pixelTexture(1, 1, {{0, 0, 255, 255}});
+    Texture* shared = pixelTexture(1, 1, {{0, 255, 0, 255}});
+    background->retain();
+    shared->retain();
+    ReleasePool::shared().drain();
+    DrawList both;
+    both.add(quadOver(Rect(0, 0, 32, 64), {255, 255, 255, 255}, background));
+    both.add(quadOver(Rect(32, 0, 32, 64), {255, 255, 255, 255}, shared));
+    DrawList sharedOnly;
+    sharedOnly.add(both.items()[1]);
+
+    painter->paint(both, AffineTransform::identity());
+    painter->paint(sharedOnly, AffineTransform::identity());
+    EXPECT_EQ(painter->cachedTextureCount(), 2u) << "the same scene keeps what it drew";
+
+    painter->startScene();
+    painter->paint(sharedOnly, AffineTransform::identity());
+    EXPECT_EQ(painter->cachedTextureCount(), 1u);
+    EXPECT_EQ(background->referenceCount(), 1u) << "let go of by the painter, kept by its node";
+    painter->paint(DrawList(), AffineTransform::identity());
+    EXPECT_EQ(painter->cachedTextureCount(), 1u) << "only the first frame of a scene decides";
+
+    // The old scene comes back: its picture is made again.
+    painter->paint(both, AffineTransform::identity());
+    EXPECT_EQ(painter->cachedTextureCount(), 2u);
+    EXPECT_EQ(shown(16, 32), (Rgb{0, 0, 255}));
+    EXPECT_EQ(shown(48, 32), (Rgb{0, 255, 0}));
+    background->release();
+    shared->release();
 }
 
 TEST_F(Painter, ReportsATextureItCannotMakeOnceAndDrawsOverIt) {
