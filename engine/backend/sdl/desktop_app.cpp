@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +16,7 @@
 #include "engine/backend/sdl/frame_pacer.h"
 #include "engine/backend/sdl/initial_window_size.h"
 #include "engine/backend/sdl/mixer_audio_player.h"
+#include "engine/backend/sdl/renderer_choice.h"
 #include "engine/backend/sdl/sdl_event_router.h"
 #include "engine/backend/sdl/window_geometry.h"
 #include "engine/backend/software/draw_list_painter.h"
@@ -83,6 +88,8 @@ class DesktopApp {
     WindowGeometry geometry_;
     Size frame_;
     std::vector<DrawQuad> shown_;
+    // Compared, never followed: only whether the running scene is another one matters.
+    const Scene* shownScene_ = nullptr;
 };
 
 DesktopApp::~DesktopApp() {
@@ -105,8 +112,15 @@ bool DesktopApp::open(const DesktopSettings& settings) {
         logf("desktop: cannot open a window: %s", SDL_GetError());
         return false;
     }
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (prefersSoftwareRenderer(SDL_getenv("SDL_RENDER_DRIVER"))) {
+        // SDL would otherwise show the software renderer's window surface through OpenGL, which
+        // loads the very rasteriser this choice avoids.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        logLine("desktop: no graphics device; drawing with SDL's software renderer");
+    } else {
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     if (!renderer_) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -173,6 +187,10 @@ void DesktopApp::run(double launched) {
         if (director.hasEnded()) {
             break;
         }
+        if (director.runningScene() != shownScene_) {
+            shownScene_ = director.runningScene();
+            painter_->startScene();
+        }
         // An unchanged picture is not painted again: an idle game screen costs almost nothing.
         const bool repaint = router_.takeRepaint();
         if (!router_.inBackground() &&
@@ -199,6 +217,13 @@ void DesktopApp::run(double launched) {
 int runDesktopApp(const DesktopSettings& settings, const DesktopStart& start,
                   DesktopLifecycle* lifecycle) {
     const double launched = secondsNow();
+#if defined(__GLIBC__)
+    // A fixed threshold keeps every decoded image and SDL texture in its own mapping, which goes
+    // back to the system when freed. glibc would otherwise raise the threshold past the first
+    // sprite sheet it frees and serve the next ones from the heap, where what a scene leaves
+    // behind stays resident.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // The mouse is the finger already; SDL must not invent touches from it as well.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The input method draws its own composition, so Chinese can be typed before the game sees
