@@ -87,6 +87,29 @@ accept_consent_and_load() {
     done
 }
 
+# The left part of the text field centred at world ($1, $2), where typed text shows, as a hash.
+field_face() {
+    import -window "$window" "$work/field.png"
+    /usr/bin/convert "$work/field.png" -crop "$(($(wx 280) - $(wx 20)))x$(($(wy 1000) - $(wy 1034)))+$(wx $(($1 - 260)))+$(wy $(($2 + 17)))" \
+        +repage rgb:- | md5sum
+}
+
+# Clicks the text field centred at world ($1, $2) and types $4 with $3 ms between keys. A popup
+# still scaling in, on a loaded machine, can take the click elsewhere: until the field shows a
+# change, click and type again.
+type_into() {
+    local before attempt
+    before=$(field_face "$1" "$2")
+    for attempt in 1 2 3; do
+        click "$1" "$2"
+        sleep 0.3
+        xdotool type --delay "$3" "$4"
+        sleep 0.3
+        [ "$(field_face "$1" "$2")" != "$before" ] && return 0
+    done
+    fail "nothing typed into the field at ($1, $2) shows after 3 tries"
+}
+
 # Passes the name check that opens with the game screen by typing a name and an identity number,
 # and waits until the store records it. Leaves name_check.png and name_typed.png.
 pass_name_check() {
@@ -101,14 +124,8 @@ pass_name_check() {
         [ $SECONDS -lt $deadline ] || fail "no name check after 40 s (the confirm button is $r,$g,$b)"
         sleep 0.5
     done
-    sleep 0.3
-    click 584 1054
-    sleep 0.2
-    xdotool type --delay 80 '李四'
-    click 584 926
-    sleep 0.2
-    xdotool type --delay 40 '110101199003070011'
-    sleep 0.2
+    type_into 584 1054 80 '李四'
+    type_into 584 926 40 '110101199003070011'
     import -window "$window" "$artefacts/name_typed.png"
     click 492 698
     wait_for '^btn_ok$' 10 "$work/err"
