@@ -28,44 +28,15 @@
 #include "engine/input/touch_dispatcher.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
+#include "tests/apps/headless/headless_process.h"
 
 namespace {
 
 constexpr int FINGER = 0;
 constexpr const char* SEED = "9";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct ProcessRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// One run of the binary on `script`, with standard output and standard error kept apart.
-ProcessRun runHeadless(const std::string& arguments, const std::string& script) {
-    ProcessRun run;
-    char pattern[] = "/tmp/tavolin-soak-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        return run;
-    }
-    const std::string dir = pattern;
-    std::ofstream(dir + "/run.script") << script;
-    const std::string command = std::string(TAVOLIN_HEADLESS " ") + arguments + " " + dir +
-                                "/run.script >" + dir + "/out 2>" + dir + "/err";
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readFile(dir + "/out");
-    run.err = readFile(dir + "/err");
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-    return run;
-}
+using testing_support::ProcessRun;
+using testing_support::runHeadless;
 
 // The lines of a sanitizer's report: AddressSanitizer and LeakSanitizer open theirs with
 // "ERROR:", UndefinedBehaviorSanitizer names a "runtime error".

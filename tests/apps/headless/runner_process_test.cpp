@@ -4,7 +4,6 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 #include <array>
 #include <cstdio>
@@ -12,49 +11,22 @@
 #include <sstream>
 #include <string>
 
+#include "tests/apps/headless/headless_process.h"
+
 namespace {
 
-struct ProcessRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ProcessRun runHeadless(const std::string& arguments, const std::string& script) {
-    ProcessRun run;
-    char errPath[] = "/tmp/tavolin-runner-err-XXXXXX";
-    const int errFile = mkstemp(errPath);
-    if (errFile < 0) {
-        return run;
-    }
-    close(errFile);
-    std::string command = std::string("printf '%b' '") + script + "' | " TAVOLIN_HEADLESS " " +
-                          arguments + " 2>" + errPath;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe) {
-        std::array<char, 4096> chunk;
-        while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) {
-            run.out.append(chunk.data(), n);
-        }
-        int raw = pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    std::ostringstream err;
-    err << std::ifstream(errPath).rdbuf();
-    run.err = err.str();
-    unlink(errPath);
-    return run;
-}
+using testing_support::ProcessRun;
+using testing_support::runHeadless;
 
 TEST(RunnerProcess, ExitStatusTellsBadInputFromFailure) {
-    EXPECT_EQ(runHeadless("", "wait 0.1\\n").status, 0);
+    EXPECT_EQ(runHeadless("", "wait 0.1\n").status, 0);
     EXPECT_EQ(runHeadless("--bogus", "").status, 2);
-    EXPECT_EQ(runHeadless("", "wiat 1\\n").status, 2);
-    EXPECT_EQ(runHeadless("", "tap no_such_node\\n").status, 1);
+    EXPECT_EQ(runHeadless("", "wiat 1\n").status, 2);
+    EXPECT_EQ(runHeadless("", "tap no_such_node\n").status, 1);
 }
 
 TEST(RunnerProcess, DumpIsOneJsonLineWithTheStoreAndTheLogSinceTheLastDump) {
-    ProcessRun run = runHeadless("--set coin=0 --set isAgree=true", "dump\\ndump\\n");
+    ProcessRun run = runHeadless("--set coin=0 --set isAgree=true", "dump\ndump\n");
     ASSERT_EQ(run.status, 0);
     auto newline = run.out.find('\n');
     ASSERT_NE(newline, std::string::npos);
@@ -78,7 +50,7 @@ TEST(RunnerProcess, DataDirectoryKeepsTheStoreAcrossRuns) {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     std::string dir = pattern;
     ASSERT_EQ(runHeadless("--data-dir " + dir + " --set highScore=77", "").status, 0);
-    ProcessRun second = runHeadless("--data-dir " + dir, "dump\\n");
+    ProcessRun second = runHeadless("--data-dir " + dir, "dump\n");
     ASSERT_EQ(second.status, 0);
     rapidjson::Document dump;
     dump.Parse(second.out.c_str());
@@ -113,25 +85,25 @@ struct GameCommandCase {
 
 TEST(RunnerProcess, GameCommandsNeedTheGameScreenAndSenseValues) {
     const GameCommandCase cases[] = {
-        {"drag from the tutorial's piece", "--start game", "drag 1 5 3\\n", 0},
-        {"drag from an empty slot", "--start game", "drag 0 5 3\\n", 1},
-        {"drag off the board", "--start game", "drag 1 12 -3\\n", 0},
-        {"a slot that does not exist is a bad line", "--start game", "tray 3 0 0\\n", 2},
-        {"a shape outside the table", "--start game", "tray 0 37 0\\n", 1},
-        {"a colour outside the colours", "--start game", "tray 0 0 7\\n", 1},
-        {"emptying a slot", "--start game", "tray 1 -1 0\\n", 0},
+        {"drag from the tutorial's piece", "--start game", "drag 1 5 3\n", 0},
+        {"drag from an empty slot", "--start game", "drag 0 5 3\n", 1},
+        {"drag off the board", "--start game", "drag 1 12 -3\n", 0},
+        {"a slot that does not exist is a bad line", "--start game", "tray 3 0 0\n", 2},
+        {"a shape outside the table", "--start game", "tray 0 37 0\n", 1},
+        {"a colour outside the colours", "--start game", "tray 0 0 7\n", 1},
+        {"emptying a slot", "--start game", "tray 1 -1 0\n", 0},
         {"a whole board", "--start game",
-         "board\\n10000000\\n02000000\\n00300000\\n00040000\\n00005000\\n00000600\\n00000010\\n"
-         "00000002\\n",
+         "board\n10000000\n02000000\n00300000\n00040000\n00005000\n00000600\n00000010\n"
+         "00000002\n",
          0},
-        {"the loading screen has no tray", "--start loading", "tray 0 0 1\\n", 1},
-        {"the bot needs a count", "--start game", "bot 0\\n", 2},
-        {"the monkey needs a count", "--start game", "monkey x\\n", 2},
-        {"the bot plays a round", SEASONED, "bot 1\\n", 0},
-        {"the bot passes the name check", "--start game --set isTutorialFinished=true", "bot 1\\n",
+        {"the loading screen has no tray", "--start loading", "tray 0 0 1\n", 1},
+        {"the bot needs a count", "--start game", "bot 0\n", 2},
+        {"the monkey needs a count", "--start game", "monkey x\n", 2},
+        {"the bot plays a round", SEASONED, "bot 1\n", 0},
+        {"the bot passes the name check", "--start game --set isTutorialFinished=true", "bot 1\n",
          0},
         {"the monkey plays on the loading screen too", "--start loading --set isAgree=true",
-         "monkey 20\\n", 0},
+         "monkey 20\n", 0},
     };
     for (const GameCommandCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,9 +114,9 @@ TEST(RunnerProcess, GameCommandsNeedTheGameScreenAndSenseValues) {
 TEST(RunnerProcess, DumpShowsTheGameScreen) {
     ProcessRun run = runHeadless(
         "--start game --set isTutorialFinished=true --set nameIsVirifyed=true --set coin=5",
-        "wait 0.7\\ntray 0 -1 0\\ntray 1 9 3\\n"
-        "board\\n00000000\\n00000000\\n00000000\\n00000000\\n"
-        "00000000\\n00000000\\n00000000\\n44000006\\ndump\\n");
+        "wait 0.7\ntray 0 -1 0\ntray 1 9 3\n"
+        "board\n00000000\n00000000\n00000000\n00000000\n"
+        "00000000\n00000000\n00000000\n44000006\ndump\n");
     ASSERT_EQ(run.status, 0);
     rapidjson::Document dump = lastDump(run.out);
     ASSERT_TRUE(dump.IsObject()) << run.out;
@@ -174,8 +146,8 @@ TEST(RunnerProcess, DumpShowsTheGameScreen) {
 }
 
 TEST(RunnerProcess, AHeldDragLeavesThePieceOverItsCell) {
-    ProcessRun run = runHeadless("--start game --set nameIsVirifyed=true",
-                                 "wait 1.1\\ndrag 1 5 3 hold\\ndump\\n");
+    ProcessRun run =
+        runHeadless("--start game --set nameIsVirifyed=true", "wait 1.1\ndrag 1 5 3 hold\ndump\n");
     ASSERT_EQ(run.status, 0);
     rapidjson::Document dump = lastDump(run.out);
     ASSERT_TRUE(dump.IsObject()) << run.out;
@@ -188,7 +160,7 @@ TEST(RunnerProcess, AHeldDragLeavesThePieceOverItsCell) {
 }
 
 TEST(RunnerProcess, TheRealStartUpReachesTheGameScreen) {
-    ProcessRun run = runHeadless("--set isAgree=true", "dump\\nwait 3\\ndump\\n");
+    ProcessRun run = runHeadless("--set isAgree=true", "dump\nwait 3\ndump\n");
     ASSERT_EQ(run.status, 0);
     const std::size_t newline = run.out.find('\n');
     rapidjson::Document first;
@@ -228,10 +200,10 @@ TEST(RunnerProcess, ShotWritesAPictureOfTheFrameAtTheFrameSize) {
     char pattern[] = "/tmp/tavolin-shot-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string dir = pattern;
-    ProcessRun run = runHeadless("--start game", "wait 1.2\\nshot " + dir + "/tutorial.png\\n");
+    ProcessRun run = runHeadless("--start game", "wait 1.2\nshot " + dir + "/tutorial.png\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(pngSize(dir + "/tutorial.png"), (std::pair<std::uint32_t, std::uint32_t>{984, 1688}));
-    EXPECT_EQ(runHeadless("--start game", "shot /nonexistent-dir/x.png\\n").status, 1);
+    EXPECT_EQ(runHeadless("--start game", "shot /nonexistent-dir/x.png\n").status, 1);
     EXPECT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
 }
 
@@ -241,7 +213,7 @@ namespace {
 
 TEST(RunnerProcess, CheckedInvariantsStopTheRunAtTheFirstBrokenOne) {
     // A stored balance below zero breaks the coin invariant at the first event.
-    const char* script = "wait 0.1\\ndump\\n";
+    const char* script = "wait 0.1\ndump\n";
     ProcessRun checked = runHeadless("--start game --check-invariants --set coin=-5", script);
     EXPECT_EQ(checked.status, 1);
     EXPECT_NE(checked.err.find("tavolin-headless: line 1: wait 0.1: the invariant \"coins\" broke "
@@ -271,7 +243,7 @@ std::string playedState(const std::string& out) {
 
 TEST(RunnerProcess, TheBotAndTheMonkeyReplayUnderTheSameSeed) {
     const char* arguments = "--seed 5 --set isAgree=true --set nameIsVirifyed=true";
-    const char* script = "monkey 400\\nbot 1\\ndump\\n";
+    const char* script = "monkey 400\nbot 1\ndump\n";
     ProcessRun first = runHeadless(arguments, script);
     ProcessRun second = runHeadless(arguments, script);
     ASSERT_EQ(first.status, 0) << first.err;
