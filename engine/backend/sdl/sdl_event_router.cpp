@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/input/touch_dispatcher.h"
+#include "engine/input/input_feed.h"
 #include "engine/scene/director.h"
 #include "engine/ui/text_input_router.h"
 
@@ -87,7 +87,7 @@ void SdlEventRouter::handle(const SDL_Event& event) {
             break;
         case SDL_TEXTINPUT:
             composition_.clear();
-            TextInputRouter::shared().insertText(event.text.text);
+            InputFeed::shared().insertText(event.text.text);
             break;
         case SDL_KEYDOWN:
             handleKey(event.key);
@@ -130,12 +130,12 @@ void SdlEventRouter::handleKey(const SDL_KeyboardEvent& event) {
     }
     switch (event.keysym.sym) {
         case SDLK_BACKSPACE:
-            TextInputRouter::shared().deleteBackward();
+            InputFeed::shared().deleteBackward();
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             // The text input takes a newline as the end of typing.
-            TextInputRouter::shared().insertText("\n");
+            InputFeed::shared().insertText("\n");
             break;
         default:
             break;
@@ -154,18 +154,18 @@ void SdlEventRouter::fingerDown(FingerSource source, Vec2 windowPoint) {
     }
     source_ = source;
     lastWorld_ = geometry_.windowPointToWorld(Director::shared().view(), windowPoint);
-    TouchDispatcher::shared().touchBegan(FINGER, lastWorld_);
+    InputFeed::shared().touch(TOUCH_PHASE_BEGAN, FINGER, lastWorld_);
 }
 
 void SdlEventRouter::fingerMoved(Vec2 windowPoint) {
     lastWorld_ = geometry_.windowPointToWorld(Director::shared().view(), windowPoint);
-    TouchDispatcher::shared().touchMoved(FINGER, lastWorld_);
+    InputFeed::shared().touch(TOUCH_PHASE_MOVED, FINGER, lastWorld_);
 }
 
 void SdlEventRouter::fingerUp(Vec2 windowPoint) {
     source_ = FINGER_SOURCE_NONE;
     lastWorld_ = geometry_.windowPointToWorld(Director::shared().view(), windowPoint);
-    TouchDispatcher::shared().touchEnded(FINGER, lastWorld_);
+    InputFeed::shared().touch(TOUCH_PHASE_ENDED, FINGER, lastWorld_);
 }
 
 void SdlEventRouter::enterBackground() {
@@ -176,7 +176,7 @@ void SdlEventRouter::enterBackground() {
     // A finger held while the window goes away never comes up in this window.
     if (source_ != FINGER_SOURCE_NONE) {
         source_ = FINGER_SOURCE_NONE;
-        TouchDispatcher::shared().touchCancelled(FINGER, lastWorld_);
+        InputFeed::shared().touch(TOUCH_PHASE_CANCELLED, FINGER, lastWorld_);
     }
     lifecycle_->onBackground();
 }

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include "engine/input/input_feed.h"
 #include "engine/scene/director.h"
 #include "engine/ui/text_input_router.h"
 
@@ -14,11 +15,11 @@ void tavolinKeyboardClose();
 
 // Called by web_keyboard.js from the field's events, between frames on the main thread.
 extern "C" EMSCRIPTEN_KEEPALIVE void tavolinWebKeyboardText(const char* utf8) {
-    eng::TextInputRouter::shared().insertText(utf8);
+    eng::InputFeed::shared().insertText(utf8);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tavolinWebKeyboardBackspace() {
-    eng::TextInputRouter::shared().deleteBackward();
+    eng::InputFeed::shared().deleteBackward();
 }
 
 namespace eng {

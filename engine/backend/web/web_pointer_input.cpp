@@ -1,7 +1,7 @@
 #include "engine/backend/web/web_pointer_input.h"
 
 #include "engine/backend/web/web_canvas.h"
-#include "engine/input/touch_dispatcher.h"
+#include "engine/input/input_feed.h"
 #include "engine/scene/director.h"
 
 namespace eng {
@@ -70,7 +70,7 @@ void WebPointerInput::touch(int type, const EmscriptenTouchEvent& event) {
     if (type == EMSCRIPTEN_EVENT_TOUCHEND && onGesture_) {
         onGesture_();
     }
-    TouchDispatcher& dispatcher = TouchDispatcher::shared();
+    InputFeed& feed = InputFeed::shared();
     for (int i = 0; i < event.numTouches; ++i) {
         const EmscriptenTouchPoint& point = event.touches[i];
         if (!point.isChanged) {
@@ -82,7 +82,7 @@ void WebPointerInput::touch(int type, const EmscriptenTouchEvent& event) {
             }
             touching_ = true;
             touchId_ = point.identifier;
-            dispatcher.touchBegan(FINGER, toWorld(point.clientX, point.clientY));
+            feed.touch(TOUCH_PHASE_BEGAN, FINGER, toWorld(point.clientX, point.clientY));
             continue;
         }
         if (!touching_ || point.identifier != touchId_) {
@@ -90,19 +90,19 @@ void WebPointerInput::touch(int type, const EmscriptenTouchEvent& event) {
         }
         const Vec2 world = toWorld(point.clientX, point.clientY);
         if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-            dispatcher.touchMoved(FINGER, world);
+            feed.touch(TOUCH_PHASE_MOVED, FINGER, world);
         } else if (type == EMSCRIPTEN_EVENT_TOUCHEND) {
             touching_ = false;
-            dispatcher.touchEnded(FINGER, world);
+            feed.touch(TOUCH_PHASE_ENDED, FINGER, world);
         } else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
             touching_ = false;
-            dispatcher.touchCancelled(FINGER, world);
+            feed.touch(TOUCH_PHASE_CANCELLED, FINGER, world);
         }
     }
 }
 
 void WebPointerInput::mouse(int type, const EmscriptenMouseEvent& event) {
-    TouchDispatcher& dispatcher = TouchDispatcher::shared();
+    InputFeed& feed = InputFeed::shared();
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         if (onGesture_) {
             onGesture_();
@@ -111,7 +111,7 @@ void WebPointerInput::mouse(int type, const EmscriptenMouseEvent& event) {
             return;
         }
         mousePressed_ = true;
-        dispatcher.touchBegan(FINGER, toWorld(event.clientX, event.clientY));
+        feed.touch(TOUCH_PHASE_BEGAN, FINGER, toWorld(event.clientX, event.clientY));
         return;
     }
     if (!mousePressed_) {
@@ -119,13 +119,13 @@ void WebPointerInput::mouse(int type, const EmscriptenMouseEvent& event) {
     }
     const Vec2 world = toWorld(event.clientX, event.clientY);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        dispatcher.touchMoved(FINGER, world);
+        feed.touch(TOUCH_PHASE_MOVED, FINGER, world);
     } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && event.button == LEFT_BUTTON) {
         if (onGesture_) {
             onGesture_();
         }
         mousePressed_ = false;
-        dispatcher.touchEnded(FINGER, world);
+        feed.touch(TOUCH_PHASE_ENDED, FINGER, world);
     }
 }
 
