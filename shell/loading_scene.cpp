@@ -203,7 +203,12 @@ void LoadingScene::update(float dt) {
         return;
     }
     progress += dt * PROGRESS_RATE;
-    runStep(int(progress * 100 / 10));
+    // One long frame (a browser tab in the background) can carry the progress past several
+    // steps: each of them runs, in order, so that no sheet is left unloaded for the session.
+    const int step = int(progress * 100 / 10);
+    for (int k = lastStep + 1; k <= step; ++k) {
+        runStep(k);
+    }
     if (progressBar) {
         progressBar->setPercent(std::min(progress * 100, 100.0f));
     }

@@ -39,7 +39,8 @@ class LoadingScene : public eng::Scene {
     void onEnter() override;
     void update(float dt) override;
 
-    // The work of loading step k, once: the step that ran last is not run again.
+    // The work of loading step k, once: the step that ran last is not run again. The update
+    // runs every step after the last one up to the progress's, so a long frame skips none.
     void runStep(int k);
 
     // The player has accepted the terms, on this launch or an earlier one.

@@ -19,7 +19,7 @@
 #include "engine/backend/sdl/renderer_choice.h"
 #include "engine/backend/sdl/sdl_event_router.h"
 #include "engine/backend/sdl/window_geometry.h"
-#include "engine/backend/software/draw_list_painter.h"
+#include "engine/backend/software/frame_painter.h"
 #include "engine/backend/software/ttf_text.h"
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
@@ -76,18 +76,18 @@ class DesktopApp {
 
   private:
     void measureWindow();
-    void paint();
+    // Whether the frame changed the picture, which is then on screen.
+    bool paint();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    DrawListPainter* painter_ = nullptr;
+    FramePainter* painter_ = nullptr;
     SdlEventRouter router_;
     TtfText text_;
     MixerAudioPlayer audio_;
     FramePacer pacer_;
     WindowGeometry geometry_;
     Size frame_;
-    std::vector<DrawQuad> shown_;
     // Compared, never followed: only whether the running scene is another one matters.
     const Scene* shownScene_ = nullptr;
 };
@@ -128,7 +128,7 @@ bool DesktopApp::open(const DesktopSettings& settings) {
         logf("desktop: cannot draw in the window: %s", SDL_GetError());
         return false;
     }
-    painter_ = new DrawListPainter(renderer_);
+    painter_ = new FramePainter(renderer_, SDL_GetWindowPixelFormat(window_));
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     // The frame keeps the window's first shape: the game chooses its fit from it once.
@@ -153,18 +153,16 @@ void DesktopApp::measureWindow() {
     }
 }
 
-void DesktopApp::paint() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
+bool DesktopApp::paint() {
     const Rect area = geometry_.frameInOutput();
-    const SDL_Rect clip{int(std::lround(area.minX())), int(std::lround(area.minY())),
-                        int(std::lround(area.size.width)), int(std::lround(area.size.height))};
-    SDL_RenderSetClipRect(renderer_, &clip);
-    const Director& director = Director::shared();
-    painter_->paint(director.drawList(), geometry_.worldToOutput(Director::shared().view()));
+    const SDL_Rect frame{int(std::lround(area.minX())), int(std::lround(area.minY())),
+                         int(std::lround(area.size.width)), int(std::lround(area.size.height))};
+    Director& director = Director::shared();
+    if (!painter_->paint(director.drawList(), geometry_.worldToOutput(director.view()), frame)) {
+        return false;
+    }
     SDL_RenderPresent(renderer_);
-    shown_ = director.drawList().items();
+    return true;
 }
 
 void DesktopApp::run(double launched) {
@@ -189,21 +187,20 @@ void DesktopApp::run(double launched) {
         }
         if (director.runningScene() != shownScene_) {
             shownScene_ = director.runningScene();
-            painter_->startScene();
+            painter_->quads().startScene();
         }
-        // An unchanged picture is not painted again: an idle game screen costs almost nothing.
-        const bool repaint = router_.takeRepaint();
-        if (!router_.inBackground() &&
-            (!shownOnce || repaint || !sameDrawing(director.drawList().items(), shown_))) {
-            paint();
-            if (!shownOnce) {
-                shownOnce = true;
-                const double elapsed = (secondsNow() - launched) * 1000;
-                logf("desktop: %s renderer, frame %g x %g pixels", rendererName(renderer_),
-                     double(frame_.width), double(frame_.height));
-                std::printf("ready: first frame shown %.0f ms after start\n", elapsed);
-                std::fflush(stdout);
-            }
+        if (router_.takeRepaint()) {
+            painter_->repaintWhole();
+        }
+        // Only what changed is painted, and an unchanged frame not at all: an idle game screen
+        // costs almost nothing.
+        if (!router_.inBackground() && paint() && !shownOnce) {
+            shownOnce = true;
+            const double elapsed = (secondsNow() - launched) * 1000;
+            logf("desktop: %s renderer, frame %g x %g pixels", rendererName(renderer_),
+                 double(frame_.width), double(frame_.height));
+            std::printf("ready: first frame shown %.0f ms after start\n", elapsed);
+            std::fflush(stdout);
         }
         const double wait = pacer_.waitBeforeNextFrame(secondsNow());
         if (wait > 0 && !router_.inBackground()) {

@@ -1,5 +1,7 @@
 #include "engine/backend/software/draw_list_painter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "engine/assets/texture.h"
@@ -17,16 +19,36 @@ SDL_Texture* textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
     return texture;
 }
 
-bool sameQuad(const DrawQuad& a, const DrawQuad& b) {
-    if (a.texture != b.texture || !(a.color == b.color)) {
+// The rectangle a solid quad fills, when it is one: untextured, its edges along the pixel axes.
+bool solidRectangle(const DrawQuad& quad, const AffineTransform& worldToPixel, SDL_FRect& rect) {
+    if (quad.texture) {
         return false;
     }
+    Vec2 p[4];
     for (int i = 0; i < 4; ++i) {
-        if (!(a.corners[i] == b.corners[i]) || !(a.texCoords[i] == b.texCoords[i])) {
-            return false;
-        }
+        p[i] = worldToPixel.apply(quad.corners[i]);
     }
+    const bool alongAxes =
+        (p[0].x == p[3].x && p[1].x == p[2].x && p[0].y == p[1].y && p[2].y == p[3].y) ||
+        (p[0].y == p[3].y && p[1].y == p[2].y && p[0].x == p[1].x && p[2].x == p[3].x);
+    if (!alongAxes) {
+        return false;
+    }
+    const float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
+    const float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+    const float x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    const float y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    rect = {x0, y0, x1 - x0, y1 - y0};
     return true;
+}
+
+// Whether the pixels SDL fills for `fill` surely include all of `rect`. SDL cuts a filled
+// rectangle's corner and size to whole pixels separately, so up to two pixels of each far edge
+// may stay unfilled.
+bool fillCovers(const SDL_FRect& fill, const SDL_Rect& rect) {
+    return std::ceil(fill.x) <= float(rect.x) && std::ceil(fill.y) <= float(rect.y) &&
+           std::floor(fill.x + fill.w) - 2 >= float(rect.x + rect.w) &&
+           std::floor(fill.y + fill.h) - 2 >= float(rect.y + rect.h);
 }
 
 }  // namespace
@@ -47,11 +69,82 @@ DrawListPainter::~DrawListPainter() {
 }
 
 void DrawListPainter::paint(const DrawList& list, const AffineTransform& worldToPixel) {
+    SDL_Rect whole{0, 0, 0, 0};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_RenderGetClipRect(renderer_, &whole);
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &whole.w, &whole.h);
+    }
+    PixelArea area;
+    area.add(whole, whole);
+    paint(list, worldToPixel, area);
+}
+
+void DrawListPainter::paint(const DrawList& list, const AffineTransform& worldToPixel,
+                            const PixelArea& area) {
     dropUnused(list);
+    if (area.isEmpty()) {
+        return;
+    }
+    clipped_ = SDL_RenderIsClipEnabled(renderer_);
+    if (clipped_) {
+        SDL_RenderGetClipRect(renderer_, &clip_);
+    }
+    outerClip_ = clip_;
+    outerClipped_ = clipped_;
+    SDL_GetRenderDrawBlendMode(renderer_, &blend_);
+    const std::vector<DrawQuad>& quads = list.items();
+    rects_ = area.rects();
+
+    // What an opaque solid rectangle covers whole shows nothing from below it: that
+    // rectangle's picture starts there, and needs no clearing.
+    firstShown_.assign(rects_.size(), 0);
+    std::size_t firstOfAll = quads.size();
+    for (std::size_t r = 0; r < rects_.size(); ++r) {
+        bool covered = false;
+        for (std::size_t i = quads.size(); i-- > 0;) {
+            SDL_FRect fill;
+            if (quads[i].color.a == 255 && solidRectangle(quads[i], worldToPixel, fill) &&
+                fillCovers(fill, rects_[r])) {
+                firstShown_[r] = i;
+                covered = true;
+                break;
+            }
+        }
+        if (!covered) {
+            setClip(&rects_[r]);
+            setBlend(SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &rects_[r]);
+        }
+        firstOfAll = std::min(firstOfAll, firstShown_[r]);
+    }
+
     vertices_.clear();
     indices_.clear();
     Texture* batchTexture = nullptr;
-    for (const DrawQuad& quad : list.items()) {
+    for (std::size_t index = firstOfAll; index < quads.size(); ++index) {
+        const DrawQuad& quad = quads[index];
+        const SDL_Rect bounds = pixelBounds(quad, worldToPixel);
+        SDL_FRect fill;
+        if (solidRectangle(quad, worldToPixel, fill)) {
+            flush(batchTexture);
+            setBlend(quad.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, quad.color.r, quad.color.g, quad.color.b,
+                                   quad.color.a);
+            // Filling is the same pixel by pixel however it is cut, so each rectangle gets
+            // only its own part.
+            for (std::size_t r = 0; r < rects_.size(); ++r) {
+                if (index >= firstShown_[r] && SDL_HasIntersection(&bounds, &rects_[r])) {
+                    setClip(&rects_[r]);
+                    SDL_RenderFillRectF(renderer_, &fill);
+                }
+            }
+            continue;
+        }
+        if (!showsInArea(index, bounds)) {
+            continue;
+        }
         if (quad.texture != batchTexture) {
             flush(batchTexture);
             batchTexture = quad.texture;
@@ -69,12 +162,47 @@ void DrawListPainter::paint(const DrawList& list, const AffineTransform& worldTo
         }
     }
     flush(batchTexture);
+    setClip(outerClipped_ ? &outerClip_ : nullptr);
+}
+
+bool DrawListPainter::showsInArea(std::size_t index, const SDL_Rect& bounds) const {
+    for (std::size_t r = 0; r < rects_.size(); ++r) {
+        if (index >= firstShown_[r] && SDL_HasIntersection(&bounds, &rects_[r])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void DrawListPainter::setClip(const SDL_Rect* clip) {
+    if (clip) {
+        if (clipped_ && SDL_RectEquals(clip, &clip_)) {
+            return;
+        }
+        clip_ = *clip;
+        clipped_ = true;
+    } else {
+        if (!clipped_) {
+            return;
+        }
+        clipped_ = false;
+    }
+    SDL_RenderSetClipRect(renderer_, clip);
+}
+
+void DrawListPainter::setBlend(SDL_BlendMode mode) {
+    if (mode != blend_) {
+        blend_ = mode;
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
 }
 
 void DrawListPainter::flush(Texture* texture) {
     if (indices_.empty()) {
         return;
     }
+    setClip(outerClipped_ ? &outerClip_ : nullptr);
+    setBlend(SDL_BLENDMODE_BLEND);
     SDL_Texture* sdl = nullptr;
     // A texture that cannot be made draws nothing rather than a solid block of its tint.
     if (!texture || (sdl = sdlTextureFor(texture))) {
@@ -160,18 +288,6 @@ void DrawListPainter::dropUnused(const DrawList& list) {
         it = cache_.erase(it);
     }
     sceneStarted_ = false;
-}
-
-bool sameDrawing(const std::vector<DrawQuad>& a, const std::vector<DrawQuad>& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!sameQuad(a[i], b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace eng

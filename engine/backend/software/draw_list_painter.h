@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "engine/backend/software/pixel_area.h"
 #include "engine/core/geometry.h"
 #include "engine/scene/draw_list.h"
 
@@ -23,9 +24,16 @@ class DrawListPainter {
     DrawListPainter(const DrawListPainter&) = delete;
     DrawListPainter& operator=(const DrawListPainter&) = delete;
 
-    // Draws the quads in order over what the renderer holds, mapping world coordinates to the
-    // renderer's pixels with `worldToPixel`. Quads in a row with the same texture go out as one
-    // batch.
+    // Paints the picture of `list` over black inside `area`, rectangles within the renderer's
+    // clip rectangle, mapping world coordinates to the renderer's pixels with `worldToPixel`.
+    // Solid rectangles are filled inside `area` only, the opaque ones without blending, and
+    // what an opaque one covers whole is neither cleared nor drawn below it. A textured or
+    // turned quad that reaches into `area` is drawn whole within the clip rectangle: SDL's
+    // software renderer samples a cut-off scaled texture at other texels than the whole one,
+    // so the pixels outside `area` are left undefined. Quads in a row with the same texture go
+    // out as one batch.
+    void paint(const DrawList& list, const AffineTransform& worldToPixel, const PixelArea& area);
+    // The whole picture: the renderer's clip rectangle, or all of its output.
     void paint(const DrawList& list, const AffineTransform& worldToPixel);
     // A new scene runs: the next paint lets go of the SDL textures its list does not draw. The
     // scene below a pushed one keeps its nodes, but its pictures need not stay ready; they are
@@ -48,15 +56,26 @@ class DrawListPainter {
     // does not draw.
     void dropUnused(const DrawList& list);
     void flush(Texture* texture);
+    // Whether quad `index` of the list being painted shows in some rectangle of the area.
+    bool showsInArea(std::size_t index, const SDL_Rect& bounds) const;
+    void setClip(const SDL_Rect* clip);
+    void setBlend(SDL_BlendMode mode);
 
     SDL_Renderer* renderer_ = nullptr;
     std::unordered_map<Texture*, Entry> cache_;
     bool sceneStarted_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    // For the paint under way: the area's rectangles and, for each, the first quad that shows
+    // in it.
+    std::vector<SDL_Rect> rects_;
+    std::vector<std::size_t> firstShown_;
+    SDL_Rect clip_{};
+    bool clipped_ = false;
+    // The clip rectangle the caller set, within which whole quads are drawn.
+    SDL_Rect outerClip_{};
+    bool outerClipped_ = false;
+    SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
 };
-
-// Whether two draw lists would paint the same picture: the same quads in the same order.
-bool sameDrawing(const std::vector<DrawQuad>& a, const std::vector<DrawQuad>& b);
 
 }  // namespace eng

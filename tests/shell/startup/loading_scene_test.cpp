@@ -209,6 +209,34 @@ TEST_F(LoadingSceneTest, StepsRunOnceEachAsTheBarFills) {
     EXPECT_EQ(sounds->preloads(), SOUNDS);
 }
 
+// A browser tab put in the background comes back with one frame of a quarter second or more:
+// the steps it carries the bar over still run, in order, and none is lost for the session.
+TEST_F(LoadingSceneTest, ALongFrameRunsEveryStepItCarriesTheBarOver) {
+    eng::KeyValueStore::shared().setBool("isAgree", true);
+    ASSERT_TRUE(launch());
+    runToFirstUpdate();
+    while (loading()->lastStep < 2) {
+        runFrames(1);
+    }
+    ASSERT_EQ(loading()->lastStep, 2);
+    ASSERT_TRUE(sounds->preloads().empty());
+
+    // 0.2 s per step: one frame of 0.9 s carries the bar from step 2 to step 6.
+    eng::Director::shared().frame(0.9f);
+    EXPECT_EQ(loading()->lastStep, 6);
+    auto& frames = eng::SpriteFrameCache::shared();
+    for (int step : {3, 4}) {
+        for (const std::string& sheet : SHEETS_BY_STEP.at(step)) {
+            EXPECT_TRUE(frames.contains(someFrameOf(sheet))) << sheet << " of step " << step;
+        }
+    }
+    EXPECT_TRUE(frames.contains("cube_3.png"));
+    for (const std::string& image : STEP_5_IMAGES) {
+        EXPECT_TRUE(imageLoaded(image)) << image;
+    }
+    EXPECT_EQ(sounds->preloads(), SOUNDS);
+}
+
 TEST_F(LoadingSceneTest, MissingFilesAreLoggedAndTheLoadingGoesOn) {
     eng::testing::TempDirectory empty;
     eng::FileUtils::shared().setResourceRoot(empty.path());

@@ -210,33 +210,5 @@ TEST_F(Painter, ReportsATextureItCannotMakeOnceAndDrawsOverIt) {
     }
 }
 
-TEST(SameDrawing, TellsApartEveryChangeThatShows) {
-    Texture* texture = pixelTexture(1, 1, {{1, 2, 3, 4}});
-    const std::vector<DrawQuad> base = {quadOver(Rect(0, 0, 10, 10), {1, 2, 3, 255}),
-                                        quadOver(Rect(5, 5, 10, 10), {9, 9, 9, 255}, texture)};
-    struct Case {
-        const char* name;
-        std::vector<DrawQuad> other;
-        bool same;
-    };
-    std::vector<Case> cases;
-    cases.push_back({"identical", base, true});
-    cases.push_back({"one quad fewer", {base[0]}, false});
-    auto changed = [&](auto change) {
-        std::vector<DrawQuad> other = base;
-        change(other[1]);
-        return other;
-    };
-    cases.push_back({"moved corner", changed([](DrawQuad& q) { q.corners[2].x += 0.5f; }), false});
-    cases.push_back({"texture area", changed([](DrawQuad& q) { q.texCoords[0].y = 0.5f; }), false});
-    cases.push_back({"opacity", changed([](DrawQuad& q) { q.color.a = 254; }), false});
-    cases.push_back({"texture", changed([](DrawQuad& q) { q.texture = nullptr; }), false});
-    cases.push_back({"order", {base[1], base[0]}, false});
-    for (const Case& row : cases) {
-        EXPECT_EQ(sameDrawing(base, row.other), row.same) << row.name;
-    }
-    ReleasePool::shared().drain();
-}
-
 }  // namespace
 }  // namespace eng
