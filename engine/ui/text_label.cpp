@@ -2,6 +2,7 @@
 
 #include "engine/assets/texture.h"
 #include "engine/core/log.h"
+#include "engine/ui/text_backend_generation.h"
 #include "engine/ui/text_measurer.h"
 #include "engine/ui/text_rasterizer.h"
 #include "engine/ui/widget_image.h"
@@ -61,7 +62,7 @@ void TextLabel::setTextColor(Color4B color) {
 void TextLabel::setHorizontalAlignment(TextHAlignment alignment) {
     if (alignment != hAlignment_) {
         hAlignment_ = alignment;
-        textureStale_ = true;
+        textureGeneration_ = 0;
     }
 }
 
@@ -78,7 +79,12 @@ void TextLabel::setDimensions(Size size) {
 }
 
 Size TextLabel::textSize() const {
-    return measureText(text_, fontName_, fontSize_);
+    const std::uint64_t generation = textBackendGeneration();
+    if (measuredGeneration_ != generation) {
+        measured_ = measureText(text_, fontName_, fontSize_);
+        measuredGeneration_ = generation;
+    }
+    return measured_;
 }
 
 Rect TextLabel::textRect() const {
@@ -104,8 +110,9 @@ void TextLabel::draw(DrawList& list, const AffineTransform& toWorld) {
         return;
     }
     Rect rect = textRect();
-    if (textureStale_) {
-        textureStale_ = false;
+    const std::uint64_t generation = textBackendGeneration();
+    if (textureGeneration_ != generation) {
+        textureGeneration_ = generation;
         if (texture_) {
             texture_->release();
         }
@@ -128,7 +135,8 @@ void TextLabel::draw(DrawList& list, const AffineTransform& toWorld) {
 }
 
 void TextLabel::textChanged() {
-    textureStale_ = true;
+    measuredGeneration_ = 0;
+    textureGeneration_ = 0;
     updateSizeFromContent();
 }
 

@@ -3,6 +3,7 @@
 // so the runner's dump and tests read what the player sees.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/text_alignment.h"
@@ -41,7 +42,8 @@ class TextLabel : public Widget {
     // A fixed box; (0, 0) goes back to the measured size. The same as setContentSize.
     void setDimensions(Size size);
 
-    // The measured size of the text.
+    // The measured size of the text, measured again only after a change of the text, its font
+    // or its size, or of the text backend.
     Size textSize() const;
     // Where the text sits in the label's own space.
     Rect textRect() const;
@@ -60,9 +62,12 @@ class TextLabel : public Widget {
     Color4B textColor_;
     TextHAlignment hAlignment_ = TEXT_ALIGN_LEFT;
     TextVAlignment vAlignment_ = TEXT_VALIGN_TOP;
+    // Each kept with the text backend generation it was made under; 0 means "make it again".
+    mutable Size measured_;
+    mutable std::uint64_t measuredGeneration_ = 0;
     // Made on the first draw after a change, by the installed rasterizer.
     Texture* texture_ = nullptr;
-    bool textureStale_ = true;
+    std::uint64_t textureGeneration_ = 0;
 };
 
 }  // namespace eng

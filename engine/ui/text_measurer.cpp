@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/text_backend_generation.h"
+
 namespace eng {
 
 namespace {
@@ -15,6 +17,7 @@ TextMeasurer& installedMeasurer() {
 
 void setTextMeasurer(TextMeasurer measurer) {
     installedMeasurer() = std::move(measurer);
+    textBackendChanged();
 }
 
 Size measureText(std::string_view text, const std::string& fontName, float fontSize) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/texture.h"
 #include "engine/core/geometry.h"
@@ -28,5 +29,9 @@ using TextRasterizer = std::function<Texture*(const TextRasterRequest&)>;
 void setTextRasterizer(TextRasterizer rasterizer);
 bool hasTextRasterizer();
 Texture* rasterizeText(const TextRasterRequest& request);
+
+// How a rasterizer's log lines name a text: its first few characters in quotes and, when cut,
+// its length in bytes, so that a long text does not make a long line.
+std::string textForLog(std::string_view text);
 
 }  // namespace eng

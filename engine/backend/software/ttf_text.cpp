@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -9,7 +10,9 @@
 #include "engine/backend/software/font_locator.h"
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"
+#include "engine/ui/text_backend_generation.h"
 #include "engine/ui/text_measurer.h"
+#include "engine/ui/text_raster_size.h"
 
 namespace eng {
 
@@ -38,13 +41,21 @@ int wrappedAlignment(TextHAlignment alignment) {
     return TTF_WRAPPED_ALIGN_LEFT;
 }
 
+// SDL_ttf adds up a line's advances in an int. No glyph of the fonts we use advances more
+// than twice the font's size, so a line of fewer bytes than this at a font of `pixels` cannot
+// pass INT_MAX.
+std::size_t longestMeasurableLine(int pixels) {
+    return std::size_t(INT_MAX / 2) / std::size_t(pixels);
+}
+
 // Copies a surface of RGBA32 pixels into a new texture without a file.
 Texture* textureFromSurface(SDL_Surface* surface) {
     const std::size_t rowBytes = std::size_t(surface->w) * 4;
     std::vector<std::uint8_t> pixels(rowBytes * std::size_t(surface->h));
     for (int row = 0; row < surface->h; ++row) {
         std::memcpy(pixels.data() + rowBytes * std::size_t(row),
-                    static_cast<const std::uint8_t*>(surface->pixels) + surface->pitch * row,
+                    static_cast<const std::uint8_t*>(surface->pixels) +
+                        std::size_t(surface->pitch) * std::size_t(row),
                     rowBytes);
     }
     Texture* texture = Texture::create("", surface->w, surface->h);
@@ -83,8 +94,12 @@ TtfText::~TtfText() {
 }
 
 void TtfText::setPixelsPerUnit(float pixels) {
-    if (std::isfinite(pixels) && pixels > 0) {
+    if (std::isfinite(pixels) && pixels > 0 && pixels != pixelsPerUnit_) {
         pixelsPerUnit_ = pixels;
+        // Labels drawn at the old density are drawn again, sharp at the new one.
+        if (rasterizerInstalled_) {
+            textBackendChanged();
+        }
     }
 }
 
@@ -103,7 +118,8 @@ std::string TtfText::fileFor(const std::string& fontName) {
 }
 
 TTF_Font* TtfText::fontFor(const std::string& fontName, float pixelSize) {
-    if (!ttfOpen_) {
+    // A font larger than the largest texture has nothing to draw into.
+    if (!ttfOpen_ || !(pixelSize <= float(MAX_TEXT_TEXTURE_SIDE))) {
         return nullptr;
     }
     std::string file = fileFor(fontName);
@@ -133,6 +149,7 @@ Size TtfText::measure(std::string_view text, const std::string& fontName, float 
     if (!font) {
         return estimateTextSize(text, fontSize);
     }
+    const std::size_t longest = longestMeasurableLine(std::max(1, TTF_FontHeight(font)));
     int widest = 0;
     int lines = 0;
     std::size_t start = 0;
@@ -140,6 +157,9 @@ Size TtfText::measure(std::string_view text, const std::string& fontName, float 
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
             end = text.size();
+        }
+        if (end - start >= longest) {
+            return estimateTextSize(text, fontSize);
         }
         std::string line(text.substr(start, end - start));
         int width = 0;
@@ -153,7 +173,22 @@ Size TtfText::measure(std::string_view text, const std::string& fontName, float 
 }
 
 Texture* TtfText::rasterize(const TextRasterRequest& request) {
-    TTF_Font* font = fontFor(request.fontName, request.fontSize * pixelsPerUnit_);
+    if (request.text.empty()) {
+        return nullptr;
+    }
+    const Size natural = measure(request.text, request.fontName, request.fontSize);
+    const bool hasBox = request.size.width > 0 && request.size.height > 0;
+    const Size covered = hasBox ? request.size : natural;
+    // SDL_ttf draws the whole text at the chosen size before it is fitted into the box, so the
+    // text's own size must keep to the limits as well as the box.
+    const Size extent(std::max(covered.width, natural.width),
+                      std::max(covered.height, natural.height));
+    const TextRasterSize raster =
+        textRasterSize(request.text, request.fontSize, covered, extent, pixelsPerUnit_);
+    if (raster.pixelsPerUnit == 0) {
+        return nullptr;
+    }
+    TTF_Font* font = fontFor(request.fontName, request.fontSize * raster.pixelsPerUnit);
     if (!font) {
         return nullptr;
     }
@@ -162,20 +197,17 @@ Texture* TtfText::rasterize(const TextRasterRequest& request) {
     SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, request.text.c_str(),
                                                            SDL_Color{255, 255, 255, 255}, 0);
     if (!rendered) {
-        logf("text: cannot draw \"%s\": %s", request.text.c_str(), TTF_GetError());
+        logf("text: cannot draw %s: %s", textForLog(request.text).c_str(), TTF_GetError());
         return nullptr;
     }
     SDL_Surface* text = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
     if (!text) {
-        logf("text: cannot convert \"%s\": %s", request.text.c_str(), SDL_GetError());
+        logf("text: cannot convert %s: %s", textForLog(request.text).c_str(), SDL_GetError());
         return nullptr;
     }
-    const bool hasBox = request.size.width > 0 && request.size.height > 0;
-    const int width =
-        hasBox ? std::max(1, int(std::ceil(request.size.width * pixelsPerUnit_))) : text->w;
-    const int height =
-        hasBox ? std::max(1, int(std::ceil(request.size.height * pixelsPerUnit_))) : text->h;
+    const int width = raster.width;
+    const int height = raster.height;
     SDL_Surface* box = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     Texture* texture = nullptr;
     if (box) {
@@ -194,7 +226,7 @@ Texture* TtfText::rasterize(const TextRasterRequest& request) {
         if (result == 0) {
             texture = textureFromSurface(box);
         } else {
-            logf("text: cannot place \"%s\": %s", request.text.c_str(), SDL_GetError());
+            logf("text: cannot place %s: %s", textForLog(request.text).c_str(), SDL_GetError());
         }
         SDL_FreeSurface(box);
     }

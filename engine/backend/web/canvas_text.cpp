@@ -1,6 +1,5 @@
 #include "engine/backend/web/canvas_text.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -8,7 +7,9 @@
 
 #include "engine/assets/texture.h"
 #include "engine/core/log.h"
+#include "engine/ui/text_backend_generation.h"
 #include "engine/ui/text_measurer.h"
+#include "engine/ui/text_raster_size.h"
 
 // canvas_text.js
 extern "C" {
@@ -20,20 +21,17 @@ int tavolinCanvasTextDraw(const char* text, const char* families, float pixelSiz
 
 namespace eng {
 
-namespace {
-
-// A texture larger than this on a side is refused by some phones' WebGL.
-constexpr int MAX_TEXTURE_SIDE = 4096;
-
-}  // namespace
-
 CanvasText::~CanvasText() {
     uninstall();
 }
 
 void CanvasText::setPixelsPerUnit(float pixels) {
-    if (std::isfinite(pixels) && pixels > 0) {
+    if (std::isfinite(pixels) && pixels > 0 && pixels != pixelsPerUnit_) {
         pixelsPerUnit_ = pixels;
+        // Labels drawn at the old density are drawn again, sharp at the new one.
+        if (installed_) {
+            textBackendChanged();
+        }
     }
 }
 
@@ -53,13 +51,19 @@ Texture* CanvasText::rasterize(const TextRasterRequest& request) const {
     }
     const bool hasBox = request.size.width > 0 && request.size.height > 0;
     const Size box = hasBox ? request.size : measure(request.text, request.fontSize);
-    const int width = std::clamp(int(std::ceil(box.width * pixelsPerUnit_)), 1, MAX_TEXTURE_SIDE);
-    const int height = std::clamp(int(std::ceil(box.height * pixelsPerUnit_)), 1, MAX_TEXTURE_SIDE);
+    // The canvas draws the text scaled into the box, so only the box must keep to the limits.
+    const TextRasterSize raster =
+        textRasterSize(request.text, request.fontSize, box, box, pixelsPerUnit_);
+    if (raster.pixelsPerUnit == 0) {
+        return nullptr;
+    }
+    const int width = raster.width;
+    const int height = raster.height;
     std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
     if (!tavolinCanvasTextDraw(request.text.c_str(), FONT_FAMILIES,
-                               request.fontSize * pixelsPerUnit_, int(request.alignment), width,
-                               height, pixels.data())) {
-        logf("text: the browser could not draw \"%s\"", request.text.c_str());
+                               request.fontSize * raster.pixelsPerUnit, int(request.alignment),
+                               width, height, pixels.data())) {
+        logf("text: the browser could not draw %s", textForLog(request.text).c_str());
         return nullptr;
     }
     Texture* texture = Texture::create("", width, height);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/ui/text_backend_generation.h"
 #include "engine/ui/text_measurer.h"
 #include "engine/ui/text_rasterizer.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -112,6 +114,70 @@ TEST_F(TextLabelTest, DrawsTheRasterizedTextTintedAndMakesItOncePerChange) {
     drawFrame();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].text, "9");
+    made->release();
+}
+
+// A still label costs nothing a frame: it is measured and drawn into a texture again only when
+// something the texture shows has changed, however it moves, fades or is laid out.
+TEST_F(TextLabelTest, MeasuresAndRasterizesOnlyAfterAChangeOfWhatItShows) {
+    int measures = 0;
+    int rasters = 0;
+    setTextMeasurer([&](std::string_view text, const std::string&, float size) {
+        ++measures;
+        return Size(float(text.size()) * size, size);
+    });
+    Texture* made = Texture::create("text", 8, 8);
+    made->retain();
+    setTextRasterizer([&](const TextRasterRequest&) {
+        ++rasters;
+        return made;
+    });
+    TextLabel* label = TextLabel::create("88", "wqy", 20);
+    scene->addChild(label);
+    measures = 0;
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        int measures;
+        int rasters;
+    } steps[] = {
+        {"first frames", [] {}, 0, 1},
+        {"moved, tinted, faded, aligned down, boxed",
+         [&] {
+             label->setPosition(300, 40);
+             label->setColor({10, 20, 30});
+             label->setTextColor({255, 0, 0, 255});
+             label->setOpacity(90);
+             label->setVerticalAlignment(TEXT_VALIGN_BOTTOM);
+             label->setDimensions(Size(400, 100));
+         },
+         0, 0},
+        {"the same text, font and size again",
+         [&] {
+             label->setString("88");
+             label->setFontName("wqy");
+             label->setFontSize(20);
+         },
+         0, 0},
+        {"new text", [&] { label->setString("123"); }, 1, 1},
+        {"centred", [&] { label->setHorizontalAlignment(TEXT_ALIGN_CENTER); }, 0, 1},
+        {"another font", [&] { label->setFontName("other"); }, 1, 1},
+        {"another size", [&] { label->setFontSize(30); }, 1, 1},
+        {"the backend draws at another density", [] { textBackendChanged(); }, 1, 1},
+    };
+    for (const auto& step : steps) {
+        const int measuresBefore = measures;
+        const int rastersBefore = rasters;
+        step.apply();
+        // The label travels every frame, as one riding an animation does.
+        for (int frame = 0; frame < 120; ++frame) {
+            label->setPosition(label->position() + Vec2(1, 0));
+            ASSERT_EQ(drawFrame().size(), 1u) << step.change;
+        }
+        EXPECT_EQ(measures - measuresBefore, step.measures) << step.change;
+        EXPECT_EQ(rasters - rastersBefore, step.rasters) << step.change;
+    }
     made->release();
 }
 

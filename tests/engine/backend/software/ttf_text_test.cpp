@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "engine/backend/software/font_locator.h"
 #include "engine/backend/software/software_renderer.h"
@@ -10,6 +12,7 @@
 #include "engine/core/release_pool.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/text_measurer.h"
+#include "engine/ui/text_raster_size.h"
 #include "tests/engine/backend/software/picture.h"
 #include "tests/engine/files/temp_directory.h"
 
@@ -157,6 +160,95 @@ TEST_F(TtfTextTest, TextBiggerThanItsBoxShrinksIntoIt) {
     auto [first, last] = inkColumns(*texture);
     EXPECT_GT(last - first, texture->width() * 8 / 10);
 }
+
+// A line too wide for the largest texture is drawn whole at a lower density, across the whole
+// texture.
+TEST_F(TtfTextTest, ALineTooWideForATextureIsDrawnAtALowerDensity) {
+    text.setPixelsPerUnit(2);
+    std::string line;
+    for (int i = 0; i < 300; ++i) {
+        line += "名字";
+    }
+    LogCapture log;
+    Texture* texture = text.rasterize({line, "", 24, text.measure(line, "", 24), TEXT_ALIGN_LEFT});
+    ASSERT_NE(texture, nullptr);
+    EXPECT_LE(texture->width(), MAX_TEXT_TEXTURE_SIDE);
+    EXPECT_GT(texture->width(), MAX_TEXT_TEXTURE_SIDE * 9 / 10);
+    auto [first, last] = inkColumns(*texture);
+    EXPECT_LT(first, texture->width() / 10);
+    EXPECT_GT(last, texture->width() * 9 / 10);
+    EXPECT_TRUE(log.contains("is drawn at")) << "the lower density is logged";
+}
+
+// The most memory the process has held, in bytes.
+std::size_t residentPeak() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            std::size_t kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+    }
+    return 0;
+}
+
+// Far below the gigabytes the text would take drawn whole. AddressSanitizer keeps up to 256 MB of
+// freed memory back from reuse, which SDL_ttf's many small buffers for many lines fill.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t ENDLESS_TEXT_MEMORY = std::size_t(320) << 20;
+#else
+constexpr std::size_t ENDLESS_TEXT_MEMORY = std::size_t(64) << 20;
+#endif
+
+struct EndlessTextCase {
+    const char* what;
+    std::string text;
+    // Whether the label is measured by the font or, as in the headless runner, by the estimate.
+    bool measuredByTheFont;
+};
+
+class EndlessText : public ::testing::TestWithParam<EndlessTextCase> {};
+
+// A hundred thousand characters in a label: not drawn, one short log line, and no texture or
+// rendering on the way to one.
+TEST_P(EndlessText, IsRefusedWithALogLineAndNoHugeAllocation) {
+    const EndlessTextCase& c = GetParam();
+    TtfText text;
+    if (text.systemFontFile().empty()) {
+        GTEST_SKIP() << "no CJK system font installed";
+    }
+    text.install(c.measuredByTheFont);
+    text.setPixelsPerUnit(3);
+    LogCapture log;
+    const std::size_t peakBefore = residentPeak();
+    TextLabel* label = TextLabel::create(c.text, "", 40);
+    DrawList list;
+    label->draw(list, AffineTransform{1, 0, 0, 1, 0, 0});
+    EXPECT_EQ(list.size(), 0u);
+    EXPECT_LT(residentPeak() - peakBefore, ENDLESS_TEXT_MEMORY);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("is not drawn"), std::string::npos) << log.lines()[0];
+    EXPECT_LT(log.lines()[0].size(), 300u) << "the text is cut short in the log";
+    EXPECT_EQ(label->string(), c.text) << "the label keeps its text";
+    ReleasePool::shared().drain();
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HundredThousandCharacters, EndlessText,
+    ::testing::Values(EndlessTextCase{"OneLine", repeated("名a", 50000), true},
+                      EndlessTextCase{"OneLineByTheEstimate", repeated("名a", 50000), false},
+                      EndlessTextCase{"ManyLines", repeated("名\n", 50000), true}),
+    [](const ::testing::TestParamInfo<EndlessTextCase>& info) { return info.param.what; });
 
 // Installed, it serves text labels, and the software renderer draws their quads in the label's
 // colour; destroyed, it puts the headless estimate back.
