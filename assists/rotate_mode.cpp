@@ -2,8 +2,10 @@
 // next drop ends it, charging one coin only when a piece stands turned; cancelling puts the tray
 // back as it was on entering.
 #include <string>
+#include <utility>
 
 #include "board/game_scene.h"
+#include "board/tray_companion.h"
 #include "engine/layout/timeline.h"
 #include "pieces/block.h"
 #include "pieces/block_factory.h"
@@ -13,8 +15,6 @@
 static_assert(GameScene::PIECE_SLOTS == Block::SLOT_COUNT);
 
 namespace {
-
-constexpr float PREVIEW_SCALE = 0.95f;
 
 void playPanel(eng::Timeline* timeline, const char* animation) {
     if (timeline) {
@@ -140,7 +140,6 @@ void GameScene::cancelRotateMode() {
             marker->setVisible(false);
         }
     }
-    BlockFactory& factory = BlockFactory::getInstance();
     bool heldPieceWaits = false;
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         // A slot refilled since entering holds a new deal, which stays as dealt.
@@ -170,17 +169,19 @@ void GameScene::cancelRotateMode() {
         detachPiece(preBlocks[slot]);
         preBlocks[slot] = fresh;
 
-        if (Block*& preview = landingPreviews[slot]) {
-            Block* rebuilt =
-                factory.getNewBlock(rotateSavedShapeIds[slot], preview->getBlockColor());
+        // The companions take the saved shape too: an outline left turned would hint at a
+        // shape the tray no longer holds.
+        for (auto [companion, state] : {std::pair{&landingPreviews[slot], BLOCK_STATE_TIP},
+                                        std::pair{&tipBlocks[slot], BLOCK_STATE_FRAME}}) {
+            if (!*companion) {
+                continue;
+            }
+            Block* rebuilt = makeTrayCompanion(*this, slot, rotateSavedShapeIds[slot],
+                                               (*companion)->getBlockColor(), state);
             if (rebuilt) {
-                rebuilt->setVisible(false);
-                rebuilt->setScale(PREVIEW_SCALE);
-                rebuilt->setState(BLOCK_STATE_TIP);
-                rebuilt->setShowBlockShadow(false);
                 gameRoot->addChild(rebuilt);
-                detachPiece(preview);
-                preview = rebuilt;
+                detachPiece(*companion);
+                *companion = rebuilt;
             }
         }
     }

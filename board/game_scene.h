@@ -13,6 +13,7 @@
 
 #include "board/game_state.h"
 #include "board/map_pos.h"
+#include "board/tutorial_caption.h"
 #include "engine/core/geometry.h"
 #include "engine/scene/scene.h"
 
@@ -292,6 +293,8 @@ class GameScene : public eng::Scene {
     eng::Node* scoreLabel = nullptr;
     eng::Node* bestScoreLabel = nullptr;
     eng::Timeline* mainTimeline = nullptr;
+    // The card that tells the running tutorial step in words.
+    TutorialCaption tutorialCaption;
 
     // The feedback popups of a scoring placement, each with its own timeline.
     eng::Node* praiseAnimation = nullptr;

@@ -1,9 +1,11 @@
 // The tray: dealing three pieces or one, the grey test of pieces that fit nowhere, and the idle
 // hint that outlines the placement completing the most lines.
 #include <string>
+#include <utility>
 
 #include "board/feedback.h"
 #include "board/game_scene.h"
+#include "board/tray_companion.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -18,9 +20,6 @@ constexpr float EVEN_WIDTH_SHIFT = 22;
 constexpr eng::Vec2 SLIDE_IN_OFFSET{1000, 0};
 constexpr float SLIDE_IN_TIME = 0.6f;
 constexpr float GREY_TEST_DELAY = 0.26f;
-constexpr unsigned char COMPANION_OPACITY = 120;
-constexpr float COMPANION_SCALE = 0.95f;
-constexpr eng::Vec2 COMPANION_OFFSET{0, 100};
 
 bool dealNeedsRedeal(Block* const (&pieces)[GameScene::TRAY_SLOTS]) {
     int squares = 0;
@@ -70,20 +69,6 @@ void GameScene::clearTraySlot(int slot) {
 
 namespace {
 
-// A translucent copy of the piece on the board, hidden until it is needed.
-Block* makeCompanion(const Block* piece, BLOCK_STATE state, float cellScale, eng::Vec2 position) {
-    Block* companion =
-        BlockFactory::getInstance().getNewBlock(piece->getShapeId(), piece->getBlockColor());
-    companion->setState(state);
-    companion->setVisible(false);
-    companion->setOpacity(COMPANION_OPACITY);
-    companion->setUScale(cellScale);
-    companion->setScale(COMPANION_SCALE);
-    companion->setPosition(position);
-    companion->setShowBlockShadow(false);
-    return companion;
-}
-
 // Puts a fresh piece into its slot, at its home position, with both companions.
 void seatInSlot(GameScene& scene, int slot, Block* piece) {
     const eng::Vec2 home = scene.trayPositionFor(slot, piece);
@@ -97,12 +82,14 @@ void seatInSlot(GameScene& scene, int slot, Block* piece) {
     piece->setUScale(scene.preBlockUnitScale);
     piece->setScale(scene.preBlockScale);
 
-    const eng::Vec2 companionAt = scene.preBlockPositions[slot] + COMPANION_OFFSET;
-    scene.landingPreviews[slot] =
-        makeCompanion(piece, BLOCK_STATE_TIP, scene.unitScale, companionAt);
-    scene.gameRoot->addChild(scene.landingPreviews[slot]);
-    scene.tipBlocks[slot] = makeCompanion(piece, BLOCK_STATE_FRAME, scene.unitScale, companionAt);
-    scene.gameRoot->addChild(scene.tipBlocks[slot]);
+    for (auto [companion, state] : {std::pair{&scene.landingPreviews[slot], BLOCK_STATE_TIP},
+                                    std::pair{&scene.tipBlocks[slot], BLOCK_STATE_FRAME}}) {
+        *companion =
+            makeTrayCompanion(scene, slot, piece->getShapeId(), piece->getBlockColor(), state);
+        if (*companion) {
+            scene.gameRoot->addChild(*companion);
+        }
+    }
 }
 
 }  // namespace

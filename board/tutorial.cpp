@@ -33,6 +33,7 @@ void appearLater(eng::Node* node) {
 
 void GameScene::changeState(GameState state) {
     gameState = state;
+    tutorialCaption.showStep(state, STEP_APPEAR_DELAY);
     if (gameRoot) {
         for (int tag : {TUTORIAL_TARGET_TAG, TUTORIAL_HAND_TAG}) {
             if (eng::Node* node = gameRoot->getChildByTag(tag)) {

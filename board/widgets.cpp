@@ -12,12 +12,16 @@
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/director.h"
+#include "pieces/u_block.h"
 
 namespace {
 
 constexpr const char* MAIN_LAYOUT = "res/csb/MainScene.csb";
 constexpr const char* SCORE_LAYOUT = "res/csb/widget/ani_score.csb";
-constexpr int EFFECT_DRAWING_ORDER = 15000;
+// The praise, combo and score popups tell the player what a clear earned: they stay in front of
+// the cells flying off the board.
+constexpr int EFFECT_DRAWING_ORDER =
+    UBlock::EXIT_DRAWING_ORDER + UBlock::EXIT_DRAWING_ORDER_RISE + 1;
 constexpr int COLOR_COUNT = 6;
 constexpr int EXIT_FRAME_COUNT = 40;
 constexpr float EXIT_FRAME_DELAY = 0.025f;
@@ -130,6 +134,7 @@ void GameScene::initUI() {
     }
 
     boardCenter = findNode(rootNode, "board_center");
+    tutorialCaption.attach(rootNode);
     initPauseButton();
     initSettingsPopup();
 }

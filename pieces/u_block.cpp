@@ -15,8 +15,6 @@ constexpr const char* SHADOW_FRAME = "cube_s_x2.0.png";
 constexpr const char* EXIT_SHADOW_FRAME = "cube_s_b.png";
 constexpr const char* OUTLINE_FRAME = "cube_fra.png";
 constexpr const char* TIP_FRAME = "cube_tip.png";
-// Above everything on the board while the cell falls.
-constexpr int EXIT_DRAWING_ORDER = 14900;
 constexpr float SHADOW_REST_Y = -11;
 constexpr float SHADOW_LIFTED_Y = -36;
 

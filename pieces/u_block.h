@@ -27,6 +27,12 @@ struct ExitDraws {
 
 class UBlock : public eng::Sprite {
   public:
+    // A cell in its exit flight is drawn in the game scene from this order on, raised by at most
+    // EXIT_DRAWING_ORDER_RISE with its depth; whatever must stay in front of it (the praise,
+    // combo and score popups) is drawn above the sum.
+    static constexpr int EXIT_DRAWING_ORDER = 14900;
+    static constexpr int EXIT_DRAWING_ORDER_RISE = 117;
+
     static UBlock* create();
     bool init() override;
 

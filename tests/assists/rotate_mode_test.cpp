@@ -197,6 +197,29 @@ TEST_F(RotateMode, CancellingPutsBackTheShapesAndCellColoursSavedOnEntering) {
     EXPECT_EQ(scene->coin, 3);
 }
 
+// The idle hint outlines the slot's companion: after a cancel it must stand in the shape the
+// tray holds again, not in the turn made before, and where that shape completes a line.
+TEST_F(RotateMode, AfterACancelTheIdleHintOutlinesTheShapeTheTrayHolds) {
+    setBoard({"10000000", "10000000", "10000000", "10000000", "10000000", "00000000", "00000000",
+              "00000000"});
+    setTray({TALL_THREE, -1, -1});
+    press("btn_rotation");
+    tapPiece(0);
+    ASSERT_NE(trayShapes()[0], TALL_THREE) << "the tap turned the piece";
+    press("btn_rotation");
+    ASSERT_FALSE(scene->isRotateMode);
+    ASSERT_EQ(trayShapes()[0], TALL_THREE);
+
+    runSeconds(5.1f);
+    Block* outline = scene->tipBlocks[0];
+    ASSERT_NE(outline, nullptr);
+    ASSERT_TRUE(outline->isVisible()) << "the idle hint is shown";
+    EXPECT_EQ(outline->getShapeId(), TALL_THREE);
+    EXPECT_EQ(outline->parent(), scene->gameRoot);
+    // The bar's anchor is its bottom cell: on row 7 it fills column 0.
+    EXPECT_EQ(outline->position(), centre(7, 0));
+}
+
 TEST_F(RotateMode, ANewDealAfterTheLastPieceIsDroppedStaysAsDealt) {
     setTray({-1, TALL_THREE, -1});
     press("btn_rotation");

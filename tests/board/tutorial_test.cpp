@@ -3,7 +3,9 @@
 #include <string>
 
 #include "board/game_scene.h"
+#include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
+#include "engine/scene/sprite.h"
 #include "tests/board/game_fixture.h"
 
 namespace {
@@ -97,6 +99,57 @@ TEST_F(Tutorial, ThreeStepsOnTheirTargetsClearEveryLineAndFinish) {
     EXPECT_EQ(scene->gameRoot->getChildByTag(GameScene::TUTORIAL_TARGET_TAG), nullptr);
     runSeconds(0.3f);
     EXPECT_EQ(scene->gameState, STATE_PLAYING) << "the game-over test leaves a fresh tray alone";
+}
+
+// The world box of a node's content.
+eng::Rect worldBox(const eng::Node* node) {
+    const eng::Vec2 low = node->convertToWorldSpace(eng::Vec2(0, 0));
+    const eng::Vec2 high =
+        node->convertToWorldSpace(eng::Vec2(node->contentSize().width, node->contentSize().height));
+    return eng::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+bool overlap(const eng::Rect& a, const eng::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+TEST_F(Tutorial, EachStepShowsItsCaptionBesideTheBoardAndTheTrayAndTheEndTakesItAway) {
+    const eng::Sprite* card = scene->tutorialCaption.card();
+    ASSERT_NE(card, nullptr);
+    const struct {
+        GameState state;
+        const char* image;
+        int row;
+        int column;
+    } steps[] = {
+        {STATE_TUTORIAL_1, "res/csb/BG9/tut_1.png", 5, 3},
+        {STATE_TUTORIAL_2, "res/csb/BG9/tut_2.png", 4, 4},
+        {STATE_TUTORIAL_3, "res/csb/BG9/tut_3.png", 5, 4},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.state);
+        ASSERT_EQ(scene->gameState, step.state);
+        EXPECT_FALSE(card->isVisible()) << "the card comes with the rest of the step";
+        runSeconds(1.0f);
+        ASSERT_TRUE(card->isVisible());
+        EXPECT_EQ(card->spriteFrame(), eng::SpriteFrameCache::shared().frameForImage(step.image));
+        const eng::Rect box = worldBox(card);
+        EXPECT_FALSE(overlap(box, scene->getBoardBounds())) << "the card hides board cells";
+        for (int r = 0; r < Block::MATRIX_SIZE; ++r) {
+            for (int c = 0; c < Block::MATRIX_SIZE; ++c) {
+                if (const UBlock* cell = scene->preBlocks[1]->getCell(r, c)) {
+                    EXPECT_FALSE(overlap(box, worldBox(cell)))
+                        << "the card hides the piece's cell (" << r << ", " << c << ")";
+                }
+            }
+        }
+        drag(1, step.row, step.column);
+        runSeconds(0.42f);
+    }
+    ASSERT_EQ(scene->gameState, STATE_PLAYING);
+    EXPECT_FALSE(card->isVisible());
+    runSeconds(1.5f);
+    EXPECT_FALSE(card->isVisible()) << "no card comes back after the tutorial";
 }
 
 TEST_F(Tutorial, ADropBesideTheTargetGoesBackWithTheMisplacingSound) {

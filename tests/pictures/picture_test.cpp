@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/game_scene.h"
@@ -26,6 +27,7 @@
 #include "engine/files/file_utils.h"
 #include "engine/layout/lay_out.h"
 #include "engine/layout/layout_loader.h"
+#include "engine/layout/timeline.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
@@ -65,7 +67,9 @@ std::string describe(Rgb c) {
 
 // The mean colour of the square of pixels around (x, y), rows top first; the lowest alpha in it
 // is reported too, so that a caller can refuse a sample of the art's transparent edge.
-Rgb meanAround(const eng::Texture& image, int x, int y, int* lowestAlpha = nullptr) {
+// With a `backdrop`, the pixels are laid over it as they would be drawn on it.
+Rgb meanAround(const eng::Texture& image, int x, int y, int* lowestAlpha = nullptr,
+               const Rgb* backdrop = nullptr) {
     Rgb sum;
     int count = 0;
     int alpha = 255;
@@ -75,9 +79,11 @@ Rgb meanAround(const eng::Texture& image, int x, int y, int* lowestAlpha = nullp
                 continue;
             }
             const std::uint8_t* p = &image.pixels()[(std::size_t(py) * image.width() + px) * 4];
-            sum.r += p[0];
-            sum.g += p[1];
-            sum.b += p[2];
+            const double cover = backdrop ? p[3] / 255.0 : 1;
+            const Rgb under = backdrop ? *backdrop : Rgb{};
+            sum.r += p[0] * cover + under.r * (1 - cover);
+            sum.g += p[1] * cover + under.g * (1 - cover);
+            sum.b += p[2] * cover + under.b * (1 - cover);
             alpha = std::min(alpha, int(p[3]));
             ++count;
         }
@@ -157,6 +163,66 @@ const eng::SpriteFrame* pictureOf(eng::Node* node) {
         return sprite->spriteFrame();
     }
     return nullptr;
+}
+
+// Points of a frame where its art is opaque and even (about the same colour a few pixels
+// around), in pixels from the frame's top-left: there a shot shows the art's colour at any scale,
+// whatever the blitter does at the art's edges.
+std::vector<eng::Vec2> evenPointsOf(const eng::SpriteFrame* frame) {
+    constexpr int GRID = 24;
+    constexpr int REACH = 3;
+    constexpr double EVEN = 16;
+    const eng::Rect& r = frame->rect();
+    const eng::Texture& art = *frame->texture();
+    std::vector<eng::Vec2> points;
+    for (int i = 1; i < GRID; ++i) {
+        for (int j = 1; j < GRID; ++j) {
+            const int x = int(r.origin.x + r.size.width * float(i) / GRID);
+            const int y = int(r.origin.y + r.size.height * float(j) / GRID);
+            int alpha = 0;
+            const Rgb middle = meanAround(art, x, y, &alpha);
+            bool even = alpha >= 250;
+            for (auto [dx, dy] : {std::pair{-REACH, 0}, {REACH, 0}, {0, -REACH}, {0, REACH}}) {
+                int around = 0;
+                even = even && distance(meanAround(art, x + dx, y + dy, &around), middle) < EVEN &&
+                       around >= 250;
+            }
+            if (even) {
+                points.emplace_back(float(x) - r.origin.x, float(y) - r.origin.y);
+            }
+        }
+    }
+    return points;
+}
+
+// The share of a frame's even points that the shot shows in the art's colour, the frame drawn
+// over the content of `node` (a sprite, or a node laid out like one); the points missed are
+// described in `misses`.
+double shownShare(const Shot& shot, const eng::Node* node, const eng::SpriteFrame* frame,
+                  std::string* misses = nullptr) {
+    const std::vector<eng::Vec2> points = evenPointsOf(frame);
+    EXPECT_GE(points.size(), 8u) << "too few even points to judge the picture by";
+    if (points.empty()) {
+        return 0;
+    }
+    const eng::Rect& r = frame->rect();
+    const eng::Size size = node->contentSize();
+    int shown = 0;
+    for (const eng::Vec2 point : points) {
+        const Rgb art =
+            meanAround(*frame->texture(), int(r.origin.x + point.x), int(r.origin.y + point.y));
+        const eng::Vec2 world = node->convertToWorldSpace(
+            eng::Vec2(point.x * size.width / r.size.width,
+                      size.height - point.y * size.height / r.size.height));
+        const Rgb seen = shot.nearestAround(world, art);
+        if (distance(seen, art) <= MATCH) {
+            ++shown;
+        } else if (misses && misses->size() < 400) {
+            *misses += " (" + std::to_string(int(world.x)) + ", " + std::to_string(int(world.y)) +
+                       "): " + describe(seen) + " for " + describe(art) + ";";
+        }
+    }
+    return double(shown) / double(points.size());
 }
 
 using Dumps = std::vector<std::unique_ptr<rapidjson::Document>>;
@@ -410,5 +476,191 @@ TEST_F(Pictures, ARoundEndingOnANewBestShowsTheNewRecordPopup) {
     picturesInPlace(shot, "res/csb/popup_result_new_record.csb", {},
                     {"btn_try_again", "banner", "icon_best"}, true);
 }
+
+// The board picture's slot (r, c) is centred at (72 + 108 c, 72 + 108 r) pixels from its top-left.
+constexpr float SLOT_ORIGIN = 72;
+// How far off the board picture is looked for, in pixels each way.
+constexpr int SLOT_SEARCH = 6;
+
+// The shot is compared with the board picture along two lines through every cell centre (slot,
+// edges and the gaps between): the picture must match best unshifted, so each slot lies on the
+// centre the game computes for its cell.
+TEST_F(Pictures, TheEmptyBoardShowsItsSixtyFourSlotsOnTheCellCentres) {
+    const Dumps dumps = runScript("empty_board.script");
+    ASSERT_EQ(dumps.size(), 1u);
+    const rapidjson::Value& dump = *dumps[0];
+    ASSERT_EQ(boardOf(dump), std::vector<std::string>(8, "00000000"));
+    Shot shot(shotPath("empty_board.png"));
+    ASSERT_TRUE(shot.loaded());
+    const eng::SpriteFrame* board =
+        eng::SpriteFrameCache::shared().frameForImage("res/csb/BG9/col_0.png");
+    ASSERT_NE(board, nullptr);
+    const eng::Rect& sheet = board->rect();
+    const eng::Vec2 centre(float(dump["boardCenter"][0].GetDouble()),
+                           float(dump["boardCenter"][1].GetDouble()));
+    // The board picture is a little translucent towards its bottom: it is judged laid over the
+    // screen's backdrop, taken left of the board.
+    const Rgb backdrop = shot.at(eng::Vec2(10, centre.y));
+    // The cell centres as the game computes them from "board_center".
+    GameScene* geometry = new GameScene();
+    geometry->boardSize = 8;
+    geometry->unitHeight = int(CELL);
+    geometry->computeBoardGeometry(centre);
+    struct Sample {
+        eng::Vec2 art;
+        Rgb shown;
+    };
+    std::vector<Sample> samples;
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            const eng::Vec2 slot(sheet.origin.x + SLOT_ORIGIN + CELL * c,
+                                 sheet.origin.y + SLOT_ORIGIN + CELL * r);
+            for (int d = -52; d <= 52; d += 4) {
+                for (const eng::Vec2 along : {eng::Vec2(float(d), 0), eng::Vec2(0, float(d))}) {
+                    samples.push_back({slot + eng::Vec2(along.x, -along.y),
+                                       shot.at(geometry->mapCenters[r][c] + along)});
+                }
+            }
+        }
+    }
+    geometry->release();
+    auto meanDistance = [&](int dx, int dy) {
+        double sum = 0;
+        for (const Sample& sample : samples) {
+            sum += distance(sample.shown, meanAround(*board->texture(), int(sample.art.x) + dx,
+                                                     int(sample.art.y) + dy, nullptr, &backdrop));
+        }
+        return sum / double(samples.size());
+    };
+    double best = meanDistance(0, 0);
+    const double unshifted = best;
+    int bestX = 0;
+    int bestY = 0;
+    for (int dy = -SLOT_SEARCH; dy <= SLOT_SEARCH; ++dy) {
+        for (int dx = -SLOT_SEARCH; dx <= SLOT_SEARCH; ++dx) {
+            const double d = meanDistance(dx, dy);
+            if (d < best) {
+                best = d;
+                bestX = dx;
+                bestY = dy;
+            }
+        }
+    }
+    EXPECT_LE(unshifted, 6) << "the shot does not show the board picture";
+    EXPECT_LE(std::abs(bestX), 1) << "the slots lie off the cell centres across";
+    EXPECT_LE(std::abs(bestY), 1) << "the slots lie off the cell centres down";
+}
+
+// The main layout laid out for the runner's screen, as the game screen lays it out.
+eng::Node* mainLayout() {
+    eng::Node* root = eng::loadLayout("res/csb/MainScene.csb");
+    EXPECT_NE(root, nullptr);
+    if (root) {
+        eng::layOut(root, SCREEN);
+    }
+    return root;
+}
+
+eng::Rect worldBox(const eng::Node* node) {
+    const eng::Vec2 low = node->convertToWorldSpace(eng::Vec2(0, 0));
+    const eng::Vec2 high =
+        node->convertToWorldSpace(eng::Vec2(node->contentSize().width, node->contentSize().height));
+    return eng::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+TEST_F(Pictures, TheBestScoreAndTheCoinCountEachStandBesideTheirIcon) {
+    const Dumps dumps = runScript("top_numbers.script");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_STREQ((*dumps[0])["labels"]["best"].GetString(), "1280");
+    EXPECT_STREQ((*dumps[0])["labels"]["coins"].GetString(), "7");
+    Shot shot(shotPath("top_numbers.png"));
+    ASSERT_TRUE(shot.loaded());
+    eng::Node* root = mainLayout();
+    ASSERT_NE(root, nullptr);
+    for (auto [icon, label] : {std::pair{"icon_crown", "lb_best"}, {"icon_coin", "lb_ro"}}) {
+        SCOPED_TRACE(icon);
+        auto* sprite = dynamic_cast<eng::Sprite*>(GameScene::findNode(root, icon));
+        eng::Node* number = GameScene::findNode(root, label);
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(number, nullptr);
+        std::string misses;
+        EXPECT_GE(shownShare(shot, sprite, sprite->spriteFrame(), &misses), 0.9) << misses;
+        // The number starts just right of its icon, on the same line.
+        const eng::Rect iconBox = worldBox(sprite);
+        const eng::Rect numberBox = worldBox(number);
+        EXPECT_GE(numberBox.minX(), iconBox.maxX());
+        EXPECT_LE(numberBox.minX(), iconBox.maxX() + 20);
+        EXPECT_NEAR(numberBox.midY(), iconBox.midY(), 8);
+    }
+    eng::ReleasePool::shared().drain();
+}
+
+TEST_F(Pictures, TheTutorialShowsItsStepsCaptionAndNoneOnceItIsOver) {
+    const Dumps dumps = runScript("tutorial_captions.script");
+    ASSERT_EQ(dumps.size(), 2u);
+    ASSERT_EQ((*dumps[0])["state"].GetInt(), 1);
+    ASSERT_EQ((*dumps[1])["state"].GetInt(), 6);
+    eng::Node* root = mainLayout();
+    ASSERT_NE(root, nullptr);
+    eng::Node* caption = GameScene::findNode(root, "tutorial_caption");
+    ASSERT_NE(caption, nullptr);
+    const eng::SpriteFrame* card =
+        eng::SpriteFrameCache::shared().frameForImage("res/csb/BG9/tut_1.png");
+    ASSERT_NE(card, nullptr);
+    Shot during(shotPath("tutorial_caption_1.png"));
+    Shot after(shotPath("after_tutorial.png"));
+    ASSERT_TRUE(during.loaded());
+    ASSERT_TRUE(after.loaded());
+    std::string misses;
+    EXPECT_GE(shownShare(during, caption, card, &misses), 0.9) << misses;
+    EXPECT_LE(shownShare(after, caption, card), 0.1) << "a caption is left after the tutorial";
+    eng::ReleasePool::shared().drain();
+}
+
+struct ClearCase {
+    const char* script;
+    const char* praise;
+};
+
+class ClearPictures : public Pictures, public ::testing::WithParamInterface<ClearCase> {};
+
+// The praise word of a clear at the moments of its shots, 0.25 s and 0.55 s after the line check:
+// each shot must show the whole word, in front of every cell flying off the board.
+TEST_P(ClearPictures, ThePraiseStaysInFrontOfTheCellsFlyingOffTheBoard) {
+    const ClearCase& clear = GetParam();
+    const Dumps dumps = runScript(std::string(clear.script) + ".script");
+    ASSERT_EQ(dumps.size(), 1u);
+    ASSERT_EQ(boardOf(*dumps[0]), std::vector<std::string>(8, "00000000")) << "the lines cleared";
+    const eng::SpriteFrame* word = eng::SpriteFrameCache::shared().find(clear.praise);
+    ASSERT_NE(word, nullptr);
+    const char* layout = "res/csb/widget/ani_pan_good.csb";
+    eng::Node* popup = eng::loadLayout(layout);
+    ASSERT_NE(popup, nullptr);
+    // Where the game screen puts the praise: 200 units above the middle of the screen.
+    popup->setPosition(eng::Vec2(SCREEN.width / 2, SCREEN.height / 2 + 200));
+    auto* text = dynamic_cast<eng::Sprite*>(GameScene::findNode(popup, "pan_soc_txt"));
+    ASSERT_NE(text, nullptr);
+    text->setSpriteFrame(const_cast<eng::SpriteFrame*>(word));
+    eng::Timeline* timeline = eng::loadTimeline(layout);
+    ASSERT_NE(timeline, nullptr);
+    timeline->retain();
+    timeline->startWithTarget(popup);
+    for (auto [seconds, frame] : {std::pair{"0.25", 15}, {"0.55", 33}}) {
+        SCOPED_TRACE(seconds);
+        Shot shot(shotPath(std::string(clear.script) + "_" + seconds + ".png"));
+        ASSERT_TRUE(shot.loaded());
+        timeline->showFrame(frame);
+        std::string misses;
+        EXPECT_GE(shownShare(shot, text, word, &misses), 0.97) << misses;
+    }
+    timeline->stop();
+    timeline->release();
+    eng::ReleasePool::shared().drain();
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoAndThreeLines, ClearPictures,
+                         ::testing::Values(ClearCase{"clear_2_lines", "pan_soc_txt_good.png"},
+                                           ClearCase{"clear_3_lines", "pan_soc_txt_great.png"}),
+                         [](const auto& info) { return std::string(info.param.script); });
 
 }  // namespace

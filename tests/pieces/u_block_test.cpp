@@ -196,6 +196,8 @@ TEST_F(CellExit, DepthSetsTintShadowOrderAndGrowth) {
         {0, 229, 76, 14990},
         {0.5f, 242, 114, 15003},
         {0.9f, 252, 145, 15014},
+        // The deepest draw: still below the popups drawn in front of every flying cell.
+        {0.99999f, 254, 152, 15017},
     };
     for (const LookCase& c : cases) {
         SCOPED_TRACE(c.depth);
@@ -211,6 +213,8 @@ TEST_F(CellExit, DepthSetsTintShadowOrderAndGrowth) {
                                                 static_cast<unsigned char>(c.grey)}));
         EXPECT_EQ(fresh->getShadow()->opacity(), c.shadowOpacity);
         EXPECT_EQ(fresh->localZOrder(), c.drawingOrder);
+        EXPECT_LE(fresh->localZOrder(),
+                  UBlock::EXIT_DRAWING_ORDER + UBlock::EXIT_DRAWING_ORDER_RISE);
         EXPECT_FLOAT_EQ(fresh->scale(), 0.9f);
         const float k = 1 + 0.29999995f * c.depth;
         EXPECT_LT(k, 1.3f);
