@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
             &lifecycle);
     }
 
+    // The window is closed; the reports still in flight get a bounded grace.
+    eng::HttpClient::shared().finishTransfers(eng::HttpClient::QUIT_GRACE);
     eng::setHostCallRoutine(nullptr);
     eng::HttpClient::shared().setTransport(nullptr);
     return status;

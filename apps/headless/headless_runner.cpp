@@ -64,6 +64,8 @@ HeadlessRunner::~HeadlessRunner() {
     eng::Director::shared().end();
     eng::Director::shared().frame(0);
     if (backends_) {
+        // Reports still in flight (the launch's, in a short script) get a bounded grace.
+        eng::HttpClient::shared().finishTransfers(eng::HttpClient::QUIT_GRACE);
         eng::HttpClient::shared().setTransport(nullptr);
         eng::setAudioPlayer(nullptr);
     }

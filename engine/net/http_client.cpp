@@ -21,11 +21,20 @@ void HttpClient::get(std::string url, Callback done) {
             [this, id, response = std::move(response)] { finish(id, response); });
         return;
     }
+    {
+        std::lock_guard lock(inFlightMutex_);
+        inFlight_.insert(id);
+    }
     // The shared client lives as long as the process, so the completion may hold `this`.
     transport_->perform(std::move(url), timeoutMs_, [this, id](HttpResponse response) {
         MainThreadQueue::shared().post([this, id, response = std::move(response)]() mutable {
             finish(id, std::move(response));
         });
+        {
+            std::lock_guard lock(inFlightMutex_);
+            inFlight_.erase(id);
+        }
+        inFlightChanged_.notify_all();
     });
 }
 
@@ -41,6 +50,16 @@ std::vector<std::string> HttpClient::takeSentUrls() {
     std::vector<std::string> taken;
     taken.swap(sentUrls_);
     return taken;
+}
+
+bool HttpClient::finishTransfers(std::chrono::milliseconds grace) {
+    std::unique_lock lock(inFlightMutex_);
+    if (inFlightChanged_.wait_for(lock, grace, [this] { return inFlight_.empty(); })) {
+        return true;
+    }
+    logf("HTTP: %zu transfers given up, still open after a grace of %lld ms", inFlight_.size(),
+         static_cast<long long>(grace.count()));
+    return false;
 }
 
 void HttpClient::finish(int id, HttpResponse response) {

@@ -3,8 +3,12 @@
 // Every failure is logged as "HTTP GET <url> failed: <reason>" just before its completion runs.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,9 @@ class HttpClient {
     using Callback = std::function<void(const HttpResponse&)>;
 
     static constexpr int DEFAULT_TIMEOUT_MS = 10000;
+    // What a quitting app gives the transfers still in flight: a launch report is not lost to a
+    // quick exit, and a slow server keeps no one waiting long.
+    static constexpr std::chrono::milliseconds QUIT_GRACE{2000};
 
     static HttpClient& shared();
 
@@ -37,6 +44,11 @@ class HttpClient {
     // The URLs requested since the previous call, in order.
     std::vector<std::string> takeSentUrls();
 
+    // Waits until every transfer the transport has been handed is over, or `grace` has passed;
+    // true when none is left. For the end of the process, after the frame loop: it runs no
+    // completion (they stay queued for a drain that may never come).
+    bool finishTransfers(std::chrono::milliseconds grace);
+
   private:
     struct Pending {
         std::string url;
@@ -51,6 +63,11 @@ class HttpClient {
     // Requests whose completion has not run yet, by id; the workers only ever see the id.
     std::map<int, Pending> pending_;
     std::vector<std::string> sentUrls_;
+    // The ids of the transfers handed to the transport whose outcome has not come back from it
+    // yet; the transport's threads take them out.
+    std::mutex inFlightMutex_;
+    std::condition_variable inFlightChanged_;
+    std::set<int> inFlight_;
 };
 
 }  // namespace eng

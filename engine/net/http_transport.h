@@ -2,6 +2,7 @@
 // client above it decides what counts as success and brings the outcome to the main thread.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,12 @@ class HttpTransport {
     // `error` when the transfer itself failed and leave it empty when an answer arrived, whatever
     // its status. `ok` is decided by the client.
     using Completion = std::function<void(HttpResponse)>;
+
+    // The most of an answer's body a transport keeps. The game reads no answer, so this only
+    // guards memory against a server that sends a huge or endless one: a transport stops such a
+    // transfer there and reports it as failed (TOO_LONG) with the bytes kept so far.
+    static constexpr std::size_t MAX_BODY_BYTES = 64 * 1024;
+    static constexpr const char* TOO_LONG = "the answer passed 65536 bytes and was cut off";
 
     virtual ~HttpTransport() = default;
 

@@ -1,13 +1,14 @@
-// HTTP through libcurl: each transfer runs on one of a few worker threads with an easy handle of
-// its own. Only http and https are spoken, a few redirects are followed, and every transfer is
-// bounded by the client's timeout. Destroying the transport aborts the transfers in flight
-// (within about a second, libcurl's progress interval), answers them and the queued ones with
-// an error and joins the workers.
+// HTTP through libcurl: every transfer runs at once, side by side with the others, on one worker
+// thread that drives them all through libcurl's multi interface, so a slow server delays no
+// later request. Only http and https are spoken, a few redirects are followed, every transfer is
+// bounded by the client's timeout, and an answer longer than HttpTransport::MAX_BODY_BYTES is
+// stopped there. Destroying the transport aborts the transfers in flight at once, answers them
+// with an error and joins the worker.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
-#include <deque>
+#include <curl/curl.h>
+
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -18,12 +19,10 @@ namespace eng {
 
 class CurlTransport final : public HttpTransport {
   public:
-    static constexpr int DEFAULT_WORKERS = 4;
     static constexpr long MAX_REDIRECTS = 3;
 
-    // Workers start when requests need them, up to `maxWorkers`; later requests wait in line.
     // Construct on the main thread before any other thread uses libcurl.
-    explicit CurlTransport(int maxWorkers = DEFAULT_WORKERS);
+    CurlTransport();
     ~CurlTransport() override;
     CurlTransport(const CurlTransport&) = delete;
     CurlTransport& operator=(const CurlTransport&) = delete;
@@ -36,18 +35,18 @@ class CurlTransport final : public HttpTransport {
         int timeoutMs = 0;
         Completion finished;
     };
+    struct Transfer;
 
     void work();
-    HttpResponse transfer(const Job& job);
+    // Worker only: the jobs handed over since the last call join the multi handle.
+    void startNewJobs(std::vector<std::unique_ptr<Transfer>>& running);
+    void finishDone(std::vector<std::unique_ptr<Transfer>>& running);
 
-    const int maxWorkers_;
+    CURLM* multi_ = nullptr;
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    std::vector<std::thread> workers_;
-    int idleWorkers_ = 0;
-    // Read by libcurl's progress callback on the workers to abort transfers at shutdown.
-    std::atomic<bool> stopping_ = false;
+    std::vector<Job> arrived_;
+    bool stopping_ = false;
+    std::thread worker_;
 };
 
 }  // namespace eng

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -24,7 +28,8 @@ class CurlTransportTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_NE(server.port(), 0);
-        useTransport(std::make_unique<eng::CurlTransport>());
+        transport = std::make_unique<eng::CurlTransport>();
+        client.setTransport(transport.get());
         client.setTimeoutMs(5000);
         client.takeSentUrls();
     }
@@ -37,12 +42,6 @@ class CurlTransportTest : public ::testing::Test {
         eng::MainThreadQueue::shared().drain();
         client.setTimeoutMs(HttpClient::DEFAULT_TIMEOUT_MS);
         client.takeSentUrls();
-    }
-
-    void useTransport(std::unique_ptr<eng::CurlTransport> next) {
-        client.setTransport(nullptr);
-        transport = std::move(next);
-        client.setTransport(transport.get());
     }
 
     void get(const std::string& url) {
@@ -252,43 +251,103 @@ TEST_F(CurlTransportTest, OnlyHttpAndHttpsAreSpoken) {
     EXPECT_EQ(server.requestLines(), std::vector<std::string>{"GET /to-a-file HTTP/1.1"});
 }
 
-TEST_F(CurlTransportTest, TransfersRunSideBySideUpToTheWorkerBound) {
-    constexpr int workers = 2;
-    useTransport(std::make_unique<eng::CurlTransport>(workers));
-    server.setHandler([](const std::string&) { return Reply::afterGate(200, "held"); });
-    for (int i = 0; i < workers + 1; ++i) {
-        get(server.base() + "/held/" + std::to_string(i));
+// Seven reports at once to a server that takes 1.5 s over each answer: none waits for another.
+TEST_F(CurlTransportTest, ASlowServerDelaysNoLaterRequest) {
+    constexpr int reports = 7;
+    server.setHandler([](const std::string&) { return Reply::after(1500ms, 200, "late"); });
+    const auto start = Clock::now();
+    for (int i = 0; i < reports; ++i) {
+        get(server.base() + "/slow/" + std::to_string(i));
     }
-    ASSERT_TRUE(server.waitForRequests(workers, 5s));
-    // The request beyond the bound waits for a free worker, not for the server.
-    EXPECT_FALSE(server.waitForRequests(workers + 1, 300ms));
-    server.openGate();
-    ASSERT_TRUE(pumpUntilResponses(workers + 1));
+    ASSERT_TRUE(pumpUntilResponses(reports, 5s));
+    EXPECT_LT(Clock::now() - start, 2s);
     for (const HttpResponse& response : responses) {
         EXPECT_TRUE(response.ok) << response.error;
+        EXPECT_EQ(response.body, "late");
     }
-    EXPECT_EQ(server.requestLines().size(), std::size_t(workers + 1));
+    EXPECT_EQ(server.requestLines().size(), std::size_t(reports));
 }
 
-TEST_F(CurlTransportTest, ShuttingDownAnswersOpenAndQueuedRequestsAsAbandoned) {
-    useTransport(std::make_unique<eng::CurlTransport>(1));
+TEST_F(CurlTransportTest, ShuttingDownAnswersEveryOpenRequestAsAbandonedAtOnce) {
     server.setHandler([](const std::string&) { return Reply::never(); });
-    get(server.base() + "/in-flight");
-    get(server.base() + "/queued-1");
-    get(server.base() + "/queued-2");
-    ASSERT_TRUE(server.waitForRequests(1, 5s));
+    for (int i = 0; i < 3; ++i) {
+        get(server.base() + "/in-flight/" + std::to_string(i));
+    }
+    ASSERT_TRUE(server.waitForRequests(3, 5s));
 
     auto start = Clock::now();
     client.setTransport(nullptr);
     transport.reset();
-    EXPECT_LT(Clock::now() - start, 3s);
+    EXPECT_LT(Clock::now() - start, 500ms);
 
     ASSERT_TRUE(pumpUntilResponses(3, 1s));
     for (const HttpResponse& response : responses) {
         EXPECT_FALSE(response.ok);
         EXPECT_NE(response.error.find("abandoned"), std::string::npos) << response.error;
     }
-    EXPECT_EQ(server.requestLines().size(), 1u);
+}
+
+// The resident set of this process, in bytes.
+std::int64_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+struct HugeAnswerCase {
+    const char* name;
+    Reply reply;
+};
+
+// A server that answers the reports with a gigabyte, or without end, must not take the game's
+// memory: the answer is cut off at the bound and the transfer ends as a failure.
+TEST_F(CurlTransportTest, HugeAndEndlessAnswersAreCutOffAtTheBoundWithinBoundedMemory) {
+    constexpr std::uint64_t gigabyte = std::uint64_t{1} << 30;
+    constexpr std::int64_t allowedGrowth = 50 << 20;
+    const HugeAnswerCase cases[] = {
+        {"1 GB announced", Reply::streamed(gigabyte, true)},
+        {"1 GB unannounced", Reply::streamed(gigabyte, false)},
+        {"endless", Reply::streamed(Reply::ENDLESS, false)},
+    };
+    for (const HugeAnswerCase& c : cases) {
+        test::LocalHttpServer huge;
+        huge.setHandler([&c](const std::string&) { return c.reply; });
+        responses.clear();
+        log.clear();
+        const std::int64_t before = residentBytes();
+        std::int64_t peak = before;
+        get(huge.base() + "/Device.php");
+        const auto deadline = Clock::now() + 10s;
+        while (responses.empty() && Clock::now() < deadline) {
+            eng::MainThreadQueue::shared().drain();
+            peak = std::max(peak, residentBytes());
+            // Had the body no bound, the test stops the flood here rather than fill the machine.
+            if (peak - before > allowedGrowth) {
+                huge.stop();
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+        huge.stop();
+        ASSERT_TRUE(pumpUntilResponses(1, 5s)) << c.name;
+        EXPECT_LT(peak - before, allowedGrowth) << c.name;
+        EXPECT_FALSE(responses[0].ok) << c.name;
+        EXPECT_EQ(responses[0].error, eng::HttpTransport::TOO_LONG) << c.name;
+        EXPECT_LE(responses[0].body.size(), eng::HttpTransport::MAX_BODY_BYTES) << c.name;
+        EXPECT_TRUE(log.contains("HTTP GET " + huge.base() +
+                                 "/Device.php failed: " + eng::HttpTransport::TOO_LONG))
+            << c.name;
+    }
+}
+
+TEST_F(CurlTransportTest, AnAnswerOfExactlyTheBoundArrivesWhole) {
+    server.setHandler([](const std::string&) {
+        return Reply::answer(200, std::string(eng::HttpTransport::MAX_BODY_BYTES, 'x'));
+    });
+    get(server.base() + "/full");
+    ASSERT_TRUE(pumpUntilResponses(1));
+    EXPECT_TRUE(responses[0].ok) << responses[0].error;
+    EXPECT_EQ(responses[0].body.size(), eng::HttpTransport::MAX_BODY_BYTES);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "engine/backend/headless/canned_http_transport.h"
@@ -231,6 +232,34 @@ TEST_F(HttpClientTest, TheTimeoutSettingBoundsLaterRequestsAndRefusesNonPositive
     EXPECT_EQ(transport.requests[1].timeoutMs, 300);
     EXPECT_EQ(transport.requests[2].timeoutMs, 300);
     EXPECT_EQ(log.lines().size(), 2u);
+}
+
+TEST_F(HttpClientTest, FinishingTransfersWaitsForTheOpenOnesOnlyWithinTheGrace) {
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    EXPECT_TRUE(client.finishTransfers(0ms));
+
+    get("http://stats.example/Device.php");
+    auto start = Clock::now();
+    std::thread worker([&] {
+        std::this_thread::sleep_for(100ms);
+        transport.requests[0].finished(answer(200));
+    });
+    EXPECT_TRUE(client.finishTransfers(5s));
+    EXPECT_GE(Clock::now() - start, 90ms);
+    EXPECT_LT(Clock::now() - start, 2s);
+    worker.join();
+    transport.requests[0].finished = nullptr;
+    // The completion waits for a drain; finishing runs none.
+    EXPECT_TRUE(responses.empty());
+
+    get("http://stats.example/GameTimeLog.php");
+    start = Clock::now();
+    EXPECT_FALSE(client.finishTransfers(200ms));
+    EXPECT_GE(Clock::now() - start, 200ms);
+    EXPECT_LT(Clock::now() - start, 2s);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{
+                               "HTTP: 1 transfers given up, still open after a grace of 200 ms"});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace test {
@@ -40,6 +41,43 @@ void sendAll(int connection, const std::string& bytes) {
         }
         sent += std::size_t(n);
     }
+}
+
+// Sends `bytes` zeros (or zeros until the client hangs up) without blocking a stop.
+void sendZeros(int connection, std::uint64_t bytes, const std::atomic<bool>& stopping) {
+    const std::string chunk(64 * 1024, '\0');
+    std::uint64_t sent = 0;
+    while (sent < bytes && !stopping) {
+        pollfd writable{connection, POLLOUT, 0};
+        if (::poll(&writable, 1, POLL_MS) <= 0) {
+            continue;
+        }
+        const std::size_t size = std::size_t(std::min<std::uint64_t>(chunk.size(), bytes - sent));
+        ssize_t n = ::send(connection, chunk.data(), size, MSG_NOSIGNAL);
+        if (n <= 0) {
+            return;
+        }
+        sent += std::uint64_t(n);
+    }
+}
+
+// Waits `delay` unless the client closes the connection first; false when it did.
+bool clientStaysFor(int connection, std::chrono::milliseconds delay,
+                    const std::atomic<bool>& stopping) {
+    const auto end = std::chrono::steady_clock::now() + delay;
+    while (!stopping && std::chrono::steady_clock::now() < end) {
+        pollfd readable{connection, POLLIN, 0};
+        if (::poll(&readable, 1, POLL_MS) <= 0) {
+            continue;
+        }
+        char byte;
+        if (::recv(connection, &byte, 1, MSG_PEEK) <= 0) {
+            return false;
+        }
+        // Bytes after the request head; a GET sends none, so this only spares a busy loop.
+        std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MS));
+    }
+    return true;
 }
 
 }  // namespace
@@ -165,7 +203,20 @@ void LocalHttpServer::serve(int connection) {
             changed_.wait_for(lock, GATE_LIMIT, [this] { return gateOpen_ || stopping_; });
         }
     }
-    if (!reply.silent && !stopping_) {
+    if (reply.delay.count() > 0 && !clientStaysFor(connection, reply.delay, stopping_)) {
+        ++hangUpsBeforeReply_;
+        ::close(connection);
+        return;
+    }
+    if (reply.streamedBytes > 0 && !stopping_) {
+        std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+        if (reply.announced) {
+            head += "Content-Length: " + std::to_string(reply.streamedBytes) + "\r\n";
+        }
+        sendAll(connection, head + "\r\n");
+        sendZeros(connection, reply.streamedBytes, stopping_);
+        ++repliesSent_;
+    } else if (!reply.silent && !stopping_) {
         std::string bytes =
             "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) + "\r\n";
         bytes += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -24,14 +25,43 @@ class LocalHttpServer {
         bool silent = false;
         // Hold the reply until openGate() (or five seconds, so a broken test still ends).
         bool waitForGate = false;
+        // Hold the reply this long, watching whether the client hangs up meanwhile.
+        std::chrono::milliseconds delay{0};
+        // Instead of `body`, this many zero bytes (ENDLESS: until the client hangs up), with a
+        // Content-Length when `announced`.
+        std::uint64_t streamedBytes = 0;
+        bool announced = false;
+
+        static constexpr std::uint64_t ENDLESS = ~std::uint64_t{0};
 
         static Reply answer(int status, std::string body, std::vector<std::string> headers = {}) {
-            return {status, std::move(body), std::move(headers), false, false};
+            Reply reply;
+            reply.status = status;
+            reply.body = std::move(body);
+            reply.headers = std::move(headers);
+            return reply;
         }
         static Reply afterGate(int status, std::string body) {
-            return {status, std::move(body), {}, false, true};
+            Reply reply = answer(status, std::move(body));
+            reply.waitForGate = true;
+            return reply;
         }
-        static Reply never() { return {200, "", {}, true, false}; }
+        static Reply after(std::chrono::milliseconds delay, int status, std::string body) {
+            Reply reply = answer(status, std::move(body));
+            reply.delay = delay;
+            return reply;
+        }
+        static Reply streamed(std::uint64_t bytes, bool announced) {
+            Reply reply;
+            reply.streamedBytes = bytes;
+            reply.announced = announced;
+            return reply;
+        }
+        static Reply never() {
+            Reply reply;
+            reply.silent = true;
+            return reply;
+        }
     };
     // Gets the request line ("GET /path?query HTTP/1.1"); runs on a connection thread.
     using Handler = std::function<Reply(const std::string& requestLine)>;
@@ -49,6 +79,8 @@ class LocalHttpServer {
 
     std::vector<std::string> requestLines() const;
     int repliesSent() const { return repliesSent_; }
+    // Clients that closed their connection while a delayed reply was held for them.
+    int hangUpsBeforeReply() const { return hangUpsBeforeReply_; }
     // Waits until `count` requests have been read; false after `timeout`.
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
     void openGate();
@@ -71,6 +103,7 @@ class LocalHttpServer {
     bool gateOpen_ = false;
     std::atomic<bool> stopping_ = false;
     std::atomic<int> repliesSent_ = 0;
+    std::atomic<int> hangUpsBeforeReply_ = 0;
 };
 
 // A port on 127.0.0.1 where nothing listens: a server's, just closed.
