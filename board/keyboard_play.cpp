@@ -100,6 +100,7 @@ bool KeyboardPlay::pickUp(GameScene& scene, int slot) {
     piece->retain();
     piece_ = piece;
     slot_ = slot;
+    lastSlot_ = slot;
     finger_ = start;
     if (!piece->isLifted) {
         finger_ += eng::Vec2(0, ROTATE_LIFT_NUDGE);
@@ -112,7 +113,8 @@ bool KeyboardPlay::pickUp(GameScene& scene, int slot) {
 }
 
 bool KeyboardPlay::pickUpNext(GameScene& scene, int step) {
-    const int from = piece_ ? slot_ : (step > 0 ? -1 : GameScene::TRAY_SLOTS);
+    // On from the slot carried last, so that Tab after a return home offers the next piece.
+    const int from = lastSlot_ >= 0 ? lastSlot_ : (step > 0 ? -1 : GameScene::TRAY_SLOTS);
     for (int i = 1; i <= GameScene::TRAY_SLOTS; ++i) {
         const int slot = ((from + step * i) % GameScene::TRAY_SLOTS + GameScene::TRAY_SLOTS) %
                          GameScene::TRAY_SLOTS;

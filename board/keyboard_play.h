@@ -48,6 +48,7 @@ class KeyboardPlay {
     // one.
     Block* piece_ = nullptr;
     int slot_ = -1;
+    int lastSlot_ = -1;
     eng::Vec2 finger_;
     MapPos cell_;
     FocusMark* marker_ = nullptr;
