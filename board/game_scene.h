@@ -16,6 +16,8 @@
 #include "board/tutorial_caption.h"
 #include "engine/core/geometry.h"
 #include "engine/scene/scene.h"
+#include "shell/game_keys.h"
+#include "shell/key_target.h"
 
 class Block;
 class UBlock;
@@ -26,7 +28,7 @@ class Timeline;
 class Touch;
 }  // namespace eng
 
-class GameScene : public eng::Scene {
+class GameScene : public eng::Scene, public KeyTarget {
   public:
     // The grid arrays are 10 x 10; only rows and columns 0 to boardSize - 1 are in play.
     static constexpr int MAP_SIZE = 10;
@@ -224,6 +226,10 @@ class GameScene : public eng::Scene {
     eng::Node* newRecordPopup = nullptr;
     // Set by the result popup's play-again button until its "out" ends: a second press is ignored.
     bool tryAgainPending = false;
+
+    // The keyboard (shell/game_keys.cpp): the open popup's keys, or the board's.
+    bool onKey(eng::Key key) override;
+    GameKeys keys;
 
     // The widgets (widgets.cpp).
     void initUI();

@@ -120,6 +120,7 @@ void GameScene::update(float dt) {
 
 void GameScene::onEnter() {
     Scene::onEnter();
+    routeKeysToRunningScene();
     resetUI();
     scheduleUpdate();
     if (isTutorialFinished) {

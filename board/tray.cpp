@@ -1,10 +1,12 @@
 // The tray: dealing three pieces or one, the grey test of pieces that fit nowhere, and the idle
 // hint that outlines the placement completing the most lines.
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "board/feedback.h"
 #include "board/game_scene.h"
+#include "board/hint_search.h"
 #include "board/tray_companion.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/log.h"
@@ -159,36 +161,12 @@ void GameScene::showBlocksTip() {
     if (gameState != STATE_PLAYING) {
         return;
     }
-    int best = 0;
-    int bestSlot = -1;
-    eng::Vec2 bestCentre;
-    for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
-        Block* piece = preBlocks[slot];
-        if (!piece) {
-            continue;
-        }
-        for (int r = 0; r < boardSize; ++r) {
-            for (int c = 0; c < boardSize; ++c) {
-                const eng::Vec2 centre = mapCenters[r][c];
-                if (!canDropBlock(piece, centre)) {
-                    continue;
-                }
-                // Strictly more: ties keep the lower slot, row and column.
-                const int lines = checkCanEliminateBlock(piece, centre);
-                if (lines > best) {
-                    best = lines;
-                    bestSlot = slot;
-                    bestCentre = centre;
-                }
-            }
-        }
-    }
-    if (bestSlot < 0 || !tipBlocks[bestSlot]) {
+    const std::optional<HintSpot> spot = findHintSpot(*this, 0, TRAY_SLOTS - 1);
+    if (!spot || !tipBlocks[spot->slot]) {
         return;
     }
-    Block* outline = tipBlocks[bestSlot];
-    const MapPos cell = convertToMapPosition(bestCentre);
-    outline->setPosition(mapCenters[cell.row][cell.column]);
+    Block* outline = tipBlocks[spot->slot];
+    outline->setPosition(mapCenters[spot->cell.row][spot->cell.column]);
     outline->setVisible(true);
     outline->setShowBlockShadow(false);
     outline->playBlinkBlockActions();

@@ -190,12 +190,18 @@ void LoadingScene::agree() {
 
 void LoadingScene::onEnter() {
     Scene::onEnter();
+    routeKeysToRunningScene();
     scheduleOnce(
         [this](float) {
             scheduleUpdate();
             loadAllAds();
         },
         START_DELAY, START_KEY);
+}
+
+bool LoadingScene::onKey(eng::Key key) {
+    const bool shown = consentPopup && consentPopup->isVisible();
+    return consentFocus.onKey(shown ? consentPopup : nullptr, CONSENT_KEYS, key);
 }
 
 void LoadingScene::update(float dt) {

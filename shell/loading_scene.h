@@ -8,13 +8,15 @@
 #include <cstdint>
 
 #include "engine/scene/scene.h"
+#include "shell/key_target.h"
+#include "shell/popup_focus.h"
 
 namespace eng {
 class LoadingBar;
 class Node;
 }  // namespace eng
 
-class LoadingScene : public eng::Scene {
+class LoadingScene : public eng::Scene, public KeyTarget {
   public:
     static constexpr const char* LOADING_LAYOUT = "res/csb/Loading.csb";
     static constexpr const char* CONSENT_LAYOUT = "res/csb/popup_clause.csb";
@@ -38,6 +40,8 @@ class LoadingScene : public eng::Scene {
     bool init() override;
     void onEnter() override;
     void update(float dt) override;
+    // The consent popup's keys while it is shown; no other key does anything here.
+    bool onKey(eng::Key key) override;
 
     // The work of loading step k, once: the step that ran last is not run again. The update
     // runs every step after the last one up to the progress's, so a long frame skips none.
@@ -54,6 +58,7 @@ class LoadingScene : public eng::Scene {
     eng::Node* consentPopup = nullptr;
     // Seconds the full bar has waited for the host's advertising library.
     float adSdkWait = 0;
+    PopupFocus consentFocus;
 
   private:
     void showLoadingLayout();

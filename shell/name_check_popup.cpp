@@ -42,6 +42,12 @@ void GameScene::showVirify() {
 
     auto* nameInput = dynamic_cast<eng::TextInput*>(findNode(popup, "TextField_name"));
     auto* idInput = dynamic_cast<eng::TextInput*>(findNode(popup, "TextField_id"));
+    if (nameInput) {
+        nameInput->setMaxLength(NAME_CHECK_NAME_LIMIT);
+    }
+    if (idInput) {
+        idInput->setMaxLength(NAME_CHECK_ID_LIMIT);
+    }
     eng::Node* warning = findNode(popup, "txt_warning");
     setLabelText(warning, "");
 

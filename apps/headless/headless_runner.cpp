@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/files/file_utils.h"
+#include "engine/input/input_feed.h"
 #include "engine/input/touch_dispatcher.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/director.h"
@@ -222,6 +223,10 @@ bool HeadlessRunner::runCommand(const Command& command, std::string& error) {
             return true;
         case CommandKind::SHOT:
             return shot(command.name, error);
+        case CommandKind::KEY:
+            eng::InputFeed::shared().keyPressed(command.key);
+            eventDone();
+            return true;
         case CommandKind::DRAG:
         case CommandKind::BOARD:
         case CommandKind::TRAY:

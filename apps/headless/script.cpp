@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace runner {
@@ -61,7 +62,7 @@ const std::map<std::string, CommandKind>& commandNames() {
         {"board", CommandKind::BOARD},   {"tray", CommandKind::TRAY},
         {"seed", CommandKind::SEED},     {"dump", CommandKind::DUMP},
         {"shot", CommandKind::SHOT},     {"bot", CommandKind::BOT},
-        {"monkey", CommandKind::MONKEY},
+        {"monkey", CommandKind::MONKEY}, {"key", CommandKind::KEY},
     };
     return names;
 }
@@ -154,6 +155,19 @@ std::string readArguments(Command& command, const std::vector<std::string>& word
             }
             command.name = words[1];
             return "";
+        case CommandKind::KEY: {
+            if (!(problem = wantCount(1, 1, "key NAME")).empty()) {
+                return problem;
+            }
+            const std::optional<eng::Key> key = eng::keyFromName(words[1]);
+            if (!key) {
+                return "'" + words[1] +
+                       "' is not a key name (1, 2, 3, Tab, Shift+Tab, Left, Right, Up, Down, "
+                       "Enter, Space, Escape, R, P)";
+            }
+            command.key = *key;
+            return "";
+        }
         case CommandKind::BOT:
         case CommandKind::MONKEY: {
             const bool bot = command.kind == CommandKind::BOT;

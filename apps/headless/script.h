@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/input/key.h"
 
 namespace runner {
 
@@ -27,7 +28,8 @@ enum class CommandKind {
     DUMP,
     SHOT,
     BOT,
-    MONKEY
+    MONKEY,
+    KEY
 };
 
 struct Command {
@@ -45,6 +47,7 @@ struct Command {
     int shape = 0, colour = 0;         // tray
     std::uint32_t seed = 0;            // seed
     int count = 0;                     // bot: rounds; monkey: events
+    eng::Key key = eng::KEY_ENTER;     // key
     std::array<std::string, 8> board;  // board: row 0 first
 };
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/sprite.h"
 #include "engine/ui/text_input_router.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/text_measurer.h"
 #include "engine/ui/utf8_editing.h"
 
 namespace eng {
@@ -20,6 +22,12 @@ bool TextInput::init() {
     label_->setAnchorPoint(Vec2(0, 0));
     label_->setVerticalAlignment(TEXT_VALIGN_CENTER);
     addChild(label_);
+    caret_ = Sprite::create();
+    caret_->retain();
+    caret_->setAnchorPoint(Vec2(0, 0.5f));
+    caret_->setVisible(false);
+    caret_->setColor(Color3B{textColor_.r, textColor_.g, textColor_.b});
+    addChild(caret_);
     showText();
     return true;
 }
@@ -37,6 +45,7 @@ bool TextInput::init(const std::string& placeholder, const std::string& fontName
 TextInput::~TextInput() {
     TextInputRouter::shared().unfocus(this);
     label_->release();
+    caret_->release();
 }
 
 void TextInput::setText(std::string_view text) {
@@ -90,6 +99,7 @@ void TextInput::attachWithIME() {
     Rect world(std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
                std::abs(corners[1].x - corners[0].x), std::abs(corners[1].y - corners[0].y));
     TextInputRouter::shared().focus(this, world);
+    placeCaret();
     notify(TEXT_INPUT_ATTACHED);
 }
 
@@ -99,6 +109,7 @@ void TextInput::detachWithIME() {
     }
     attached_ = false;
     TextInputRouter::shared().unfocus(this);
+    placeCaret();
     notify(TEXT_INPUT_DETACHED);
 }
 
@@ -118,6 +129,7 @@ void TextInput::setFontSize(float size) {
 
 void TextInput::setTextColor(Color4B color) {
     textColor_ = color;
+    caret_->setColor(Color3B{color.r, color.g, color.b});
     showText();
 }
 
@@ -138,6 +150,7 @@ Size TextInput::naturalSize() const {
 void TextInput::onSizeChanged() {
     if (label_) {
         label_->setDimensions(contentSize());
+        showText();
     }
 }
 
@@ -171,9 +184,59 @@ void TextInput::showText() {
         return;
     }
     bool empty = text_.empty();
-    label_->setString(empty ? placeholder_ : text_);
+    label_->setString(empty ? placeholder_ : visibleText());
     label_->setTextColor(empty ? placeholderColor_ : textColor_);
     updateSizeFromContent();
+    placeCaret();
+}
+
+std::string TextInput::visibleText() const {
+    const float room = contentSize().width;
+    auto fits = [&](std::size_t start) {
+        return measureText(std::string_view(text_).substr(start), label_->fontName(),
+                           label_->fontSize())
+                   .width <= room;
+    };
+    if (isSizeFromContent() || fits(0)) {
+        return text_;
+    }
+    // The shortest cut from the front that fits, by halving over character starts: a longer
+    // end is never narrower.
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < text_.size(); at = nextCharacterStart(text_, at)) {
+        starts.push_back(at);
+    }
+    std::size_t low = 0, high = starts.size();
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (fits(starts[middle])) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low < starts.size() ? text_.substr(starts[low]) : std::string();
+}
+
+void TextInput::placeCaret() {
+    if (!caret_ || !label_) {
+        return;
+    }
+    caret_->setVisible(attached_);
+    const float height = label_->fontSize() * TEXT_LINE_HEIGHT_FACTOR;
+    const float width = std::max(2.0f, label_->fontSize() / 12);
+    const Size box = contentSize();
+    const Rect shown = label_->textRect();
+    // After the typed text; at the start of the line while the placeholder shows.
+    float x = text_.empty() ? 0 : shown.maxX();
+    if (text_.empty() && label_->horizontalAlignment() == TEXT_ALIGN_CENTER) {
+        x = box.width / 2;
+    } else if (text_.empty() && label_->horizontalAlignment() == TEXT_ALIGN_RIGHT) {
+        x = box.width;
+    }
+    x = std::clamp(x, 0.0f, std::max(0.0f, box.width - width));
+    caret_->setContentSize(Size(width, height));
+    caret_->setPosition(x, box.height / 2);
 }
 
 void TextInput::notify(TextInputEventType type) {

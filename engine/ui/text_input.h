@@ -1,6 +1,8 @@
 // A single-line text field: what the player types, or a placeholder while it is empty. A touch
 // on it gives it the keyboard (attachWithIME); the backend then delivers typed text through the
 // TextInputRouter. The text can be limited to a number of bytes, never splitting a character.
+// While it has the keyboard a caret stands where typed text goes. In a box of a set size the
+// field shows the end of a text too wide for it, so that what is drawn stays inside the box.
 #pragma once
 
 #include <functional>
@@ -62,8 +64,10 @@ class TextInput : public Widget {
     void setFontSize(float size);
     void setTextColor(Color4B color);
     void setPlaceholderColor(Color4B color);
-    // The label showing the text or the placeholder.
+    // The label showing the text (its end, when the box is too narrow) or the placeholder.
     TextLabel* label() const { return label_; }
+    // The bar where typed text goes; shown only while the input has the keyboard.
+    Node* caret() const { return caret_; }
 
     void onExit() override;
 
@@ -77,6 +81,9 @@ class TextInput : public Widget {
     // Applies the newline rule and the length limit; returns whether the text changed.
     bool replaceText(std::string text);
     void showText();
+    // The longest end of the text that fits the box.
+    std::string visibleText() const;
+    void placeCaret();
     void notify(TextInputEventType type);
 
     std::string text_;
@@ -86,6 +93,7 @@ class TextInput : public Widget {
     Color4B textColor_;
     Color4B placeholderColor_ = {160, 160, 160, 255};
     TextLabel* label_ = nullptr;
+    Node* caret_ = nullptr;
     std::vector<TextInputCallback> callbacks_;
 };
 

@@ -42,21 +42,28 @@ std::size_t lastCharacterStart(std::string_view text) {
     return start;
 }
 
+std::size_t nextCharacterStart(std::string_view text, std::size_t at) {
+    if (at >= text.size()) {
+        return text.size();
+    }
+    std::size_t length = announcedLength(text[at]);
+    std::size_t available = 1;
+    while (available < length && at + available < text.size() &&
+           isContinuationByte(text[at + available])) {
+        ++available;
+    }
+    // A truncated sequence is taken byte by byte, as malformed bytes are.
+    return at + (available == length ? length : 1);
+}
+
 std::size_t characterBoundaryAtOrBefore(std::string_view text, std::size_t limit) {
     std::size_t end = 0;
     while (end < text.size()) {
-        std::size_t length = announcedLength(text[end]);
-        std::size_t available = 1;
-        while (available < length && end + available < text.size() &&
-               isContinuationByte(text[end + available])) {
-            ++available;
-        }
-        // A truncated sequence is taken byte by byte, as malformed bytes are.
-        std::size_t step = available == length ? length : 1;
-        if (end + step > limit) {
+        const std::size_t next = nextCharacterStart(text, end);
+        if (next > limit) {
             break;
         }
-        end += step;
+        end = next;
     }
     return end;
 }

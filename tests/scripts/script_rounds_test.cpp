@@ -166,6 +166,25 @@ void checkGameOver(const Dumps& d) {
     EXPECT_TRUE(contains(results["log"], "=== c++ showGameOverAd"));
 }
 
+// The same drops by finger and by keys: the same boards, scores and combos after each.
+void checkClears(const Dumps& d) {
+    const std::vector<std::vector<std::string>> boards = {
+        {"00000000", "00000000", "22222220", "00000000", "00000000", "00000000", "00000000",
+         "00000000"},
+        EMPTY_BOARD,
+        {"00000000", "00000000", "00000000", "00000000", "00555000", "00555000", "00555000",
+         "00000000"},
+    };
+    const int scores[] = {22, 38, 47};
+    const int combos[] = {1, 2, 0};
+    for (std::size_t drop = 0; drop < 3; ++drop) {
+        SCOPED_TRACE(drop + 1);
+        EXPECT_EQ(strings((*d[drop])["board"]), boards[drop]);
+        EXPECT_EQ((*d[drop])["score"].GetInt(), scores[drop]);
+        EXPECT_EQ((*d[drop])["combo"].GetInt(), combos[drop]);
+    }
+}
+
 void checkSavedRound(const Dumps& d) {
     const rapidjson::Value& played = *d[0];
     const rapidjson::Value& resumed = *d[1];
@@ -212,14 +231,17 @@ std::string here(const char* name) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptRounds,
-    ::testing::Values(ScriptCase{"Tutorial", {here("tutorial.script")}, 6, checkTutorial},
-                      ScriptCase{"GameOver", {here("game_over.script")}, 4, checkGameOver},
-                      ScriptCase{
-                          "SavedRound",
-                          {here("saved_round_play.script"), here("saved_round_resume.script")},
-                          2,
-                          checkSavedRound},
-                      ScriptCase{"Demo", {TAVOLIN_DEMO_SCRIPT}, 4, checkDemo}),
+    ::testing::Values(
+        ScriptCase{"Tutorial", {here("tutorial.script")}, 6, checkTutorial},
+        ScriptCase{"TutorialByKeys", {here("tutorial_keys.script")}, 6, checkTutorial},
+        ScriptCase{"Clears", {here("clears_touch.script")}, 3, checkClears},
+        ScriptCase{"ClearsByKeys", {here("clears_keys.script")}, 3, checkClears},
+        ScriptCase{"GameOver", {here("game_over.script")}, 4, checkGameOver},
+        ScriptCase{"SavedRound",
+                   {here("saved_round_play.script"), here("saved_round_resume.script")},
+                   2,
+                   checkSavedRound},
+        ScriptCase{"Demo", {TAVOLIN_DEMO_SCRIPT}, 4, checkDemo}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
 
 }  // namespace

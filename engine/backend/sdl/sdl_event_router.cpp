@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/input/input_feed.h"
@@ -124,21 +125,74 @@ void SdlEventRouter::handleWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
-void SdlEventRouter::handleKey(const SDL_KeyboardEvent& event) {
-    if (!keyboardOpen_ || !composition_.empty()) {
-        return;
-    }
-    switch (event.keysym.sym) {
-        case SDLK_BACKSPACE:
-            InputFeed::shared().deleteBackward();
-            break;
+namespace {
+
+// The game's key for an SDL key, if it has one.
+std::optional<Key> gameKey(const SDL_Keysym& keysym) {
+    switch (keysym.sym) {
+        case SDLK_1:
+        case SDLK_KP_1:
+            return KEY_1;
+        case SDLK_2:
+        case SDLK_KP_2:
+            return KEY_2;
+        case SDLK_3:
+        case SDLK_KP_3:
+            return KEY_3;
+        case SDLK_TAB:
+            return (keysym.mod & KMOD_SHIFT) ? KEY_SHIFT_TAB : KEY_TAB;
+        case SDLK_LEFT:
+            return KEY_LEFT;
+        case SDLK_RIGHT:
+            return KEY_RIGHT;
+        case SDLK_UP:
+            return KEY_UP;
+        case SDLK_DOWN:
+            return KEY_DOWN;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            // The text input takes a newline as the end of typing.
-            InputFeed::shared().insertText("\n");
-            break;
+            return KEY_ENTER;
+        case SDLK_SPACE:
+            return KEY_SPACE;
+        case SDLK_ESCAPE:
+            return KEY_ESCAPE;
+        case SDLK_r:
+            return KEY_R;
+        case SDLK_p:
+            return KEY_P;
         default:
-            break;
+            return std::nullopt;
+    }
+}
+
+// While a text input has the keyboard, digits, letters and the space are what is typed.
+bool movesOutOfTheField(Key key) {
+    return key == KEY_TAB || key == KEY_SHIFT_TAB || key == KEY_ENTER || key == KEY_ESCAPE;
+}
+
+}  // namespace
+
+void SdlEventRouter::handleKey(const SDL_KeyboardEvent& event) {
+    if (!composition_.empty()) {
+        return;
+    }
+    InputFeed& feed = InputFeed::shared();
+    if (keyboardOpen_ && event.keysym.sym == SDLK_BACKSPACE) {
+        feed.deleteBackward();
+        return;
+    }
+    const std::optional<Key> key = gameKey(event.keysym);
+    if (!key || (keyboardOpen_ && !movesOutOfTheField(*key))) {
+        return;
+    }
+    // A held arrow walks on; any other key acts once per press.
+    const bool walks = *key == KEY_LEFT || *key == KEY_RIGHT || *key == KEY_UP || *key == KEY_DOWN;
+    if (event.repeat && !walks) {
+        return;
+    }
+    // Enter that nothing takes still ends the typing, as a newline does.
+    if (!feed.keyPressed(*key) && keyboardOpen_ && *key == KEY_ENTER) {
+        feed.insertText("\n");
     }
 }
 

@@ -1,7 +1,8 @@
 // What each SDL event means to the game. The mouse, or one finger of a touch screen, is the
 // game's single finger; typed text and backspace go to the focused text input through the
-// platform's input method; minimising and restoring the window are background and foreground;
-// closing it ends the app.
+// platform's input method; the game's keys go to the input feed's key handler (while a text input
+// has the keyboard only Tab, Enter and Escape, the rest being typed text); minimising and restoring
+// the window are background and foreground; closing it ends the app.
 #pragma once
 
 #include <string>

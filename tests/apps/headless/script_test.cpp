@@ -24,10 +24,11 @@ TEST(Script, CommandsKeepTheirArgumentsAndLineNumbers) {
         "seed 7\n"
         "dump\r\n"
         "bot 3\n"
-        "monkey 200000\n");
+        "monkey 200000\n"
+        "key Shift+Tab\n");
     ASSERT_TRUE(result.ok) << result.error;
     const auto& c = result.commands;
-    ASSERT_EQ(c.size(), 10u);
+    ASSERT_EQ(c.size(), 11u);
     EXPECT_EQ(c[0].kind, runner::CommandKind::WAIT);
     EXPECT_EQ(c[0].lineNumber, 3);
     EXPECT_FLOAT_EQ(c[0].seconds, 0.5f);
@@ -48,6 +49,8 @@ TEST(Script, CommandsKeepTheirArgumentsAndLineNumbers) {
     EXPECT_EQ(c[9].kind, runner::CommandKind::MONKEY);
     EXPECT_EQ(c[9].count, 200000);
     EXPECT_EQ(c[9].lineNumber, 12);
+    EXPECT_EQ(c[10].kind, runner::CommandKind::KEY);
+    EXPECT_EQ(c[10].key, eng::KEY_SHIFT_TAB);
 }
 
 TEST(Script, BoardTakesTheNextEightLines) {
@@ -82,6 +85,9 @@ TEST(Script, BadLinesNameTheirNumberAndText) {
         {"bot 2 rounds\n", "line 1: bot 2 rounds: "},
         {"wait 1\nmonkey -1\n", "line 2: monkey -1: "},
         {"monkey 1.5\n", "line 1: monkey 1.5: "},
+        {"key\n", "line 1: key: "},
+        {"key enter\n", "line 1: key enter: "},
+        {"key Enter Space\n", "line 1: key Enter Space: "},
         {"monkey 99999999999\n", "line 1: monkey 99999999999: "},
     };
     for (const auto& [text, prefix] : cases) {

@@ -149,6 +149,51 @@ TEST_F(TextInputTest, ShowsThePlaceholderOnlyWhileEmpty) {
     EXPECT_EQ(input->text(), "");
 }
 
+TEST_F(TextInputTest, TheCaretStandsAfterTheTypedTextOnlyWhileTheInputHasTheKeyboard) {
+    Node* caret = input->caret();
+    EXPECT_FALSE(caret->isVisible());
+    input->attachWithIME();
+    EXPECT_TRUE(caret->isVisible());
+    // Over the placeholder it waits at the start of the line, halfway up the box.
+    EXPECT_EQ(caret->position(), Vec2(0, 30));
+    type("abc");
+    // The headless estimate: 18 units per ASCII character at size 30.
+    EXPECT_FLOAT_EQ(caret->position().x, 54);
+    backspace();
+    EXPECT_FLOAT_EQ(caret->position().x, 36);
+    input->detachWithIME();
+    EXPECT_FALSE(caret->isVisible());
+}
+
+// A text wider than the box shows its end, where the caret is, and nothing outside the box.
+TEST_F(TextInputTest, ATextTooWideForTheBoxShowsItsEnd) {
+    struct Case {
+        std::string unit;
+        int repeats;
+        std::size_t shownCharacters;
+    };
+    // 300 units hold 16 ASCII characters of 18 units, or 10 Chinese ones of 30.
+    for (const Case& c : {Case{"7", 40, 16}, Case{"张", 25, 10}}) {
+        std::string text;
+        for (int i = 0; i < c.repeats; ++i) {
+            text += c.unit;
+        }
+        input->setText(text);
+        input->attachWithIME();
+        type(c.unit);
+        text += c.unit;
+        EXPECT_EQ(input->text(), text);
+        const std::string& shown = input->label()->string();
+        EXPECT_EQ(shown.size(), c.shownCharacters * c.unit.size()) << c.unit;
+        EXPECT_TRUE(text.ends_with(shown));
+        const Rect drawn = input->label()->textRect();
+        EXPECT_GE(drawn.minX(), 0) << c.unit;
+        EXPECT_LE(drawn.maxX(), 300) << c.unit;
+        EXPECT_LE(input->caret()->position().x + input->caret()->contentSize().width, 300);
+        input->setText("");
+    }
+}
+
 TEST_F(TextInputTest, FocusMovesFromOneInputToAnother) {
     TextInput* other = makeInput();
     other->setPosition(200, 200);

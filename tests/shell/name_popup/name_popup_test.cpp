@@ -8,8 +8,10 @@
 #include "board/label_text.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
+#include "engine/input/input_feed.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text_input.h"
+#include "engine/ui/text_label.h"
 #include "tests/board/game_fixture.h"
 
 namespace {
@@ -170,6 +172,72 @@ TEST_F(NamePopup, AWarningStaysUntilTheNextConfirmAndThePopupHoldsTheBoard) {
 
     drag(1, 7, 3);
     EXPECT_EQ(board()[7], "00020000") << "the board takes the finger once passed";
+}
+
+// Drawing a text costs memory by its length: a field takes only so much, and shows what it
+// holds inside its box.
+TEST_F(NamePopup, AHundredThousandCharactersTypedAreCutAtTheFieldsLimit) {
+    struct Case {
+        const char* field;
+        std::string typed;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"TextField_name", std::string(100000, 'w'), 64},
+        {"TextField_id", std::string(100000, '7'), 24},
+    };
+    for (const Case& c : cases) {
+        auto* field = dynamic_cast<eng::TextInput*>(part(c.field));
+        ASSERT_NE(field, nullptr);
+        const eng::Vec2 at = field->convertToWorldSpace(
+            eng::Vec2(field->contentSize().width, field->contentSize().height) * 0.5f);
+        touchDown(at);
+        touchUp(at);
+        ASSERT_TRUE(field->isAttachedWithIME()) << c.field;
+        eng::InputFeed::shared().insertText(c.typed);
+        runFrames(1);
+        EXPECT_EQ(field->text(), c.typed.substr(0, c.kept)) << c.field;
+
+        const eng::Size box = field->contentSize();
+        const eng::Rect drawn = field->label()->textRect();
+        EXPECT_GE(drawn.minX(), 0) << c.field;
+        EXPECT_LE(drawn.maxX(), box.width) << c.field;
+        EXPECT_LE(drawn.size.height, box.height) << c.field;
+    }
+}
+
+// The whole form by keys: Tab shows the focus on the confirm button, then visits the fields,
+// each of which takes the typing with its caret; Enter confirms, Escape never leaves.
+TEST_F(NamePopup, TabVisitsTheFieldsAndEnterConfirms) {
+    eng::InputFeed& feed = eng::InputFeed::shared();
+    auto* nameInput = dynamic_cast<eng::TextInput*>(part("TextField_name"));
+    auto* idInput = dynamic_cast<eng::TextInput*>(part("TextField_id"));
+    eng::Node* confirmButton = part("btn_cn_ok");
+    ASSERT_TRUE(nameInput && idInput && confirmButton);
+
+    EXPECT_TRUE(feed.keyPressed(eng::KEY_TAB));
+    ASSERT_EQ(confirmButton->children().size(), 1u) << "the focus frame";
+    EXPECT_TRUE(feed.keyPressed(eng::KEY_ENTER));
+    EXPECT_EQ(warning(), EMPTY_NAME);
+
+    EXPECT_TRUE(feed.keyPressed(eng::KEY_TAB));
+    EXPECT_TRUE(nameInput->isAttachedWithIME());
+    EXPECT_TRUE(nameInput->caret()->isVisible());
+    feed.insertText("张三");
+    EXPECT_TRUE(feed.keyPressed(eng::KEY_TAB));
+    EXPECT_FALSE(nameInput->caret()->isVisible());
+    feed.insertText(EIGHTEEN_DIGITS);
+    EXPECT_EQ(nameInput->text(), "张三");
+    EXPECT_EQ(idInput->text(), EIGHTEEN_DIGITS);
+    // While a field types, the frame stays on the button that Enter presses.
+    EXPECT_EQ(confirmButton->children().size(), 1u);
+
+    EXPECT_TRUE(feed.keyPressed(eng::KEY_ESCAPE));
+    runFrames(1);
+    EXPECT_TRUE(onScreen()) << "Escape does not leave the name check";
+    EXPECT_TRUE(feed.keyPressed(eng::KEY_ENTER));
+    EXPECT_TRUE(passed());
+    EXPECT_FALSE(onScreen());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "board/game_scene.h"
 #include "engine/files/json_document.h"
+#include "engine/input/input_feed.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/loading_bar.h"
 #include "tests/shell/startup/startup_fixture.h"
@@ -337,6 +338,39 @@ TEST_F(LoadingSceneTest, DecliningEndsTheAppAndAsksAgainNextLaunch) {
     EXPECT_FALSE(eng::KeyValueStore::shared().has("isAgree"));
     ASSERT_TRUE(launch());
     EXPECT_NE(findVisible("btn_agree"), nullptr);
+}
+
+// Escape never refuses (that would quit the game). Tab walks the buttons from "agree", the
+// main one, and Enter presses the one in focus.
+TEST_F(LoadingSceneTest, KeysWalkTheConsentButtonsAndEscapeNeverRefuses) {
+    ASSERT_TRUE(launch());
+    runSeconds(0.5f);
+    eng::InputFeed& feed = eng::InputFeed::shared();
+    EXPECT_TRUE(feed.keyPressed(eng::KEY_ESCAPE));
+    EXPECT_FALSE(eng::Director::shared().hasEnded());
+    EXPECT_FALSE(log.contains("btn_disagree"));
+
+    const struct {
+        eng::Key key;
+        const char* pressed;
+    } walk[] = {
+        {eng::KEY_TAB, nullptr},                                    // "disagree"
+        {eng::KEY_TAB, nullptr},                                    // the terms
+        {eng::KEY_ENTER, "btn_tiaokuan"}, {eng::KEY_TAB, nullptr},  // the privacy policy
+        {eng::KEY_SPACE, "btn_yisi"},     {eng::KEY_TAB, nullptr},  // round to "agree"
+    };
+    for (const auto& step : walk) {
+        EXPECT_TRUE(feed.keyPressed(step.key));
+        if (step.pressed) {
+            EXPECT_TRUE(log.contains(step.pressed)) << step.pressed;
+        }
+    }
+    EXPECT_TRUE(loading()->consentPopup->isVisible());
+    EXPECT_TRUE(feed.keyPressed(eng::KEY_ENTER));
+    EXPECT_TRUE(log.contains("btn_agree"));
+    EXPECT_FALSE(loading()->consentPopup->isVisible());
+    EXPECT_FALSE(eng::Director::shared().hasEnded());
+    EXPECT_FALSE(feed.keyPressed(eng::KEY_ENTER)) << "no key acts once the popup is gone";
 }
 
 // The links open the configured pages, which ship with the resources, and leave the popup open.

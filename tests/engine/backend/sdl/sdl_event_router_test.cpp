@@ -9,6 +9,7 @@
 
 #include "engine/backend/headless/recording_audio_player.h"
 #include "engine/core/release_pool.h"
+#include "engine/input/input_feed.h"
 #include "engine/input/touch_dispatcher.h"
 #include "engine/input/touch_listener.h"
 #include "engine/scene/director.h"
@@ -224,6 +225,39 @@ TEST_F(SdlEventRouting, TypedTextReachesTheFocusedInput) {
         input->detachWithIME();
         input->removeFromParent();
     }
+}
+
+SDL_Event keyWith(SDL_Keycode code, Uint16 mod, Uint8 repeat = 0) {
+    SDL_Event event = key(code);
+    event.key.keysym.mod = mod;
+    event.key.repeat = repeat;
+    return event;
+}
+
+// The keys the feed's handler hears: every game key while no field types, only the keys that
+// leave a field while one does (digits and letters are typed text then).
+TEST_F(SdlEventRouting, GameKeysReachTheKeyHandler) {
+    std::vector<std::string> heard;
+    InputFeed::shared().setKeyHandler([&heard](Key pressed) {
+        heard.emplace_back(keyName(pressed));
+        return true;
+    });
+    send({key(SDLK_1), key(SDLK_KP_3), keyWith(SDLK_TAB, KMOD_LSHIFT), key(SDLK_LEFT),
+          keyWith(SDLK_LEFT, KMOD_NONE, 1), keyWith(SDLK_2, KMOD_NONE, 1), key(SDLK_SPACE),
+          key(SDLK_r), key(SDLK_p), key(SDLK_ESCAPE), key(SDLK_q)});
+    EXPECT_EQ(heard, (std::vector<std::string>{"1", "3", "Shift+Tab", "Left", "Left", "Space", "R",
+                                               "P", "Escape"}));
+
+    heard.clear();
+    TextInput* input = TextInput::create();
+    scene->addChild(input);
+    input->attachWithIME();
+    send({key(SDLK_1), key(SDLK_r), key(SDLK_SPACE), key(SDLK_LEFT), key(SDLK_TAB),
+          key(SDLK_RETURN), key(SDLK_ESCAPE)});
+    EXPECT_EQ(heard, (std::vector<std::string>{"Tab", "Enter", "Escape"}));
+    EXPECT_TRUE(input->isAttachedWithIME()) << "an Enter the handler took is not a newline";
+    InputFeed::shared().setKeyHandler(nullptr);
+    input->removeFromParent();
 }
 
 class CountingLifecycle : public DesktopLifecycle {

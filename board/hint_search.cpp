@@ -1,0 +1,29 @@
+#include "board/hint_search.h"
+
+#include "board/game_scene.h"
+
+std::optional<HintSpot> findHintSpot(GameScene& scene, int firstSlot, int lastSlot) {
+    std::optional<HintSpot> best;
+    for (int slot = firstSlot; slot <= lastSlot; ++slot) {
+        if (slot < 0 || slot >= GameScene::TRAY_SLOTS) {
+            continue;
+        }
+        Block* piece = scene.preBlocks[slot];
+        if (!piece) {
+            continue;
+        }
+        for (int r = 0; r < scene.boardSize; ++r) {
+            for (int c = 0; c < scene.boardSize; ++c) {
+                const eng::Vec2 centre = scene.mapCenters[r][c];
+                if (!scene.canDropBlock(piece, centre)) {
+                    continue;
+                }
+                const int lines = scene.checkCanEliminateBlock(piece, centre);
+                if (lines > (best ? best->lines : 0)) {
+                    best = HintSpot{slot, scene.convertToMapPosition(centre), lines};
+                }
+            }
+        }
+    }
+    return best;
+}

@@ -1,0 +1,21 @@
+// The idle hint's choice: among the placements of tray pieces, the one that completes the most
+// lines. The hint outlines it; a piece picked up by key starts over it.
+#pragma once
+
+#include <optional>
+
+#include "board/map_pos.h"
+
+class GameScene;
+
+struct HintSpot {
+    int slot = -1;
+    // The board cell under the piece's anchor.
+    MapPos cell;
+    int lines = 0;
+};
+
+// Over the slots from `firstSlot` to `lastSlot` that hold a piece, every board cell row by row:
+// the placement completing strictly the most lines, so ties keep the lower slot, row and column.
+// Nothing when no placement completes a line.
+std::optional<HintSpot> findHintSpot(GameScene& scene, int firstSlot, int lastSlot);

@@ -1,0 +1,19 @@
+// The game screen's keys: while one of its popups is open the popup takes them, otherwise they
+// play the board.
+#pragma once
+
+#include "board/keyboard_play.h"
+#include "engine/input/key.h"
+#include "shell/popup_focus.h"
+
+class GameScene;
+
+class GameKeys {
+  public:
+    bool onKey(GameScene& scene, eng::Key key);
+    KeyboardPlay& play() { return play_; }
+
+  private:
+    PopupFocus popup_;
+    KeyboardPlay play_;
+};
