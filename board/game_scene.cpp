@@ -9,6 +9,7 @@
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/director.h"
+#include "shell/game_screen_pictures.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ bool GameScene::init() {
 
     installTouchHandlers();
     initGame();
+    game_screen_pictures::prepareAll();
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "persistence/settings_keys.h"
 #include "platform/host_bridge.h"
 #include "shell/agreement_pages.h"
+#include "shell/game_screen_pictures.h"
 
 namespace {
 
@@ -253,6 +254,9 @@ void LoadingScene::runStep(int k) {
     for (const char* sound : step.sounds) {
         preloadSound(sound);
     }
+    // Each picture is made ready in the step that loaded it, so that the work is spread over
+    // the bar's two seconds.
+    game_screen_pictures::prepareLoaded();
     if (step.makesGameScreen) {
         GameScene::getInstance();
     }

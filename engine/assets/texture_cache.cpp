@@ -30,6 +30,11 @@ Texture* TextureCache::texture(std::string_view path) {
     return texture;
 }
 
+Texture* TextureCache::find(std::string_view path) const {
+    auto found = textures_.find(FileUtils::shared().fullPathFor(path));
+    return found == textures_.end() ? nullptr : found->second;
+}
+
 void TextureCache::setLoader(TextureLoader loader) {
     loader_ = loader ? std::move(loader) : TextureLoader(loadImageHeader);
 }

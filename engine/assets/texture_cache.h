@@ -21,6 +21,8 @@ class TextureCache {
     // The texture of an image named as the file utilities resolve it; loaded on first use.
     // Null, with a log line, when the file is missing or the loader refuses it.
     Texture* texture(std::string_view path);
+    // The texture of an image already loaded; null, silently, when it is not.
+    Texture* find(std::string_view path) const;
     // An empty loader puts the default one back.
     void setLoader(TextureLoader loader);
     // The default loader: the size from the image header, no pixels.

@@ -12,8 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/assets/texture_preparation.h"
 #include "engine/audio/audio_player.h"
 #include "engine/backend/sdl/frame_pacer.h"
+#include "engine/backend/sdl/frame_time_log.h"
 #include "engine/backend/sdl/initial_window_size.h"
 #include "engine/backend/sdl/mixer_audio_player.h"
 #include "engine/backend/sdl/renderer_choice.h"
@@ -86,14 +88,17 @@ class DesktopApp {
     TtfText text_;
     MixerAudioPlayer audio_;
     FramePacer pacer_;
+    FrameTimeLog frameTimes_;
     WindowGeometry geometry_;
     Size frame_;
     // Compared, never followed: only whether the running scene is another one matters.
     const Scene* shownScene_ = nullptr;
+    int scenesShown_ = 0;
 };
 
 DesktopApp::~DesktopApp() {
     setAudioPlayer(nullptr);
+    setTexturePreparer({});
     delete painter_;
     if (renderer_) {
         SDL_DestroyRenderer(renderer_);
@@ -129,6 +134,7 @@ bool DesktopApp::open(const DesktopSettings& settings) {
         return false;
     }
     painter_ = new FramePainter(renderer_, SDL_GetWindowPixelFormat(window_));
+    setTexturePreparer([this](Texture& texture) { painter_->quads().prepare(texture); });
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     // The frame keeps the window's first shape: the game chooses its fit from it once.
@@ -181,12 +187,14 @@ void DesktopApp::run(double launched) {
             measureWindow();
         }
         text_.setPixelsPerUnit(director.view().scale() * geometry_.scale());
+        const double frameStart = secondsNow();
         director.frame(pacer_.beginFrame(secondsNow(), director.animationInterval()));
         if (director.hasEnded()) {
             break;
         }
         if (director.runningScene() != shownScene_) {
             shownScene_ = director.runningScene();
+            ++scenesShown_;
             painter_->quads().startScene();
         }
         if (router_.takeRepaint()) {
@@ -194,7 +202,10 @@ void DesktopApp::run(double launched) {
         }
         // Only what changed is painted, and an unchanged frame not at all: an idle game screen
         // costs almost nothing.
-        if (!router_.inBackground() && paint() && !shownOnce) {
+        const bool painted = !router_.inBackground() && paint();
+        frameTimes_.add(frameStart - launched, (secondsNow() - frameStart) * 1000, painted,
+                        scenesShown_);
+        if (painted && !shownOnce) {
             shownOnce = true;
             const double elapsed = (secondsNow() - launched) * 1000;
             logf("desktop: %s renderer, frame %g x %g pixels", rendererName(renderer_),

@@ -215,6 +215,13 @@ void DrawListPainter::flush(Texture* texture) {
     indices_.clear();
 }
 
+void DrawListPainter::prepare(Texture& texture) {
+    preparing_ = true;
+    sdlTextureFor(&texture);
+    preparing_ = false;
+    cache_[&texture].prepared = true;
+}
+
 SDL_Texture* DrawListPainter::sdlTextureFor(Texture* texture) {
     if (auto found = cache_.find(texture); found != cache_.end()) {
         return found->second.sdl;
@@ -255,6 +262,9 @@ SDL_Texture* DrawListPainter::makeSdlTexture(const Texture& texture) {
         logLine("painter: a texture with neither pixels nor a file; not drawn");
         return nullptr;
     }
+    if (!preparing_) {
+        ++filesDecodedWhilePainting_;
+    }
     SDL_Surface* surface = loadRgbaSurface(texture.path());
     if (!surface) {
         return nullptr;
@@ -275,8 +285,8 @@ void DrawListPainter::dropUnused(const DrawList& list) {
     }
     for (auto it = cache_.begin(); it != cache_.end();) {
         // The cache's own reference is one of the texture's.
-        const bool keep =
-            isTextureInUse(*it->first, 1) && (!sceneStarted_ || drawn.contains(it->first));
+        const bool keep = it->second.prepared || (isTextureInUse(*it->first, 1) &&
+                                                  (!sceneStarted_ || drawn.contains(it->first)));
         if (keep) {
             ++it;
             continue;

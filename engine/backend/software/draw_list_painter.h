@@ -2,7 +2,8 @@
 // engine texture becomes one SDL texture, made on first use from the texture's decoded pixels,
 // or else from its image file. An SDL texture holds the whole image in memory, so it is kept
 // only while the engine texture is in use beyond the asset caches (see texture_use.h) and, once
-// a new scene runs, only if that scene draws it.
+// a new scene runs, only if that scene draws it; a texture prepared ahead of its first draw (see
+// texture_preparation.h) is kept for good.
 #pragma once
 
 #include <unordered_map>
@@ -40,14 +41,21 @@ class DrawListPainter {
     // made again from their files if that scene comes back.
     void startScene() { sceneStarted_ = true; }
 
+    // Makes the SDL texture of `texture` now, decoding its file if it has no pixels, and keeps
+    // it for as long as the painter lives, whatever the scenes draw.
+    void prepare(Texture& texture);
+
     // Textures the painter holds an SDL texture for (failed ones included).
     std::size_t cachedTextureCount() const { return cache_.size(); }
+    // Image files decoded on a texture's first draw rather than prepared ahead of it.
+    std::size_t filesDecodedWhilePainting() const { return filesDecodedWhilePainting_; }
 
   private:
     // An engine texture is retained while cached, so its address cannot be reused by a new
     // texture; `sdl` is null when the texture could not be made (logged once).
     struct Entry {
         SDL_Texture* sdl = nullptr;
+        bool prepared = false;
     };
 
     SDL_Texture* sdlTextureFor(Texture* texture);
@@ -64,6 +72,8 @@ class DrawListPainter {
     SDL_Renderer* renderer_ = nullptr;
     std::unordered_map<Texture*, Entry> cache_;
     bool sceneStarted_ = false;
+    bool preparing_ = false;
+    std::size_t filesDecodedWhilePainting_ = 0;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     // For the paint under way: the area's rectangles and, for each, the first quad that shows

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/assets/texture_preparation.h"
 #include "engine/audio/audio_player.h"
 #include "engine/backend/web/canvas_text.h"
 #include "engine/backend/web/fetch_transport.h"
@@ -127,6 +128,12 @@ void WebApp::open() {
         return;
     }
     FileUtils::shared().setResourceRoot(settings_.resourceRoot);
+    // A lost context forgets its textures; they are uploaded again on their first draw.
+    setTexturePreparer([this](Texture& texture) {
+        if (!contextLost_) {
+            renderer_.prepare(texture);
+        }
+    });
     text_.install();
     keyboard_.install();
     setAudioPlayer(&audio_);

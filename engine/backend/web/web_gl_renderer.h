@@ -28,6 +28,8 @@ class WebGlRenderer {
     bool init();
     // Clears the canvas to black and draws the list in order, mapped onto the frame by the view.
     void paint(const DrawList& list, const View& view);
+    // Uploads `texture` now rather than on its first draw (see texture_preparation.h).
+    void prepare(Texture& texture) { textureFor(&texture); }
     // After the browser took the context away (a phone short of memory): every GL object is
     // gone with it, so nothing is deleted; init() in the restored context starts again.
     void forgetLostContext();

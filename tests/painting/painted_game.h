@@ -1,0 +1,167 @@
+// The game screen as the desktop window shows it, without a window: the window's size and
+// pixel format, the loading steps that fill the caches and prepare the screen's pictures, the
+// frame painter on a software renderer over a surface, text drawn by SDL_ttf, and helpers that
+// set the board and move a finger. The partial-repaint tests and the painting benchmark share it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "board/game_scene.h"
+#include "engine/assets/texture_preparation.h"
+#include "engine/backend/software/frame_painter.h"
+#include "engine/backend/software/software_renderer.h"
+#include "engine/backend/software/ttf_text.h"
+#include "engine/core/log.h"
+#include "engine/files/file_utils.h"
+#include "engine/input/touch_dispatcher.h"
+#include "engine/scene/director.h"
+#include "engine/store/key_value_store.h"
+#include "pieces/block.h"
+#include "shell/loading_scene.h"
+#include "tests/engine/files/temp_directory.h"
+
+namespace painting {
+
+inline constexpr float FRAME = 1.0f / 60;
+inline constexpr int FINGER = 0;
+// The desktop window's size: half the design.
+inline constexpr int WIDTH = 492;
+inline constexpr int HEIGHT = 844;
+// The X server's window format.
+inline constexpr std::uint32_t FORMAT = SDL_PIXELFORMAT_RGB888;
+inline constexpr int SINGLE_CELL_SHAPE = 0;
+inline constexpr int SQUARE_SHAPE = 9;
+// Rows 6 and 7 and columns 6 and 7 each wait for the 2 x 2 square in their corner.
+inline constexpr const char* FOUR_LINES[8] = {
+    "00000011", "00000011", "00000011", "00000011", "00000011", "00000011", "11111100", "11111100",
+};
+// Slot 0's single cell completes the bottom row: the idle hint blinks there.
+inline constexpr const char* NEARLY_FULL_ROW[8] = {
+    "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "22222220",
+};
+
+// A software renderer on a surface of the window's size and format.
+struct Canvas {
+    Canvas() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, FORMAT);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    }
+    ~Canvas() {
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        SDL_FreeSurface(surface);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+class PaintedGame {
+  public:
+    // False when the canvas or the game screen cannot be made.
+    bool start() {
+        if (!canvas.renderer) {
+            return false;
+        }
+        eng::setLogToStandardError(false);
+        eng::Director& director = eng::Director::shared();
+        director.reset();
+        director.view().setFrameSize(eng::Size(WIDTH, HEIGHT));
+        director.view().setDesignResolution(eng::Size(984, 1688),
+                                            eng::RESOLUTION_POLICY_FIXED_WIDTH);
+        auto& files = eng::FileUtils::shared();
+        files.setResourceRoot(TAVOLIN_RESOURCE_DIR);
+        files.setSearchPaths({"res", "res/csb", "res/csb/widget"});
+        files.setWritableDirectory(dataDir.path());
+        auto& store = eng::KeyValueStore::shared();
+        store.reload();
+        store.setBool("isTutorialFinished", true);
+        store.setBool("nameIsVirifyed", true);
+        text.install(true);
+        text.setPixelsPerUnit(float(WIDTH) / 984);
+        painter = std::make_unique<eng::FramePainter>(canvas.renderer, FORMAT);
+        eng::setTexturePreparer([this](eng::Texture& t) { painter->quads().prepare(t); });
+        if (LoadingScene* loader = LoadingScene::create()) {
+            for (int step = 1; step <= 6; ++step) {
+                loader->runStep(step);
+            }
+        }
+        scene = GameScene::create();
+        if (!scene) {
+            return false;
+        }
+        scene->retain();
+        director.runWithScene(scene);
+        return true;
+    }
+
+    ~PaintedGame() {
+        eng::setTexturePreparer({});
+        painter.reset();
+        eng::TouchDispatcher::shared().reset();
+        eng::Director::shared().reset();
+        if (scene) {
+            scene->release();
+        }
+        eng::FileUtils::shared().setWritableDirectory("");
+        eng::KeyValueStore::shared().reload();
+    }
+
+    static eng::AffineTransform worldToPixel() {
+        return eng::worldToPicture(eng::Director::shared().view().visibleSize(), WIDTH, HEIGHT);
+    }
+
+    // Brings the canvas up to the frame's draw list; false when nothing changed.
+    bool paint() {
+        constexpr SDL_Rect whole{0, 0, WIDTH, HEIGHT};
+        const bool painted =
+            painter->paint(eng::Director::shared().drawList(), worldToPixel(), whole);
+        SDL_RenderFlush(canvas.renderer);
+        return painted;
+    }
+
+    void setBoard(const char* const rows[8]) {
+        scene->clearBoard();
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                if (rows[r][c] != '0') {
+                    scene->placeRestoredCell(rows[r][c] - '0', r, c);
+                }
+            }
+        }
+    }
+
+    // Where the finger goes for slot 0's lifted piece to have its anchor over cell (row, col).
+    eng::Vec2 fingerOver(int row, int column) const {
+        return scene->mapCenters[row][column] - eng::Vec2(0, GameScene::LIFT_HEIGHT);
+    }
+
+    // A board cell where slot 0's piece completes `lines` lines; row -1 when there is none.
+    std::pair<int, int> placeCompleting(int lines) const {
+        Block* piece = scene->preBlocks[0];
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                const eng::Vec2 centre = scene->mapCenters[r][c];
+                if (piece && scene->canDropBlock(piece, centre) &&
+                    scene->checkCanEliminateBlock(piece, centre) == lines) {
+                    return {r, c};
+                }
+            }
+        }
+        return {-1, -1};
+    }
+
+    eng::testing::TempDirectory dataDir;
+    Canvas canvas;
+    eng::TtfText text;
+    GameScene* scene = nullptr;
+    std::unique_ptr<eng::FramePainter> painter;
+};
+
+}  // namespace painting
