@@ -5,9 +5,11 @@
 #include <rapidjson/writer.h>
 
 #include <array>
-#include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace eng::recording {
@@ -58,9 +60,17 @@ std::string floatText(float value) {
 }
 
 bool parseFloat(std::string_view text, float& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(value);
+    // strtof rather than from_chars, which the browser build's library lacks for floats; a
+    // leading space or sign word would pass strtof, so the text must start like a number.
+    if (text.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '.')) {
+        return false;
+    }
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(copy.c_str(), &end);
+    return errno == 0 && end == copy.c_str() + copy.size() && std::isfinite(value);
 }
 
 std::string quoted(std::string_view text) {

@@ -1,7 +1,6 @@
 #include "engine/session/session_recorder.h"
 
-#include <bit>
-#include <cstdint>
+#include <cstring>
 
 #include "engine/session/recording_lines.h"
 
@@ -76,8 +75,7 @@ std::string SessionRecorder::runLine() const {
 
 void SessionRecorder::onFrame(float dt) {
     // Compared bit for bit: a replay must give the very same float.
-    if (pending_.empty() && runLength_ > 0 &&
-        std::bit_cast<std::uint32_t>(dt) == std::bit_cast<std::uint32_t>(runTime_)) {
+    if (pending_.empty() && runLength_ > 0 && std::memcmp(&dt, &runTime_, sizeof dt) == 0) {
         ++runLength_;
         output_.write("", runLine());
         return;
