@@ -1,14 +1,19 @@
 // tavolin: the game in a desktop window, the mouse as the finger.
-//   tavolin [--data-dir DIR] [--demo]
+//   tavolin [--data-dir DIR] [--record FILE] [--demo]
 // --demo opens the backend's demonstration scene instead of the game (the window tests use it).
+// --record writes the session to FILE as it is played, for tavolin-headless --replay.
 // The writable directory defaults to $TAVOLIN_DATA_DIR, then the per-user data directory; the
 // resources to $TAVOLIN_RESOURCES, then the source tree's resources/.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "apps/desktop/demo_scene.h"
+#include "apps/headless/game_screen_driver.h"
+#include "apps/headless/state_dump.h"
 #include "engine/backend/curl/curl_transport.h"
 #include "engine/backend/desktop/desktop_host.h"
 #include "engine/backend/sdl/desktop_app.h"
@@ -16,9 +21,13 @@
 #include "engine/files/file_utils.h"
 #include "engine/host/host_call_routine.h"
 #include "engine/net/http_client.h"
+#include "engine/scene/director.h"
+#include "engine/session/recording_file.h"
+#include "engine/session/session_recorder.h"
 #include "platform/net_log_tool.h"
 #include "shell/game_app.h"
 #include "shell/open_address.h"
+#include "shell/session_start.h"
 
 namespace {
 
@@ -37,17 +46,29 @@ class GameLifecycle final : public eng::DesktopLifecycle {
 
 int main(int argc, char** argv) {
     std::string dataDir;
+    std::string recordPath;
     bool demo = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--data-dir" && i + 1 < argc) {
             dataDir = argv[++i];
+        } else if (arg == "--record" && i + 1 < argc) {
+            recordPath = argv[++i];
         } else if (arg == "--demo") {
             demo = true;
         } else {
             std::fprintf(stderr,
-                         "tavolin: unknown option %s\nusage: tavolin [--data-dir DIR] [--demo]\n",
+                         "tavolin: unknown option %s\nusage: tavolin [--data-dir DIR] "
+                         "[--record FILE] [--demo]\n",
                          arg.c_str());
+            return 2;
+        }
+    }
+    std::optional<eng::RecordingFile> recording;
+    if (!recordPath.empty()) {
+        recording.emplace(recordPath);
+        if (!recording->isOpen()) {
+            std::fprintf(stderr, "tavolin: cannot write the recording %s\n", recordPath.c_str());
             return 2;
         }
     }
@@ -79,8 +100,22 @@ int main(int argc, char** argv) {
         // silent one once the window's mixer has gone.
         GameApp game;
         GameLifecycle lifecycle(game);
+        // Describes the game for the recording's final state, as the runner's dump does.
+        runner::GameScreenDriver described;
+        std::unique_ptr<eng::SessionRecorder> recorder;
         status = eng::runDesktopApp(
-            eng::DesktopSettings(), [&] { return game.applicationDidFinishLaunching(); },
+            eng::DesktopSettings(),
+            [&] {
+                // Once the window has given the view its size, which the start block holds.
+                if (recording) {
+                    recorder = std::make_unique<eng::SessionRecorder>(
+                        takeSessionStart(eng::projectVersion(), "desktop"), *recording, [&] {
+                            return runner::stateDump(eng::Director::shared().totalTime(), described,
+                                                     {});
+                        });
+                }
+                return game.applicationDidFinishLaunching();
+            },
             &lifecycle);
     }
 

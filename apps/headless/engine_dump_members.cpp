@@ -2,7 +2,6 @@
 
 #include <variant>
 
-#include "engine/net/http_client.h"
 #include "engine/store/key_value_store.h"
 
 namespace runner {
@@ -19,7 +18,8 @@ void writeStrings(JsonWriter& out, const std::vector<std::string>& items) {
 }  // namespace
 
 void writeEngineMembers(JsonWriter& out, const std::vector<std::string>& log,
-                        const std::vector<std::string>& sounds) {
+                        const std::vector<std::string>& sounds,
+                        const std::vector<std::string>& requests) {
     out.Key("store");
     out.StartObject();
     for (const auto& [key, value] : eng::KeyValueStore::shared().entries()) {
@@ -36,7 +36,7 @@ void writeEngineMembers(JsonWriter& out, const std::vector<std::string>& log,
     out.Key("sounds");
     writeStrings(out, sounds);
     out.Key("requests");
-    writeStrings(out, eng::HttpClient::shared().takeSentUrls());
+    writeStrings(out, requests);
 }
 
 }  // namespace runner

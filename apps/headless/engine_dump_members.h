@@ -1,6 +1,6 @@
 // The dump's last members, which come from the engine rather than the game: "store", then the
-// "log" lines, "sounds" and "requests" since the previous dump. The runner and the browser page
-// write them alike.
+// "log" lines, "sounds" and "requests" since the previous dump, as the caller collected them.
+// The runner and the browser page write them alike.
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@ namespace runner {
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
 void writeEngineMembers(JsonWriter& out, const std::vector<std::string>& log,
-                        const std::vector<std::string>& sounds);
+                        const std::vector<std::string>& sounds,
+                        const std::vector<std::string>& requests);
 
 }  // namespace runner

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"
 #include "engine/host/host_call_routine.h"
+#include "engine/input/input_feed.h"
 #include "engine/scene/director.h"
 #include "pieces/block.h"
 #include "pieces/shape_table.h"
@@ -20,7 +21,7 @@ namespace runner {
 namespace {
 
 // The runner's window: the design itself, unless a run asks for another.
-constexpr eng::Size FRAME_SIZE{984, 1688};
+constexpr eng::Size DESIGN_FRAME_SIZE{984, 1688};
 constexpr const char* SEARCH_PATHS[] = {"res", "res/csb", "res/csb/widget"};
 // The loading steps that fill the caches; step 8 would make the game screen.
 constexpr int LAST_RESOURCE_STEP = 6;
@@ -65,6 +66,9 @@ void writePopup(JsonWriter& out, const char* member, const eng::Node* popup) {
 GameScreenDriver::GameScreenDriver() : host_(eng::DesktopHostSettings{}) {}
 
 GameScreenDriver::~GameScreenDriver() {
+    if (app_) {
+        eng::InputFeed::shared().setWindowHandler(nullptr);
+    }
     eng::setHostCallRoutine(nullptr);
 }
 
@@ -76,9 +80,18 @@ bool GameScreenDriver::start(const RunnerOptions& options) {
     NetLogTool::setWallClock(secondsSinceEpoch);
 
     eng::Director& director = eng::Director::shared();
-    director.view().setFrameSize(FRAME_SIZE);
+    const eng::Size frameSize = options.frameSize.value_or(DESIGN_FRAME_SIZE);
+    director.view().setFrameSize(frameSize);
     if (options.start == StartMode::LOADING) {
         app_ = std::make_unique<GameApp>();
+        // A replay's background and foreground reach the app as a window's would.
+        eng::InputFeed::shared().setWindowHandler([this](eng::WindowEvent event) {
+            if (event == eng::WINDOW_EVENT_BACKGROUND) {
+                app_->applicationDidEnterBackground();
+            } else if (event == eng::WINDOW_EVENT_FOREGROUND) {
+                app_->applicationWillEnterForeground();
+            }
+        });
         return app_->applicationDidFinishLaunching();
     }
 
@@ -86,7 +99,7 @@ bool GameScreenDriver::start(const RunnerOptions& options) {
     director.setAnimationInterval(GameApp::FRAME_INTERVAL);
     const eng::Size design = GameApp::DESIGN_RESOLUTION;
     const bool taller =
-        double(FRAME_SIZE.height) * design.width > double(FRAME_SIZE.width) * design.height;
+        double(frameSize.height) * design.width > double(frameSize.width) * design.height;
     director.view().setDesignResolution(
         design, taller ? eng::RESOLUTION_POLICY_FIXED_WIDTH : eng::RESOLUTION_POLICY_FIXED_HEIGHT);
     for (const char* path : SEARCH_PATHS) {
@@ -277,8 +290,11 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
     out.Key("popups");
     out.StartObject();
     out.Key("consent");
-    auto* loading = dynamic_cast<LoadingScene*>(eng::Director::shared().runningScene());
-    if (app_ && game) {
+    const eng::Director& director = eng::Director::shared();
+    auto* loading = dynamic_cast<LoadingScene*>(director.runningScene());
+    // The game screen goes on top of the loading scene, which stays beneath it; one that runs
+    // alone never had a consent to give.
+    if (game && director.sceneStackSize() > 1) {
         out.Bool(false);
     } else if (loading && loading->consentPopup) {
         out.Bool(loading->consentPopup->isVisible());

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "apps/headless/engine_dump_members.h"
+#include "apps/headless/state_dump.h"
 #include "engine/backend/curl/curl_transport.h"
 #include "engine/backend/headless/recording_audio_player.h"
 #include "engine/backend/software/software_renderer.h"
@@ -49,7 +49,8 @@ std::filesystem::path temporaryParent() {
 }  // namespace
 
 struct HeadlessRunner::Backends {
-    eng::RecordingAudioPlayer audio;
+    // The runner keeps the sounds since the last dump itself, within bounds.
+    eng::RecordingAudioPlayer audio{false};
     eng::CurlTransport http;
     // Draws labels for shots; measuring keeps the headless estimate, so layouts stay as tested.
     std::optional<eng::TtfText> text;
@@ -58,7 +59,8 @@ struct HeadlessRunner::Backends {
 HeadlessRunner::HeadlessRunner(RunnerOptions options, std::unique_ptr<GameDriver> game,
                                std::ostream& out)
     : options_(std::move(options)), game_(std::move(game)), out_(out) {
-    logSink_ = eng::addLogSink([this](std::string_view line) { logSinceDump_.emplace_back(line); });
+    logSink_ =
+        eng::addLogSink([this](std::string_view line) { logSinceDump_.add(std::string(line)); });
 }
 
 HeadlessRunner::~HeadlessRunner() {
@@ -78,6 +80,15 @@ HeadlessRunner::~HeadlessRunner() {
 }
 
 bool HeadlessRunner::start(std::string& error, bool drawsText) {
+    if (!launch(error, drawsText)) {
+        return false;
+    }
+    // The first frame enters the first scene, as a window's first frame would.
+    advance(1);
+    return true;
+}
+
+bool HeadlessRunner::launch(std::string& error, bool drawsText) {
     // Absolute, so that the game's files are found whatever the search paths hold.
     std::string dataDir =
         options_.dataDir.empty() ? "" : std::filesystem::absolute(options_.dataDir).string();
@@ -95,6 +106,12 @@ bool HeadlessRunner::start(std::string& error, bool drawsText) {
     files.setFlushesToDisk(temporaryDataDir_.empty());
     const char* resources = std::getenv("TAVOLIN_RESOURCES");
     files.setResourceRoot(resources && *resources ? resources : TAVOLIN_RESOURCE_DIR);
+    for (const auto& [name, content] : options_.dataFiles) {
+        if (!files.writeFileAtomically(files.writableDirectory() + name, content)) {
+            error = "cannot write " + name + " into the data directory";
+            return false;
+        }
+    }
 
     auto& store = eng::KeyValueStore::shared();
     store.reload();
@@ -125,17 +142,49 @@ bool HeadlessRunner::start(std::string& error, bool drawsText) {
         const eng::View& view = eng::Director::shared().view();
         backends_->text->setPixelsPerUnit(view.frameSize().width / view.visibleSize().width);
     }
-    // The first frame enters the first scene, as a window's first frame would.
-    advance(1);
     return true;
 }
 
 void HeadlessRunner::advance(int frames) {
     for (int i = 0; i < frames && !halted(); ++i) {
-        eng::Director::shared().frame(FRAME_TIME);
-        clock_ += FRAME_TIME;
-        eventDone();
+        frame(FRAME_TIME);
     }
+}
+
+void HeadlessRunner::frame(float dt) {
+    if (halted()) {
+        return;
+    }
+    eng::Director::shared().frame(dt);
+    clock_ += dt;
+    eventDone();
+}
+
+void HeadlessRunner::feed(const eng::RecordedInput& input) {
+    if (halted()) {
+        return;
+    }
+    eng::InputFeed& feed = eng::InputFeed::shared();
+    switch (input.kind) {
+        case eng::RecordedInput::TOUCH:
+            feed.touch(input.phase, input.id, input.world);
+            fingerDown_ = input.phase == eng::TOUCH_PHASE_BEGAN ||
+                          (fingerDown_ && input.phase == eng::TOUCH_PHASE_MOVED);
+            break;
+        case eng::RecordedInput::TEXT:
+            feed.insertText(input.text);
+            break;
+        case eng::RecordedInput::BACKSPACE:
+            feed.deleteBackward();
+            break;
+        case eng::RecordedInput::KEY:
+            feed.keyPressed(input.key);
+            break;
+        case eng::RecordedInput::WINDOW:
+            feed.window(input.window);
+            break;
+    }
+    eventDone();
 }
 
 void HeadlessRunner::touch(TouchPhase phase, eng::Vec2 point) {
@@ -168,6 +217,9 @@ void HeadlessRunner::eventDone() {
         return;
     }
     ++lineEvents_;
+    // Taken after every event, so that neither the player nor the client holds an unbounded list.
+    soundsSinceDump_.add(backends_->audio.takePlayed());
+    requestsSinceDump_.add(eng::HttpClient::shared().takeSentUrls());
     if (invariants_) {
         broken_ = invariants_->check(!fingerDown_);
     }
@@ -295,28 +347,15 @@ bool HeadlessRunner::type(const std::string& name, const std::string& text, std:
     return true;
 }
 
-void HeadlessRunner::dump() {
-    rapidjson::StringBuffer buffer;
-    JsonWriter out(buffer);
-    out.StartObject();
-    out.Key("time");
-    // Rounded to the frame so that repeated runs print the same text.
-    out.Double(std::round(clock_ * 1e6) / 1e6);
-    out.Key("scene");
-    std::string scene = game_->sceneName();
-    if (scene.empty()) {
-        out.Null();
-    } else {
-        out.String(scene.c_str());
-    }
-    game_->writeGameMembers(out);
+std::string HeadlessRunner::dump() {
+    soundsSinceDump_.add(backends_->audio.takePlayed());
+    requestsSinceDump_.add(eng::HttpClient::shared().takeSentUrls());
     // The lines logged while the dump is built belong to the next one.
-    std::vector<std::string> log;
-    log.swap(logSinceDump_);
-    writeEngineMembers(out, log, backends_->audio.takePlayed());
-    out.EndObject();
-    out_ << buffer.GetString() << '\n';
+    SinceDump since{logSinceDump_.take(), soundsSinceDump_.take(), requestsSinceDump_.take()};
+    std::string text = stateDump(clock_, *game_, since);
+    out_ << text << '\n';
     out_.flush();
+    return text;
 }
 
 }  // namespace runner

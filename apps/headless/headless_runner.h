@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "apps/headless/bounded_lines.h"
 #include "apps/headless/game_driver.h"
 #include "apps/headless/invariant_check.h"
 #include "apps/headless/runner_controls.h"
 #include "apps/headless/runner_options.h"
 #include "apps/headless/script.h"
+#include "engine/session/recording_reader.h"
 
 namespace runner {
 
@@ -24,9 +26,12 @@ class HeadlessRunner final : public RunnerControls {
     HeadlessRunner(const HeadlessRunner&) = delete;
     HeadlessRunner& operator=(const HeadlessRunner&) = delete;
 
-    // Prepares the engine (directories, store, backends), then starts the game. With
-    // `drawsText`, text labels are drawn too, for shots (they cost time otherwise).
+    // Prepares the engine (directories, store, backends), then starts the game and runs its
+    // first frame. With `drawsText`, text labels are drawn too, for shots (they cost time
+    // otherwise).
     bool start(std::string& error, bool drawsText = false);
+    // The same without the first frame: a replay runs the frames its recording holds.
+    bool launch(std::string& error, bool drawsText = false);
     // Runs every command; stops at the first that fails or breaks an invariant, with `error`
     // naming its line.
     bool run(const std::vector<Command>& commands, std::string& error);
@@ -34,11 +39,20 @@ class HeadlessRunner final : public RunnerControls {
     void checkInvariantsWith(InvariantCheck* check) { invariants_ = check; }
 
     static constexpr float FRAME_TIME = 1.0f / 60;
+    // The most lines of each kind (log, sounds, requests) kept between two dumps.
+    static constexpr std::size_t KEPT_SINCE_DUMP = 10000;
     void advance(int frames) override;
+    // One frame of `dt` seconds, as a recording gives it.
+    void frame(float dt);
+    // A recorded input, through the input feed as the platform gave it.
+    void feed(const eng::RecordedInput& input);
+    // Prints the dump and returns it.
+    std::string dump();
     void touch(TouchPhase phase, eng::Vec2 point) override;
     void eventDone() override;
     bool runCommand(const Command& command, std::string& error) override;
     bool halted() const override { return broken_.has_value(); }
+    const std::optional<BrokenInvariant>& broken() const { return broken_; }
     double clock() const { return clock_; }
 
   private:
@@ -46,7 +60,6 @@ class HeadlessRunner final : public RunnerControls {
 
     bool tap(const std::string& name, std::string& error);
     bool type(const std::string& name, const std::string& text, std::string& error);
-    void dump();
     bool shot(const std::string& file, std::string& error);
 
     RunnerOptions options_;
@@ -54,7 +67,9 @@ class HeadlessRunner final : public RunnerControls {
     std::ostream& out_;
     std::unique_ptr<Backends> backends_;
     std::string temporaryDataDir_;
-    std::vector<std::string> logSinceDump_;
+    BoundedLines logSinceDump_{KEPT_SINCE_DUMP};
+    BoundedLines soundsSinceDump_{KEPT_SINCE_DUMP};
+    BoundedLines requestsSinceDump_{KEPT_SINCE_DUMP};
     int logSink_ = 0;
     double clock_ = 0;
     InvariantCheck* invariants_ = nullptr;

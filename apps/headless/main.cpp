@@ -8,6 +8,7 @@
 
 #include "apps/headless/autoplay_driver.h"
 #include "apps/headless/headless_runner.h"
+#include "apps/headless/replay.h"
 #include "apps/headless/runner_options.h"
 #include "apps/headless/script.h"
 #include "apps/headless/soak_invariants.h"
@@ -16,12 +17,17 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     runner::OptionsResult parsed = runner::parseRunnerOptions(args);
     if (!parsed.ok) {
-        std::cerr << "tavolin-headless: " << parsed.error << "\n"
-                  << "usage: tavolin-headless [--data-dir DIR] [--seed N] [--start loading|game]"
-                     " [--set KEY=VALUE]... [--stats-base URL] [--check-invariants] [SCRIPT]\n";
+        std::cerr
+            << "tavolin-headless: " << parsed.error << "\n"
+            << "usage: tavolin-headless [--data-dir DIR] [--seed N] [--start loading|game]"
+               " [--set KEY=VALUE]... [--stats-base URL] [--check-invariants] [SCRIPT]\n"
+               "       tavolin-headless [--data-dir DIR] [--check-invariants] --replay FILE\n";
         return 2;
     }
     const runner::RunnerOptions& options = parsed.options;
+    if (!options.replayPath.empty()) {
+        return runner::runReplay(options, std::cout, std::cerr);
+    }
 
     runner::ScriptResult script;
     if (options.scriptPath.empty() || options.scriptPath == "-") {

@@ -48,13 +48,15 @@ OptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
             return i + 1 < args.size() ? &args[++i] : nullptr;
         };
         if (arg == "--data-dir" || arg == "--seed" || arg == "--start" || arg == "--set" ||
-            arg == "--stats-base") {
+            arg == "--stats-base" || arg == "--replay") {
             const std::string* value = needValue();
             if (!value) {
                 return fail(arg + " needs a value");
             }
             if (arg == "--data-dir") {
                 options.dataDir = *value;
+            } else if (arg == "--replay") {
+                options.replayPath = *value;
             } else if (arg == "--seed") {
                 std::uint32_t seed = 0;
                 if (!parseInteger(*value, seed)) {
@@ -88,6 +90,18 @@ OptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
         } else {
             options.scriptPath = arg;
             haveScript = true;
+        }
+    }
+    // A recording holds its own seed, start and store, and its own input.
+    if (!options.replayPath.empty()) {
+        if (options.seed || !options.settings.empty() || options.start != StartMode::LOADING) {
+            return fail(
+                "--replay takes the seed, the start and the store from the recording: "
+                "--seed, --start and --set cannot go with it");
+        }
+        if (haveScript) {
+            return fail("--replay plays the recording, not also the script '" + options.scriptPath +
+                        "'");
         }
     }
     result.ok = true;

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/geometry.h"
+
 namespace runner {
 
 enum class StartMode { LOADING, GAME };
@@ -25,6 +27,12 @@ struct RunnerOptions {
     std::optional<std::string> statsBase;
     // Check the game's invariants after every event, and stop at the first that breaks.
     bool checkInvariants = false;
+    // A recorded session to play instead of a script; it brings its own start.
+    std::string replayPath;
+    // What a replay takes from its recording: the view's frame size (else the design's) and the
+    // data directory's files, written there before the store loads.
+    std::optional<eng::Size> frameSize;
+    std::vector<std::pair<std::string, std::string>> dataFiles;
 };
 
 struct OptionsResult {

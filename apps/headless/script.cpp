@@ -53,6 +53,16 @@ std::string restAfterWords(const std::string& line, int skip) {
     return rest;
 }
 
+// What `type NAME TEXT` types: everything after the one space that follows NAME, exactly as
+// written, since spaces count in a text field (the name check counts bytes).
+std::string typedText(const std::string& line) {
+    std::size_t pos = line.find_first_not_of(" \t");
+    for (int word = 0; word < 2 && pos != std::string::npos; ++word) {
+        pos = line.find_first_of(" \t", line.find_first_not_of(" \t", pos));
+    }
+    return pos == std::string::npos ? "" : line.substr(pos + 1);
+}
+
 const std::map<std::string, CommandKind>& commandNames() {
     static const std::map<std::string, CommandKind> names = {
         {"wait", CommandKind::WAIT},     {"down", CommandKind::DOWN},
@@ -108,7 +118,7 @@ std::string readArguments(Command& command, const std::vector<std::string>& word
                 return "usage: type NAME TEXT";
             }
             command.name = words[1];
-            command.text = restAfterWords(command.line, 2);
+            command.text = typedText(command.line);
             return "";
         case CommandKind::DRAG:
             if (!(problem = wantCount(3, 4, "drag SLOT ROW COL [hold]")).empty()) {

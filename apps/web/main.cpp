@@ -1,20 +1,24 @@
 // The game in the browser: the wasm program's entry. It installs the host (the same C++ host as
 // the desktop build, with the browser's services) and hands the web driver the game's start-up;
 // the browser then runs the frames after main() has returned. "index.html?demo" opens the
-// backend's demonstration scene instead of the game (the backend's browser tests use it).
+// backend's demonstration scene instead of the game (the backend's browser tests use it);
+// "index.html?record" records the session for tavolin-headless --replay.
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "apps/headless/game_screen_driver.h"
+#include "apps/headless/state_dump.h"
 #include "apps/web/demo_scene.h"
 #include "apps/web/page_dump.h"
+#include "apps/web/page_recording.h"
 #include "engine/backend/desktop/desktop_host.h"
 #include "engine/backend/web/page_query.h"
 #include "engine/backend/web/web_app.h"
 #include "engine/backend/web/web_host_services.h"
 #include "engine/host/host_call_routine.h"
+#include "engine/scene/director.h"
 #include "platform/net_log_tool.h"
 #include "shell/game_app.h"
 #include "shell/open_address.h"
@@ -84,7 +88,14 @@ int main() {
                         [](web::JsonWriter& out) { described->writeGameMembers(out); }});
     eng::runWebApp(
         settingsFor(GameApp::SURFACE_ATTRIBUTES),
-        [] { return game->applicationDidFinishLaunching(); },
+        [] {
+            if (eng::pageQueryHas("record")) {
+                web::startPageRecording([] {
+                    return runner::stateDump(eng::Director::shared().totalTime(), *described, {});
+                });
+            }
+            return game->applicationDidFinishLaunching();
+        },
         [](std::vector<std::string> sounds) { return dump->make(sounds); }, lifecycle);
     return 0;
 }

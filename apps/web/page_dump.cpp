@@ -4,6 +4,7 @@
 
 #include "apps/headless/engine_dump_members.h"
 #include "engine/core/log.h"
+#include "engine/net/http_client.h"
 #include "engine/scene/director.h"
 
 namespace web {
@@ -50,7 +51,7 @@ std::string PageDump::make(std::vector<std::string> soundsPlayed) {
     // The lines logged while the dump is built belong to the next one.
     std::vector<std::string> log;
     log.swap(logSinceDump_);
-    runner::writeEngineMembers(out, log, soundsPlayed);
+    runner::writeEngineMembers(out, log, soundsPlayed, eng::HttpClient::shared().takeSentUrls());
     out.EndObject();
     return buffer.GetString();
 }

@@ -52,4 +52,13 @@ bool InputFeed::keyPressed(Key key) {
     return keyHandler_ && keyHandler_(key);
 }
 
+void InputFeed::window(WindowEvent event) {
+    if (observer_) {
+        observer_->onWindow(event);
+    }
+    if (windowHandler_) {
+        windowHandler_(event);
+    }
+}
+
 }  // namespace eng

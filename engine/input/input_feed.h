@@ -1,4 +1,5 @@
-// The one door through which a platform's input reaches the game: touches, typed text, and keys.
+// The one door through which a platform's input reaches the game: touches, typed text, keys, and
+// the window's comings and goings (background, foreground, focus).
 // Backends call it instead of the dispatchers, so that an observer (a session recorder) sees
 // exactly what the game was given, and a replay can give the same again through the same door.
 // What the game makes of the input afterwards (a key that moves a piece with a synthetic touch)
@@ -15,6 +16,15 @@ namespace eng {
 
 enum TouchPhase { TOUCH_PHASE_BEGAN, TOUCH_PHASE_MOVED, TOUCH_PHASE_ENDED, TOUCH_PHASE_CANCELLED };
 
+// The app sent to the background (a minimised window, a hidden tab) and back; the window's
+// keyboard focus lost and gained.
+enum WindowEvent {
+    WINDOW_EVENT_BACKGROUND,
+    WINDOW_EVENT_FOREGROUND,
+    WINDOW_EVENT_FOCUS_LOST,
+    WINDOW_EVENT_FOCUS_GAINED
+};
+
 // Told of every input before the game handles it.
 class InputObserver {
   public:
@@ -23,12 +33,14 @@ class InputObserver {
     virtual void onText(std::string_view utf8) = 0;
     virtual void onBackspace() = 0;
     virtual void onKey(Key key) = 0;
+    virtual void onWindow(WindowEvent event) = 0;
 };
 
 class InputFeed {
   public:
     // Takes a key; false when nothing used it.
     using KeyHandler = std::function<bool(Key)>;
+    using WindowHandler = std::function<void(WindowEvent)>;
 
     static InputFeed& shared();
     InputFeed(const InputFeed&) = delete;
@@ -41,16 +53,20 @@ class InputFeed {
     void deleteBackward();
     // To the key handler; false when there is none or it did not use the key.
     bool keyPressed(Key key);
+    // To the window handler: the app's lifecycle handlers for background and foreground.
+    void window(WindowEvent event);
 
     // Null removes it. Not owned.
     void setObserver(InputObserver* observer) { observer_ = observer; }
     void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
+    void setWindowHandler(WindowHandler handler) { windowHandler_ = std::move(handler); }
 
   private:
     InputFeed() = default;
 
     InputObserver* observer_ = nullptr;
     KeyHandler keyHandler_;
+    WindowHandler windowHandler_;
 };
 
 }  // namespace eng

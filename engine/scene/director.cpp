@@ -95,11 +95,17 @@ void Director::takeOffAllScenes() {
 }
 
 void Director::end() {
+    if (frameObserver_) {
+        frameObserver_->onEnd();
+    }
     ended_ = true;
     takeOffAllScenes();
 }
 
 void Director::frame(float dt) {
+    if (frameObserver_) {
+        frameObserver_->onFrame(dt);
+    }
     if (!std::isfinite(dt) || dt < 0) {
         logf("director: frame time %g taken as 0", double(dt));
         dt = 0;

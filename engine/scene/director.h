@@ -13,6 +13,16 @@
 
 namespace eng {
 
+// Told of the frames a driver runs and of the end (a session recorder).
+class FrameObserver {
+  public:
+    virtual ~FrameObserver() = default;
+    // Before the frame runs, with the time the driver gave it.
+    virtual void onFrame(float dt) = 0;
+    // When end() is called, while the scenes are still on the stack.
+    virtual void onEnd() = 0;
+};
+
 class Director {
   public:
     static constexpr float DEFAULT_ANIMATION_INTERVAL = 1.0f / 60;
@@ -60,6 +70,8 @@ class Director {
     // The sum of the animated frames' dt, and their count.
     double totalTime() const { return totalTime_; }
     std::uint64_t frameCount() const { return frameCount_; }
+    // Null removes it. Not owned.
+    void setFrameObserver(FrameObserver* observer) { frameObserver_ = observer; }
 
     // Back to a fresh start for tests: scenes ended and dropped, callbacks and actions cleared,
     // the view and the settings at their defaults, the release pool drained.
@@ -81,6 +93,7 @@ class Director {
     Scene* running_ = nullptr;
     bool ended_ = false;
     bool animating_ = true;
+    FrameObserver* frameObserver_ = nullptr;
     double totalTime_ = 0;
     std::uint64_t frameCount_ = 0;
 };

@@ -6,7 +6,9 @@ namespace eng {
 
 int RecordingAudioPlayer::startEffect(const AudioEffect& effect) {
     int id = nextId_++;
-    plays_.push_back({id, effect});
+    if (keepsHistory_) {
+        plays_.push_back({id, effect});
+    }
     notTaken_.push_back(effect.path);
     if (effect.loop) {
         loopsPlaying_.push_back(id);

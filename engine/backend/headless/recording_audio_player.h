@@ -18,6 +18,11 @@ class RecordingAudioPlayer final : public AudioPlayer {
         bool operator==(const Play&) const = default;
     };
 
+    RecordingAudioPlayer() = default;
+    // Without history, plays() stays empty: a long run keeps only what takePlayed() has not
+    // taken yet.
+    explicit RecordingAudioPlayer(bool keepsHistory) : keepsHistory_(keepsHistory) {}
+
     void stopEffect(int id) override;
     void pauseAll() override { paused_ = true; }
     void resumeAll() override { paused_ = false; }
@@ -42,6 +47,7 @@ class RecordingAudioPlayer final : public AudioPlayer {
     std::vector<std::string> notTaken_;
     std::vector<std::string> preloads_;
     std::vector<int> loopsPlaying_;
+    bool keepsHistory_ = true;
     bool paused_ = false;
     int nextId_ = 1;
 };

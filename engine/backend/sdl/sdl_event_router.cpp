@@ -17,10 +17,20 @@ SdlEventRouter::SdlEventRouter() {
     SDL_StopTextInput();
     TextInputRouter::shared().setKeyboardHook(
         [this](bool open, Rect worldRect) { setKeyboard(open, worldRect); });
+    // Background and foreground reach the lifecycle through the input feed, so that a recording
+    // holds them and a replay gives them again.
+    InputFeed::shared().setWindowHandler([this](WindowEvent event) {
+        if (event == WINDOW_EVENT_BACKGROUND) {
+            lifecycle_->onBackground();
+        } else if (event == WINDOW_EVENT_FOREGROUND) {
+            lifecycle_->onForeground();
+        }
+    });
 }
 
 SdlEventRouter::~SdlEventRouter() {
     TextInputRouter::shared().setKeyboardHook(nullptr);
+    InputFeed::shared().setWindowHandler(nullptr);
 }
 
 void SdlEventRouter::setLifecycle(DesktopLifecycle* lifecycle) {
@@ -119,6 +129,12 @@ void SdlEventRouter::handleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             repaint_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            InputFeed::shared().window(WINDOW_EVENT_FOCUS_GAINED);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            InputFeed::shared().window(WINDOW_EVENT_FOCUS_LOST);
             break;
         default:
             break;
@@ -232,7 +248,7 @@ void SdlEventRouter::enterBackground() {
         source_ = FINGER_SOURCE_NONE;
         InputFeed::shared().touch(TOUCH_PHASE_CANCELLED, FINGER, lastWorld_);
     }
-    lifecycle_->onBackground();
+    InputFeed::shared().window(WINDOW_EVENT_BACKGROUND);
 }
 
 void SdlEventRouter::enterForeground() {
@@ -240,7 +256,7 @@ void SdlEventRouter::enterForeground() {
         return;
     }
     inBackground_ = false;
-    lifecycle_->onForeground();
+    InputFeed::shared().window(WINDOW_EVENT_FOREGROUND);
 }
 
 void SdlEventRouter::setKeyboard(bool open, Rect worldRect) {

@@ -18,6 +18,7 @@
 #include "engine/backend/web/web_pointer_input.h"
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"
+#include "engine/input/input_feed.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/director.h"
 #include "engine/scene/node.h"
@@ -59,6 +60,7 @@ class WebApp {
     static EM_BOOL onAnimationFrame(double time, void* self);
     bool frame(double time);
     static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
+    static EM_BOOL onFocus(int type, const EmscriptenFocusEvent* event, void* self);
     static EM_BOOL onContextLost(int type, const void* reserved, void* self);
     static EM_BOOL onContextRestored(int type, const void* reserved, void* self);
     bool sameAsShown(const std::vector<DrawQuad>& quads) const;
@@ -139,7 +141,18 @@ void WebApp::open() {
     setAudioPlayer(&audio_);
     HttpClient::shared().setTransport(&http_);
     pointer_.install([this] { audio_.unlock(); });
+    // Hiding and showing reach the lifecycle through the input feed, so that a recording holds
+    // them and a replay gives them again.
+    InputFeed::shared().setWindowHandler([this](WindowEvent event) {
+        if (event == WINDOW_EVENT_BACKGROUND) {
+            lifecycle_->onBackground();
+        } else if (event == WINDOW_EVENT_FOREGROUND) {
+            lifecycle_->onForeground();
+        }
+    });
     emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onFocus);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onFocus);
     emscripten_set_webglcontextlost_callback(WebCanvas::SELECTOR, this, EM_FALSE, onContextLost);
     emscripten_set_webglcontextrestored_callback(WebCanvas::SELECTOR, this, EM_FALSE,
                                                  onContextRestored);
@@ -232,13 +245,17 @@ EM_BOOL WebApp::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, 
         return EM_FALSE;
     }
     app->hidden_ = hidden;
-    if (hidden) {
-        app->lifecycle_->onBackground();
-    } else {
+    if (!hidden) {
         // The time spent hidden is not a frame's step.
         app->lastFrameTime_ = 0;
-        app->lifecycle_->onForeground();
     }
+    InputFeed::shared().window(hidden ? WINDOW_EVENT_BACKGROUND : WINDOW_EVENT_FOREGROUND);
+    return EM_FALSE;
+}
+
+EM_BOOL WebApp::onFocus(int type, const EmscriptenFocusEvent*, void*) {
+    InputFeed::shared().window(type == EMSCRIPTEN_EVENT_FOCUS ? WINDOW_EVENT_FOCUS_GAINED
+                                                              : WINDOW_EVENT_FOCUS_LOST);
     return EM_FALSE;
 }
 

@@ -25,6 +25,15 @@ TEST(RunnerOptions, EveryOptionIsRead) {
     EXPECT_TRUE(o.checkInvariants);
 }
 
+TEST(RunnerOptions, AReplayMayGoWithADataDirectoryAndTheChecks) {
+    auto result =
+        parseRunnerOptions({"--data-dir", "d", "--check-invariants", "--replay", "a.recording"});
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.options.replayPath, "a.recording");
+    EXPECT_EQ(result.options.dataDir, "d");
+    EXPECT_TRUE(result.options.checkInvariants);
+}
+
 TEST(RunnerOptions, DefaultsAreTheRealStartUpFromStandardInput) {
     auto result = parseRunnerOptions({});
     ASSERT_TRUE(result.ok);
@@ -48,6 +57,12 @@ TEST(RunnerOptions, BadOptionsAreRefusedWithAReason) {
         {"--frobnicate"},
         {"a.script", "b.script"},
         {"--check-invariants=yes"},
+        {"--replay"},
+        // A recording brings its own start and input.
+        {"--replay", "a.recording", "--seed", "1"},
+        {"--start", "game", "--replay", "a.recording"},
+        {"--replay", "a.recording", "--set", "coin=3"},
+        {"--replay", "a.recording", "play.script"},
     };
     for (const auto& args : cases) {
         auto result = parseRunnerOptions(args);

@@ -18,7 +18,7 @@ TEST(Script, CommandsKeepTheirArgumentsAndLineNumbers) {
         "wait 0.5\n"
         "down 10 -20.5\n"
         "tap btn_pause\n"
-        "type name_input  张三 李\n"
+        "type name_input 张三 李\n"
         "drag 2 7 -1 hold\n"
         "tray 1 34 -1\n"
         "seed 7\n"
@@ -51,6 +51,22 @@ TEST(Script, CommandsKeepTheirArgumentsAndLineNumbers) {
     EXPECT_EQ(c[9].lineNumber, 12);
     EXPECT_EQ(c[10].kind, runner::CommandKind::KEY);
     EXPECT_EQ(c[10].key, eng::KEY_SHIFT_TAB);
+}
+
+TEST(Script, TypeKeepsTheTextAfterTheOneSeparatingSpaceExactly) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"type TextField_name 张三", "张三"},
+        {"type TextField_name  张三 ", " 张三 "},
+        {"type TextField_id 11010119900307001 ", "11010119900307001 "},
+        {"  type\tTextField_name\t a\tb", " a\tb"},
+        {"type TextField_name ", ""},
+        {"type TextField_name", ""},
+    };
+    for (const auto& [line, text] : cases) {
+        auto result = parse(line + "\n");
+        ASSERT_TRUE(result.ok) << line << ": " << result.error;
+        EXPECT_EQ(result.commands.at(0).text, text) << "'" << line << "'";
+    }
 }
 
 TEST(Script, BoardTakesTheNextEightLines) {

@@ -25,6 +25,9 @@ class JournalObserver : public InputObserver {
     }
     void onBackspace() override { journal_.push_back("seen backspace"); }
     void onKey(Key key) override { journal_.push_back("seen key " + std::string(keyName(key))); }
+    void onWindow(WindowEvent event) override {
+        journal_.push_back("seen window " + std::to_string(event));
+    }
 
   private:
     std::vector<std::string>& journal_;
@@ -51,6 +54,7 @@ class Feed : public ::testing::Test {
     void TearDown() override {
         InputFeed::shared().setObserver(nullptr);
         InputFeed::shared().setKeyHandler(nullptr);
+        InputFeed::shared().setWindowHandler(nullptr);
         TouchDispatcher::shared().reset();
         Director::shared().reset();
     }
@@ -90,6 +94,17 @@ TEST_F(Feed, TypingIsSeenEvenWithNoFieldFocused) {
     InputFeed::shared().insertText("12");
     InputFeed::shared().deleteBackward();
     EXPECT_EQ(journal, (std::vector<std::string>{"seen text 12", "seen backspace"}));
+}
+
+TEST_F(Feed, WindowEventsReachTheHandlerAfterTheObserver) {
+    InputFeed& feed = InputFeed::shared();
+    feed.window(WINDOW_EVENT_FOCUS_LOST);
+    feed.setWindowHandler(
+        [this](WindowEvent event) { journal.push_back("app window " + std::to_string(event)); });
+    feed.window(WINDOW_EVENT_BACKGROUND);
+    feed.window(WINDOW_EVENT_FOREGROUND);
+    EXPECT_EQ(journal, (std::vector<std::string>{"seen window 2", "seen window 0", "app window 0",
+                                                 "seen window 1", "app window 1"}));
 }
 
 TEST(KeyNames, EveryKeyNameReadsBackAsItsKey) {
