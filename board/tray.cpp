@@ -4,6 +4,7 @@
 
 #include "board/feedback.h"
 #include "board/game_scene.h"
+#include "board/piece_fit.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -150,9 +151,10 @@ bool GameScene::greyUnlessItFits(int slot) {
         landingPreviews[slot]->setVisible(false);
     }
     // Every cell centre is tried, without an early exit, as the grey state is defined.
+    const PieceFit fit(*this, *piece);
     for (int r = 0; r < boardSize; ++r) {
         for (int c = 0; c < boardSize; ++c) {
-            if (canDropBlock(piece, mapCenters[r][c])) {
+            if (fit.fitsAt(mapCenters[r][c])) {
                 piece->setGray(false);
             }
         }
@@ -180,10 +182,11 @@ void GameScene::showBlocksTip() {
         if (!piece) {
             continue;
         }
+        const PieceFit fit(*this, *piece);
         for (int r = 0; r < boardSize; ++r) {
             for (int c = 0; c < boardSize; ++c) {
                 const eng::Vec2 centre = mapCenters[r][c];
-                if (!canDropBlock(piece, centre)) {
+                if (!fit.fitsAt(centre)) {
                     continue;
                 }
                 // Strictly more: ties keep the lower slot, row and column.

@@ -5,6 +5,7 @@
 
 #include "apps/headless/script.h"
 #include "board/game_scene.h"
+#include "board/piece_fit.h"
 #include "engine/scene/director.h"
 #include "engine/scene/node.h"
 #include "pieces/block.h"
@@ -68,9 +69,10 @@ BotMove RoundBot::step() {
         if (!piece) {
             continue;
         }
+        const PieceFit fit(*game, *piece);
         for (int r = 0; r < game->boardSize; ++r) {
             for (int c = 0; c < game->boardSize; ++c) {
-                if (!game->canDropBlock(piece, game->mapCenters[r][c])) {
+                if (!fit.fitsAt(game->mapCenters[r][c])) {
                     continue;
                 }
                 if (!play("drag " + std::to_string(slot) + " " + std::to_string(r) + " " +
