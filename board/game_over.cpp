@@ -3,6 +3,7 @@
 // results two seconds later.
 #include "board/feedback.h"
 #include "board/game_scene.h"
+#include "board/piece_fit.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/random.h"
 #include "persistence/settings_keys.h"
@@ -49,9 +50,10 @@ void GameScene::checkGameOver() {
             }
             for (int turn = 0; turn < 4; ++turn) {
                 piece->rotate();
+                const PieceFit fit(*this, *piece);
                 for (int r = 0; r < boardSize; ++r) {
                     for (int c = 0; c < boardSize; ++c) {
-                        rotatedFits += canDropBlock(piece, mapCenters[r][c]) ? 1 : 0;
+                        rotatedFits += fit.fitsAt(mapCenters[r][c]) ? 1 : 0;
                     }
                 }
             }

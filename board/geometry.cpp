@@ -1,24 +1,9 @@
 // The board's geometry: where each cell lies on screen and which cell a screen point falls in.
 // Plain arithmetic on the board centre and the cell size; nothing here reads the node tree.
 #include <algorithm>
-#include <cmath>
 
+#include "board/cell_mapping.h"
 #include "board/game_scene.h"
-
-namespace {
-
-// Far beyond any board, yet well inside the range of an int: a point from anywhere maps to a
-// clearly outside cell instead of overflowing the conversion.
-constexpr float FARTHEST_CELL = 1.0e6f;
-
-int truncateToCell(float value) {
-    if (std::isnan(value)) {
-        return -1;
-    }
-    return int(std::clamp(value, -FARTHEST_CELL, FARTHEST_CELL));
-}
-
-}  // namespace
 
 void GameScene::computeBoardGeometry(eng::Vec2 center) {
     const float u = float(unitHeight);
@@ -34,16 +19,13 @@ void GameScene::computeBoardGeometry(eng::Vec2 center) {
     }
 }
 
+CellMapping CellMapping::of(const GameScene& scene) {
+    return {scene.mapRects[0][0].origin.x, scene.mapRects[0][0].origin.y + float(scene.unitHeight),
+            float(scene.unitHeight + scene.unitFrameWidth)};
+}
+
 MapPos GameScene::convertToMapPosition(eng::Vec2 position) const {
-    const float pitch = float(unitHeight + unitFrameWidth);
-    if (pitch <= 0) {
-        return {-1, -1};
-    }
-    const float left = mapRects[0][0].origin.x;
-    const float top = mapRects[0][0].origin.y + float(unitHeight);
-    // Truncation toward zero: up to one pitch left of or above the board still gives 0.
-    return {truncateToCell((position.x - left) / pitch),
-            truncateToCell((top - position.y) / pitch)};
+    return CellMapping::of(*this).cellAt(position);
 }
 
 eng::Rect GameScene::getBoardBounds() const {

@@ -1,6 +1,7 @@
 #include "board/hint_search.h"
 
 #include "board/game_scene.h"
+#include "board/piece_fit.h"
 
 std::optional<HintSpot> findHintSpot(GameScene& scene, int firstSlot, int lastSlot) {
     std::optional<HintSpot> best;
@@ -12,13 +13,15 @@ std::optional<HintSpot> findHintSpot(GameScene& scene, int firstSlot, int lastSl
         if (!piece) {
             continue;
         }
+        const PieceFit fit(scene, *piece);
         for (int r = 0; r < scene.boardSize; ++r) {
             for (int c = 0; c < scene.boardSize; ++c) {
                 const eng::Vec2 centre = scene.mapCenters[r][c];
-                if (!scene.canDropBlock(piece, centre)) {
+                if (!fit.fitsAt(centre)) {
                     continue;
                 }
                 const int lines = scene.checkCanEliminateBlock(piece, centre);
+                // Strictly more: ties keep the lower slot, row and column.
                 if (lines > (best ? best->lines : 0)) {
                     best = HintSpot{slot, scene.convertToMapPosition(centre), lines};
                 }

@@ -1,7 +1,7 @@
 // Whether a piece may go down with its anchor at a point, and putting it down: the piece's cells
 // become board cells in the grid at once, and fall into place on screen afterwards.
 #include "board/game_scene.h"
-#include "board/tutorial_steps.h"
+#include "board/piece_fit.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/log.h"
 #include "pieces/block.h"
@@ -21,49 +21,7 @@ int boardColumn(int anchorColumn, int matrixColumn) {
 }  // namespace
 
 bool GameScene::canDropBlock(Block* piece, const eng::Vec2& position) const {
-    if (!piece) {
-        return false;
-    }
-    const eng::Rect bounds = getBoardBounds();
-    const float left = bounds.minX(), bottom = bounds.minY();
-    const float right = bounds.maxX(), top = bounds.maxY();
-    // A cell's world position minus the piece's, from one transform for the whole piece.
-    const eng::AffineTransform toWorld = piece->nodeToWorldTransform();
-    const eng::Size size = piece->contentSize();
-    const eng::Vec2 anchorInNode(piece->anchorPoint().x * size.width,
-                                 piece->anchorPoint().y * size.height);
-    const eng::Vec2 pieceWorld = toWorld.apply(anchorInNode);
-    for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
-        for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
-            UBlock* cell = piece->getCell(pr, pc);
-            if (!cell) {
-                continue;
-            }
-            const eng::Vec2 p = position + (toWorld.apply(cell->position()) - pieceWorld);
-            // The board's edges count as outside.
-            if (p.y >= top || p.y <= bottom || p.x <= left || p.x >= right) {
-                return false;
-            }
-        }
-    }
-    const MapPos anchor = convertToMapPosition(position);
-    if (const TutorialStep* step = tutorialStepFor(gameState)) {
-        return anchor.row == step->targetRow && anchor.column == step->targetColumn;
-    }
-    for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
-        for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
-            UBlock* cell = piece->getCell(pr, pc);
-            if (!cell) {
-                continue;
-            }
-            const int r = boardRow(anchor.row, cell->row);
-            const int c = boardColumn(anchor.column, cell->column);
-            if (r < 0 || r >= boardSize || c < 0 || c >= boardSize || mapCells[r][c]) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return piece && PieceFit(*this, *piece).fitsAt(position);
 }
 
 void GameScene::dropBlock(Block* piece, const eng::Vec2& position) {

@@ -7,6 +7,7 @@
 #include "board/feedback.h"
 #include "board/game_scene.h"
 #include "board/hint_search.h"
+#include "board/piece_fit.h"
 #include "board/tray_companion.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/log.h"
@@ -139,9 +140,10 @@ bool GameScene::greyUnlessItFits(int slot) {
         landingPreviews[slot]->setVisible(false);
     }
     // Every cell centre is tried, without an early exit, as the grey state is defined.
+    const PieceFit fit(*this, *piece);
     for (int r = 0; r < boardSize; ++r) {
         for (int c = 0; c < boardSize; ++c) {
-            if (canDropBlock(piece, mapCenters[r][c])) {
+            if (fit.fitsAt(mapCenters[r][c])) {
                 piece->setGray(false);
             }
         }

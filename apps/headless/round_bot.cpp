@@ -5,6 +5,7 @@
 
 #include "apps/headless/script.h"
 #include "board/game_scene.h"
+#include "board/piece_fit.h"
 #include "engine/scene/director.h"
 #include "engine/scene/node.h"
 #include "pieces/block.h"
@@ -68,13 +69,18 @@ BotMove RoundBot::step() {
         if (!piece) {
             continue;
         }
+        const PieceFit fit(*game, *piece);
         for (int r = 0; r < game->boardSize; ++r) {
             for (int c = 0; c < game->boardSize; ++c) {
-                if (!game->canDropBlock(piece, game->mapCenters[r][c])) {
+                if (!fit.fitsAt(game->mapCenters[r][c])) {
                     continue;
                 }
-                if (!play("drag " + std::to_string(slot) + " " + std::to_string(r) + " " +
-                          std::to_string(c))) {
+                runner::Command drag;
+                drag.kind = runner::CommandKind::DRAG;
+                drag.slot = slot;
+                drag.row = r;
+                drag.column = c;
+                if (!play(drag)) {
                     return BotMove::WAITED;
                 }
                 // A popup in front of the board takes the touches and the piece stays put.
@@ -95,7 +101,11 @@ bool RoundBot::startNextRound() {
     if (game && game->gameState == STATE_PLAYING) {
         return true;
     }
-    play("tap btn_try_again");
+    // Tried every frame of the two seconds before the results: made in place, not parsed.
+    runner::Command tap;
+    tap.kind = runner::CommandKind::TAP;
+    tap.name = "btn_try_again";
+    play(tap);
     game = shownGame();
     return game && game->gameState == STATE_PLAYING;
 }
@@ -128,8 +138,16 @@ bool RoundBot::answerPopup() {
 bool RoundBot::play(const std::string& line) {
     std::istringstream text(line);
     const runner::ScriptResult script = runner::parseScript(text);
+    if (script.ok && script.commands.size() == 1) {
+        return play(script.commands[0]);
+    }
+    runner_.advance(1);
+    return false;
+}
+
+bool RoundBot::play(const runner::Command& command) {
     std::string error;
-    if (script.ok && script.commands.size() == 1 && runner_.runCommand(script.commands[0], error)) {
+    if (runner_.runCommand(command, error)) {
         return true;
     }
     runner_.advance(1);

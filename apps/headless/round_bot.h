@@ -47,6 +47,8 @@ class RoundBot {
     // Runs the command of this script line; when it cannot be carried out, waits a frame and
     // returns false.
     bool play(const std::string& line);
+    // The same for a command made in place, without a script line to parse.
+    bool play(const runner::Command& command);
 
     runner::RunnerControls& runner_;
 };

@@ -1,15 +1,18 @@
 // The two board sweeps that run over every cell centre for each tray piece (the fit test of the
-// game-over check and the line prediction of the idle hint) on a half-full mid-game board, and one
-// whole frame of that round while a piece is dragged over the board.
+// game-over check and the line prediction of the idle hint) on a half-full mid-game board, the
+// fit test asked on its own and a bare bitboard sweep to measure against, and one whole frame of
+// that round while a piece is dragged over the board.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "tests/engine/files/temp_directory.h"
 
 #include "board/game_scene.h"
+#include "board/piece_fit.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"
@@ -83,34 +86,107 @@ class BoardFixture {
     GameScene* scene = nullptr;
 };
 
-void BM_GameOverSweep(benchmark::State& state) {
+// The sum of `test(centre)` over every cell centre for each tray piece, each piece's test made
+// once by `prepare(piece)`; 192 tests an iteration.
+template <typename Prepare>
+void sweepEveryCentre(benchmark::State& state, Prepare prepare) {
     BoardFixture fixture;
     GameScene* scene = fixture.scene;
     for (auto _ : state) {
-        int fits = 0;
+        int sum = 0;
         for (Block* piece : scene->preBlocks) {
+            const auto test = prepare(scene, piece);
             for (int r = 0; r < 8; ++r) {
                 for (int c = 0; c < 8; ++c) {
-                    fits += scene->canDropBlock(piece, scene->mapCenters[r][c]) ? 1 : 0;
+                    sum += test(scene->mapCenters[r][c]);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 3 * 64);
+}
+
+// The grey test and the game-over test: each piece prepared once, then tried at all 64 centres.
+void BM_GameOverSweep(benchmark::State& state) {
+    sweepEveryCentre(state, [](GameScene* scene, Block* piece) {
+        return [fit = PieceFit(*scene, *piece)](eng::Vec2 at) { return fit.fitsAt(at) ? 1 : 0; };
+    });
+}
+BENCHMARK(BM_GameOverSweep);
+
+// The same 192 tests one canDropBlock call each, as a touch move asks it.
+void BM_FitTestEachOnItsOwn(benchmark::State& state) {
+    sweepEveryCentre(state, [](GameScene* scene, Block* piece) {
+        return [=](eng::Vec2 at) { return scene->canDropBlock(piece, at) ? 1 : 0; };
+    });
+}
+BENCHMARK(BM_FitTestEachOnItsOwn);
+
+// The floor the sweep is measured against: the same three pieces and board as 64-bit masks, each
+// piece shifted over every anchor where it stays on the board.
+void BM_BitboardSweep(benchmark::State& state) {
+    BoardFixture fixture;
+    GameScene* scene = fixture.scene;
+    std::uint64_t taken = 0;
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            taken |= scene->mapCells[r][c] ? std::uint64_t{1} << (r * 8 + c) : 0;
+        }
+    }
+    struct Mask {
+        std::uint64_t bits = 0;
+        int rows = 0, columns = 0;
+    };
+    std::array<Mask, GameScene::TRAY_SLOTS> masks;
+    for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
+        int top = Block::MATRIX_SIZE, left = Block::MATRIX_SIZE, bottom = -1, right = -1;
+        for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
+            for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
+                if (scene->preBlocks[slot]->getCell(pr, pc)) {
+                    top = std::min(top, pr), bottom = std::max(bottom, pr);
+                    left = std::min(left, pc), right = std::max(right, pc);
+                }
+            }
+        }
+        for (int pr = top; pr <= bottom; ++pr) {
+            for (int pc = left; pc <= right; ++pc) {
+                if (scene->preBlocks[slot]->getCell(pr, pc)) {
+                    masks[slot].bits |= std::uint64_t{1} << ((pr - top) * 8 + (pc - left));
+                }
+            }
+        }
+        masks[slot].rows = bottom - top + 1;
+        masks[slot].columns = right - left + 1;
+    }
+    for (auto _ : state) {
+        int fits = 0;
+        for (const Mask& mask : masks) {
+            for (int r = 0; r + mask.rows <= 8; ++r) {
+                for (int c = 0; c + mask.columns <= 8; ++c) {
+                    fits += (mask.bits << (r * 8 + c)) & taken ? 0 : 1;
                 }
             }
         }
         benchmark::DoNotOptimize(fits);
+        benchmark::DoNotOptimize(taken);
     }
     state.SetItemsProcessed(state.iterations() * 3 * 64);
 }
-BENCHMARK(BM_GameOverSweep);
+BENCHMARK(BM_BitboardSweep);
 
+// The idle hint: the prepared fit test at every centre, the line prediction where it fits.
 void BM_HintSweep(benchmark::State& state) {
     BoardFixture fixture;
     GameScene* scene = fixture.scene;
     for (auto _ : state) {
         int best = 0;
         for (Block* piece : scene->preBlocks) {
+            const PieceFit fit(*scene, *piece);
             for (int r = 0; r < 8; ++r) {
                 for (int c = 0; c < 8; ++c) {
                     const eng::Vec2 centre = scene->mapCenters[r][c];
-                    if (scene->canDropBlock(piece, centre)) {
+                    if (fit.fitsAt(centre)) {
                         best = std::max(best, scene->checkCanEliminateBlock(piece, centre));
                     }
                 }
@@ -124,20 +200,9 @@ BENCHMARK(BM_HintSweep);
 
 // The prediction alone at all 192 places, as if every one fitted.
 void BM_PredictionAtEveryCell(benchmark::State& state) {
-    BoardFixture fixture;
-    GameScene* scene = fixture.scene;
-    for (auto _ : state) {
-        int lines = 0;
-        for (Block* piece : scene->preBlocks) {
-            for (int r = 0; r < 8; ++r) {
-                for (int c = 0; c < 8; ++c) {
-                    lines += scene->checkCanEliminateBlock(piece, scene->mapCenters[r][c]);
-                }
-            }
-        }
-        benchmark::DoNotOptimize(lines);
-    }
-    state.SetItemsProcessed(state.iterations() * 3 * 64);
+    sweepEveryCentre(state, [](GameScene* scene, Block* piece) {
+        return [=](eng::Vec2 at) { return scene->checkCanEliminateBlock(piece, at); };
+    });
 }
 BENCHMARK(BM_PredictionAtEveryCell);
 

@@ -15,6 +15,7 @@
 
 #include "tests/engine/files/temp_directory.h"
 
+#include "allocation_counter.h"
 #include "apps/headless/game_screen_driver.h"
 #include "apps/headless/headless_runner.h"
 #include "apps/headless/round_bot.h"
@@ -271,6 +272,7 @@ void BM_BotRound(benchmark::State& state) {
     soak::RoundBot bot(*runner);
     std::int64_t drops = 0;
     const double clockBefore = runner->clock();
+    const std::uint64_t allocationsBefore = bench::allocationsSoFar();
     for (auto _ : state) {
         const int roundDrops = bot.playRound(100000);
         if (roundDrops < 0) {
@@ -281,6 +283,9 @@ void BM_BotRound(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["dropsPerRound"] = double(drops) / double(state.iterations());
+    // Everything a round allocates (the bot's own script lines too), shared out over its drops.
+    state.counters["allocationsPerDrop"] =
+        double(bench::allocationsSoFar() - allocationsBefore) / double(drops);
     state.counters["framesPerRound"] = (runner->clock() - clockBefore) /
                                        runner::HeadlessRunner::FRAME_TIME /
                                        double(state.iterations());

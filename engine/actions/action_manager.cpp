@@ -115,7 +115,10 @@ void ActionManager::compact() {
         return;
     }
     // Released after erasing: a dying action may release nodes that call back into the manager.
+    // The list borrows the room of the last one, so that a frame allocates none; a nested call
+    // finds that room taken and makes its own.
     std::vector<Action*> finished;
+    finished.swap(finishedRoom_);
     std::erase_if(entries_, [&finished](const Entry& entry) {
         if (entry.removed) {
             finished.push_back(entry.action);
@@ -125,6 +128,10 @@ void ActionManager::compact() {
     hasRemoved_ = false;
     for (Action* action : finished) {
         action->release();
+    }
+    finished.clear();
+    if (finished.capacity() > finishedRoom_.capacity()) {
+        finishedRoom_.swap(finished);
     }
 }
 

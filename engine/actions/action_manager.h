@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_set>
 #include <vector>
+
+#include "engine/core/pointer_set.h"
 
 namespace eng {
 
@@ -55,7 +56,9 @@ class ActionManager {
     void compact();
 
     std::vector<Entry> entries_;
-    std::unordered_set<const Node*> pausedTargets_;
+    PointerSet<const Node> pausedTargets_;
+    // Kept empty between compactions for its capacity alone.
+    std::vector<Action*> finishedRoom_;
     bool updating_ = false;
     bool hasRemoved_ = false;
 };

@@ -22,6 +22,11 @@ void ReleasePool::drain() {
         for (Ref* object : batch) {
             object->release();
         }
+        // The list keeps its room for the next frame's objects, unless releasing made new ones.
+        if (objects_.empty()) {
+            batch.clear();
+            objects_.swap(batch);
+        }
     }
 }
 

@@ -3,8 +3,10 @@
 #include "engine/scene/node.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
@@ -23,25 +25,36 @@ ActionManager& actionManager() {
 }
 
 // Holds a reference on every node of a list while callbacks run over it, so that a callback may
-// remove any of them.
+// remove any of them. A few nodes are kept in place: entering and leaving the tree take one
+// snapshot per node, hundreds a drop, and most nodes have no more than a shadow or two below.
 class RetainedSnapshot {
   public:
-    explicit RetainedSnapshot(const std::vector<Node*>& nodes) : nodes_(nodes) {
-        for (Node* node : nodes_) {
+    explicit RetainedSnapshot(const std::vector<Node*>& nodes) : size_(nodes.size()) {
+        if (size_ > IN_PLACE) {
+            heap_.assign(nodes.begin(), nodes.end());
+        } else {
+            std::copy(nodes.begin(), nodes.end(), inPlace_.begin());
+        }
+        for (Node* node : this->nodes()) {
             node->retain();
         }
     }
     ~RetainedSnapshot() {
-        for (Node* node : nodes_) {
+        for (Node* node : nodes()) {
             node->release();
         }
     }
     RetainedSnapshot(const RetainedSnapshot&) = delete;
     RetainedSnapshot& operator=(const RetainedSnapshot&) = delete;
-    const std::vector<Node*>& nodes() const { return nodes_; }
+    std::span<Node* const> nodes() const {
+        return {size_ > IN_PLACE ? heap_.data() : inPlace_.data(), size_};
+    }
 
   private:
-    std::vector<Node*> nodes_;
+    static constexpr std::size_t IN_PLACE = 8;
+    std::size_t size_ = 0;
+    std::array<Node*, IN_PLACE> inPlace_ = {};
+    std::vector<Node*> heap_;
 };
 
 struct DrawItem {
@@ -69,6 +82,19 @@ void walkInDrawingOrder(Node* node, const Item& parent, std::vector<Item>& items
     }
 }
 
+// The nodes walkInDrawingOrder visits, so that its list is allocated once instead of growing
+// through a dozen sizes on each of the several walks of a drop.
+std::size_t countVisible(const Node* node) {
+    if (!node->isVisible()) {
+        return 0;
+    }
+    std::size_t count = 1;
+    for (const Node* child : node->children()) {
+        count += countVisible(child);
+    }
+    return count;
+}
+
 Node* nodeOf(Node* node) {
     return node;
 }
@@ -91,6 +117,7 @@ void sortByGlobalOrder(std::vector<Item>& items) {
 
 std::vector<DrawItem> drawingOrder(Node* root, const AffineTransform& parentToWorld) {
     std::vector<DrawItem> items;
+    items.reserve(countVisible(root));
     walkInDrawingOrder(
         root, DrawItem{nullptr, parentToWorld}, items, [](Node* node, const DrawItem& parent) {
             return DrawItem{node, parent.toWorld.after(node->nodeToParentTransform())};
@@ -515,6 +542,7 @@ std::vector<Node*> nodesInDrawingOrder(Node* root) {
         return nodes;
     }
     // The order needs no transforms: touch dispatch asks for it on every touch.
+    nodes.reserve(countVisible(root));
     walkInDrawingOrder(root, static_cast<Node*>(nullptr), nodes,
                        [](Node* node, Node*) { return node; });
     sortByGlobalOrder(nodes);

@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
+
+#include "engine/core/pointer_set.h"
 
 namespace eng {
 
@@ -81,7 +82,7 @@ class Scheduler {
     // unique_ptr keeps an entry in place while a callback appends to the list.
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<Update>> updates_;
-    std::unordered_set<const void*> pausedTargets_;
+    PointerSet<const void> pausedTargets_;
     bool updating_ = false;
 };
 
