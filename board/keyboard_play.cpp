@@ -19,7 +19,7 @@ constexpr MapPos CENTRE_CELL{3, 4};
 // keys' finger travels a little more at once, so that the piece lifts before it is carried.
 constexpr float ROTATE_LIFT_NUDGE = 101;
 // The frame around a carried piece, in the piece's own units.
-constexpr float MARKER_BAND = 12;
+constexpr float MARKER_BAND = 18;
 constexpr float MARKER_GAP = 6;
 
 }  // namespace
