@@ -38,11 +38,7 @@ xdotool type --delay 40 '110101199003070011'
 sleep 0.3
 import -window "$window" "$artefacts/name_typed.png"
 keys Return
-deadline=$((SECONDS + 10))
-until grep -q '"nameIsVirifyed": true' "$work/data/settings.json"; do
-    [ $SECONDS -lt $deadline ] || fail "the name check was not passed: $(cat "$work/data/settings.json")"
-    sleep 0.1
-done
+wait_for '"nameIsVirifyed": true' 10 "$work/data/settings.json"
 
 # The tutorial's piece, picked up by its slot's number, stands over the step's target.
 sleep 1.2
@@ -50,11 +46,8 @@ keys 2
 sleep 0.2
 import -window "$window" "$artefacts/carried.png"
 keys Return
-deadline=$((SECONDS + 10))
-until grep -q '"score": 33' "$work/data/settings.json"; do
-    [ $SECONDS -lt $deadline ] || fail "the first step was not played: $(cat "$work/data/settings.json")"
-    sleep 0.1
-done
+# Scored and saved 0.4 s after the drop: three rows of the first step, 33.
+wait_for '"score": 33' 10 "$work/data/settings.json"
 import -window "$window" "$artefacts/second_step.png"
 
 kill -TERM "$pid"
