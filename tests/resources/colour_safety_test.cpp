@@ -164,10 +164,12 @@ double overlap(const Mask& one, const Mask& two) {
     return either ? double(both) / either : 1;
 }
 
-// The smallest face difference of a family of pairs, for the table.
+// For the table: the smallest face difference of a family of pairs, and how many pairs their
+// marks tell apart, with the largest overlap among those.
 struct Smallest {
     double deltaE = 1e9;
-    std::string pair;
+    int byMarks = 0;
+    double largestOverlap = 0;
 };
 
 // Checks that the two tiles stay apart for that vision; marks may stand in for the faces only
@@ -175,9 +177,7 @@ struct Smallest {
 void expectApart(const Tile& one, const Tile& two, Vision vision, bool sameMark,
                  Smallest& smallest) {
     const double deltaE = colour::deltaE2000(faceColour(one, vision), faceColour(two, vision));
-    if (deltaE < smallest.deltaE) {
-        smallest = {deltaE, one.name + " / " + two.name};
-    }
+    smallest.deltaE = std::min(smallest.deltaE, deltaE);
     if (deltaE >= MIN_FACE_DELTA_E) {
         return;
     }
@@ -186,6 +186,8 @@ void expectApart(const Tile& one, const Tile& two, Vision vision, bool sameMark,
                            << " and the same mark";
     const Mask a = markMask(one, vision), b = markMask(two, vision);
     const double shared = overlap(a, b);
+    ++smallest.byMarks;
+    smallest.largestOverlap = std::max(smallest.largestOverlap, shared);
     EXPECT_TRUE(pixelCount(a) >= MIN_MARK_PIXELS && pixelCount(b) >= MIN_MARK_PIXELS &&
                 shared < MAX_MARK_OVERLAP)
         << one.name << " and " << two.name << " under " << colour::visionName(vision)
@@ -228,7 +230,10 @@ TEST_F(ColourSafety, EveryColourStaysApartForEveryVision) {
         grey.push_back(tile(frameName(c, true), GREY_TINT));
         grey.back().name = "grey " + grey.back().name;
     }
-    std::printf("smallest CIEDE2000 between cell faces      board   tray    grey piece\n");
+    std::printf(
+        "smallest CIEDE2000 of the faces, and pairs told apart by their marks (largest "
+        "overlap)\n%-14s %-22s %-22s %-22s\n",
+        "", "board cells", "tray pieces", "grey piece / colour");
     for (Vision vision : colour::VISIONS) {
         SCOPED_TRACE(std::string(colour::visionName(vision)));
         // Board cells, and the line preview, which gives a board cell the plain face of the
@@ -246,10 +251,14 @@ TEST_F(ColourSafety, EveryColourStaysApartForEveryVision) {
                 expectApart(grey[a], tray[b], vision, a == b, greyPairs);
             }
         }
-        std::printf("%-40s %7.1f %7.1f %7.1f   (%s; %s; %s)\n",
-                    std::string(colour::visionName(vision)).c_str(), boardPairs.deltaE,
-                    trayPairs.deltaE, greyPairs.deltaE, boardPairs.pair.c_str(),
-                    trayPairs.pair.c_str(), greyPairs.pair.c_str());
+        auto cell = [](const Smallest& s) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%5.1f, %2d (%.2f)", s.deltaE, s.byMarks,
+                          s.largestOverlap);
+            return std::string(text);
+        };
+        std::printf("%-14s %-22s %-22s %-22s\n", std::string(colour::visionName(vision)).c_str(),
+                    cell(boardPairs).c_str(), cell(trayPairs).c_str(), cell(greyPairs).c_str());
     }
 }
 
