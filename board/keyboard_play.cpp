@@ -19,7 +19,7 @@ constexpr MapPos CENTRE_CELL{3, 4};
 // keys' finger travels a little more at once, so that the piece lifts before it is carried.
 constexpr float ROTATE_LIFT_NUDGE = 101;
 // The frame around a carried piece, in the piece's own units.
-constexpr float MARKER_BAND = 12;
+constexpr float MARKER_BAND = 18;
 constexpr float MARKER_GAP = 6;
 
 }  // namespace
@@ -31,9 +31,8 @@ KeyboardPlay::~KeyboardPlay() {
     }
 }
 
-int KeyboardPlay::carriedSlot(const GameScene& scene) {
-    forgetStale(scene);
-    return slot_;
+int KeyboardPlay::carriedSlot(const GameScene& scene) const {
+    return stillCarried(scene) ? slot_ : -1;
 }
 
 bool KeyboardPlay::onKey(GameScene& scene, eng::Key key) {
@@ -182,10 +181,13 @@ bool KeyboardPlay::tapButton(GameScene& scene, const char* name) {
     return true;
 }
 
+bool KeyboardPlay::stillCarried(const GameScene& scene) const {
+    return piece_ && slot_ >= 0 && slot_ < GameScene::TRAY_SLOTS && scene.pressingBlock == piece_ &&
+           scene.preBlocks[slot_] == piece_;
+}
+
 void KeyboardPlay::forgetStale(const GameScene& scene) {
-    const bool held = piece_ && slot_ >= 0 && slot_ < GameScene::TRAY_SLOTS &&
-                      scene.pressingBlock == piece_ && scene.preBlocks[slot_] == piece_;
-    if (piece_ && !held) {
+    if (piece_ && !stillCarried(scene)) {
         forget();
     }
 }

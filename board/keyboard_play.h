@@ -25,7 +25,7 @@ class KeyboardPlay {
     // False for a key that did nothing.
     bool onKey(GameScene& scene, eng::Key key);
     // The tray slot of the piece the keys carry, or -1.
-    int carriedSlot(const GameScene& scene);
+    int carriedSlot(const GameScene& scene) const;
 
   private:
     bool pickUp(GameScene& scene, int slot);
@@ -38,8 +38,9 @@ class KeyboardPlay {
     // The finger moves the piece back over its slot, off the board, and comes up there.
     void sendHome();
     bool tapButton(GameScene& scene, const char* name);
-    // Forgets a piece that is no longer held by the keys' finger (dropped, replaced, a new
-    // round).
+    // Whether the piece the keys took is still held by their finger, not dropped, replaced or
+    // gone with its round.
+    bool stillCarried(const GameScene& scene) const;
     void forgetStale(const GameScene& scene);
     void forget();
     void markCarried();

@@ -11,7 +11,7 @@ class GameScene;
 class GameKeys {
   public:
     bool onKey(GameScene& scene, eng::Key key);
-    KeyboardPlay& play() { return play_; }
+    const KeyboardPlay& play() const { return play_; }
 
   private:
     PopupFocus popup_;

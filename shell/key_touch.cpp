@@ -10,6 +10,6 @@ eng::Vec2 worldCentre(const eng::Node* node) {
 
 void tapAt(eng::Vec2 world) {
     eng::TouchDispatcher& touches = eng::TouchDispatcher::shared();
-    touches.touchBegan(KEY_TOUCH_ID, world);
-    touches.touchEnded(KEY_TOUCH_ID, world);
+    touches.touchBegan(KEY_TAP_ID, world);
+    touches.touchEnded(KEY_TAP_ID, world);
 }

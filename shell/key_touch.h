@@ -10,8 +10,10 @@ namespace eng {
 class Node;
 }
 
-// Apart from any finger of the platform.
+// Apart from any finger of the platform: one that carries a piece, and one that taps, so that a
+// tap never ends the carrying touch.
 inline constexpr int KEY_TOUCH_ID = 9;
+inline constexpr int KEY_TAP_ID = 10;
 
 // The world position of the middle of a node's content.
 eng::Vec2 worldCentre(const eng::Node* node);

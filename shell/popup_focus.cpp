@@ -11,7 +11,7 @@
 namespace {
 
 // The width of the focus frame, in the button's own units.
-constexpr float MARK_BAND = 9;
+constexpr float MARK_BAND = 12;
 constexpr float MARK_GAP = 4;
 
 eng::Widget* widgetNamed(eng::Node* popup, std::string_view name) {

@@ -1,5 +1,6 @@
 #include "apps/headless/soak_invariants.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -66,7 +67,11 @@ bool boardEmpty(const GameScene& game) {
 }  // namespace
 
 std::optional<BrokenInvariant> SoakInvariants::check(bool fingerUp) {
-    const std::size_t held = eng::TouchDispatcher::shared().heldTouchCount();
+    // A piece carried by keys is held by the keys' own touch.
+    const GameScene* shown = shownGame();
+    const std::size_t keys = shown && shown->keys.play().carriedSlot(*shown) >= 0 ? 1 : 0;
+    const std::size_t all = eng::TouchDispatcher::shared().heldTouchCount();
+    const std::size_t held = all - std::min(all, keys);
     if (fingerUp && held != 0) {
         return BrokenInvariant{TOUCHES,
                                std::to_string(held) + " touches are still held after their end"};

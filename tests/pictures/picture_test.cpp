@@ -663,4 +663,31 @@ INSTANTIATE_TEST_SUITE_P(TwoAndThreeLines, ClearPictures,
                                            ClearCase{"clear_3_lines", "pan_soc_txt_great.png"}),
                          [](const auto& info) { return std::string(info.param.script); });
 
+// A field with the keyboard shows where the typed text goes: the caret lights the start of the
+// name field, which is dark without it.
+TEST_F(Pictures, TheFocusedFieldShowsItsCaret) {
+    const Dumps dumps = runScript("name_caret.script");
+    ASSERT_EQ(dumps.size(), 1u);
+    ASSERT_TRUE(popupShown(*dumps[0], "name"));
+    Shot before(shotPath("name_unfocused.png"));
+    Shot after(shotPath("name_focused.png"));
+    ASSERT_TRUE(before.loaded());
+    ASSERT_TRUE(after.loaded());
+
+    eng::Node* root = eng::loadLayout("res/csb/popup_name.csb");
+    ASSERT_NE(root, nullptr);
+    eng::layOut(root, SCREEN);
+    eng::Node* field = GameScene::findNode(root, "TextField_name");
+    ASSERT_NE(field, nullptr);
+    const eng::Vec2 lineStart =
+        field->convertToWorldSpace(eng::Vec2(1.5f, field->contentSize().height / 2));
+    eng::ReleasePool::shared().drain();
+
+    const Rgb without = before.at(lineStart);
+    const Rgb with = after.at(lineStart);
+    EXPECT_GT(distance(without, with), 2 * CELL_MATCH)
+        << "unfocused " << describe(without) << ", focused " << describe(with);
+    EXPECT_GT(with.r + with.g + with.b, without.r + without.g + without.b) << "the caret is light";
+}
+
 }  // namespace

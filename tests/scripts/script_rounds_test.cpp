@@ -166,6 +166,17 @@ void checkGameOver(const Dumps& d) {
     EXPECT_TRUE(contains(results["log"], "=== c++ showGameOverAd"));
 }
 
+// The round of game_over.script by keys, and Enter in the new-record popup: a new round.
+void checkGameOverByKeys(const Dumps& d) {
+    checkGameOver(d);
+    const rapidjson::Value& again = *d[4];
+    EXPECT_TRUE(contains(again["log"], "btn_play_over")) << "Enter pressed play again";
+    EXPECT_EQ(again["state"].GetInt(), 6);
+    EXPECT_EQ(again["score"].GetInt(), 0);
+    EXPECT_EQ(strings(again["board"]), EMPTY_BOARD);
+    EXPECT_FALSE(again["popups"]["newRecord"].IsTrue());
+}
+
 // The same drops by finger and by keys: the same boards, scores and combos after each.
 void checkClears(const Dumps& d) {
     const std::vector<std::vector<std::string>> boards = {

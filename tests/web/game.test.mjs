@@ -1,6 +1,7 @@
 // The game in the browser, as a player meets it: the consent tap and the name check typed in on
 // a phone, the tutorial's first step played by a touch drag, the same with the mouse and the
-// keyboard on a desktop, and a reload that brings the saved round back. The state is read
+// keyboard on a desktop, the whole opening by the keyboard alone, and a reload that brings the
+// saved round back. The state is read
 // through window.tavolin.dump() and the board's cells are sampled on the canvas.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
@@ -105,6 +106,40 @@ for (const [name, input] of [["touch on a phone", touchOnPhone], ["the mouse on 
     await context.close();
   });
 }
+
+// A computer's keyboard alone: Enter accepts the consent, Tab reaches the name check's fields,
+// Enter confirms, and the tutorial piece's number and Enter play the first step.
+test("with the keyboard alone: the consent, the name check and the tutorial's first step", async () => {
+  const context = await newContext(browser, DESKTOP);
+  const page = await openPage(context, server.url);
+  await waitForDump(page, (s) => s.popups && s.popups.consent === true);
+  await page.keyboard.press("Enter");
+  let state = await waitForDump(page, (s) => s.scene === "game" && s.popups.name === true, 15000);
+  assert.equal(state.store.isAgree, true, "Enter pressed the agree button");
+
+  // The first Tab shows the focus on the confirm button, the next ones reach the fields.
+  await page.keyboard.press("Tab");
+  await page.keyboard.press("Tab");
+  await page.keyboard.type("张伟");
+  await page.keyboard.press("Tab");
+  await page.keyboard.type("11010519491231002X");
+  await screenshot(page, "game-name-check-keys");
+  await page.keyboard.press("Enter");
+  state = await waitForDump(page, (s) => s.popups.name !== true && s.tray[TUTORIAL_SLOT]);
+  assert.equal(state.store.nameIsVirifyed, true, "Enter confirmed the typed form");
+  await page.waitForTimeout(BOARD_APPEARS_MS);
+  const first = await dump(page);
+  assert.equal(first.state, STATE_TUTORIAL_1);
+
+  // The piece of slot 2 rises over the step's target, where the idle hint would put it.
+  await page.keyboard.press(String(TUTORIAL_SLOT + 1));
+  await screenshot(page, "game-tutorial-1-carried-by-keys");
+  await page.keyboard.press("Enter");
+  const second = await waitForDump(page, (s) => s.state === STATE_TUTORIAL_2 && s.tray[TUTORIAL_SLOT], 10000);
+  assert.equal(second.score, 33, "three rows cleared, as by the finger");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
 
 test("a reload brings the saved round back", async () => {
   const context = await newContext(browser, PHONE);

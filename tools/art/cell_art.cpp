@@ -35,19 +35,31 @@ void barPath(cairo_t* cr, double cx, double cy, double length, double thickness,
 
 void markPath(cairo_t* cr, CellMark mark, double cx, double cy, double unit) {
     switch (mark) {
-        case CELL_MARK_DOT:
-            circlePath(cr, cx, cy, 11 * unit);
+        // Two dots, one above the other, clear of the middle where most other marks lie.
+        case CELL_MARK_DOTS:
+            circlePath(cr, cx, cy - 11 * unit, 6.5 * unit);
+            circlePath(cr, cx, cy + 11 * unit, 6.5 * unit);
             break;
+        // Small and thick, inside the open diamond's hollow.
         case CELL_MARK_RING:
-            circlePath(cr, cx, cy, 15 * unit);
+            circlePath(cr, cx, cy, 9.5 * unit);
             // The inner circle runs the other way round, so the winding fill leaves a hole.
             cairo_new_sub_path(cr);
-            cairo_arc_negative(cr, cx, cy, 8.5 * unit, 0, -2 * std::numbers::pi);
+            cairo_arc_negative(cr, cx, cy, 4 * unit, 0, -2 * std::numbers::pi);
             cairo_close_path(cr);
             break;
-        case CELL_MARK_DIAMOND:
-            diamondPath(cr, cx, cy, 15.5 * unit);
+        // An open diamond: its hollow keeps it apart from the marks that fill the middle.
+        case CELL_MARK_DIAMOND: {
+            const double outer = 18 * unit, inner = 12 * unit;
+            diamondPath(cr, cx, cy, outer);
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, cx, cy - inner);
+            cairo_line_to(cr, cx - inner, cy);
+            cairo_line_to(cr, cx, cy + inner);
+            cairo_line_to(cr, cx + inner, cy);
+            cairo_close_path(cr);
             break;
+        }
         case CELL_MARK_CROSS:
             barPath(cr, cx, cy, 30 * unit, 8.5 * unit, 45);
             barPath(cr, cx, cy, 30 * unit, 8.5 * unit, -45);
@@ -83,7 +95,7 @@ void drawFaceMark(cairo_t* cr, const CellColour& colour, double cx, double cy) {
     const Rgb base = colour.base;
     if (lightness(base) > 75) {
         drawCellMark(cr, colour.mark, cx, cy + 1.5, MARK_SCALE, WHITE, 0.55);
-        drawCellMark(cr, colour.mark, cx, cy, MARK_SCALE, shade(base, 0.68), 0.95);
+        drawCellMark(cr, colour.mark, cx, cy, MARK_SCALE, shade(base, 0.6), 0.95);
     } else {
         drawCellMark(cr, colour.mark, cx, cy + 2, MARK_SCALE, shade(base, 0.45), 0.55);
         drawCellMark(cr, colour.mark, cx, cy, MARK_SCALE, mix(base, WHITE, 0.66), 0.95);

@@ -10,7 +10,7 @@
 namespace art {
 
 enum CellMark {
-    CELL_MARK_DOT,
+    CELL_MARK_DOTS,
     CELL_MARK_RING,
     CELL_MARK_DIAMOND,
     CELL_MARK_CROSS,
@@ -21,12 +21,12 @@ enum CellMark {
 struct CellColour {
     int number = 0;
     Rgb base;
-    CellMark mark = CELL_MARK_DOT;
+    CellMark mark = CELL_MARK_DOTS;
 };
 
 // Ordered by number; lightness (L*) noted for each.
 constexpr std::array<CellColour, 6> CELL_COLOURS{{
-    {1, rgbFromHex(0xDD3B3B), CELL_MARK_DOT},      // red, L* 50
+    {1, rgbFromHex(0xDD3B3B), CELL_MARK_DOTS},     // red, L* 50
     {2, rgbFromHex(0xFFAE2E), CELL_MARK_RING},     // orange, L* 77
     {3, rgbFromHex(0xF8D940), CELL_MARK_DIAMOND},  // yellow, L* 87
     {4, rgbFromHex(0x3FBE60), CELL_MARK_CROSS},    // green, L* 69

@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <optional>
+
 #include "engine/input/input_feed.h"
 #include "engine/scene/director.h"
 #include "engine/ui/text_input_router.h"
@@ -11,6 +13,7 @@ extern "C" {
 void tavolinKeyboardOpen(float left, float top, float width, float height, float frameWidth,
                          float frameHeight);
 void tavolinKeyboardClose();
+void tavolinKeysListen();
 }
 
 // Called by web_keyboard.js from the field's events, between frames on the main thread.
@@ -20,6 +23,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavolinWebKeyboardText(const char* utf8) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tavolinWebKeyboardBackspace() {
     eng::InputFeed::shared().deleteBackward();
+}
+
+// A key by its name (keyName); 1 when the game used it.
+extern "C" EMSCRIPTEN_KEEPALIVE int tavolinWebKey(const char* name) {
+    const std::optional<eng::Key> key = eng::keyFromName(name);
+    return key && eng::InputFeed::shared().keyPressed(*key) ? 1 : 0;
 }
 
 namespace eng {
@@ -43,6 +52,7 @@ void WebKeyboard::install() {
         tavolinKeyboardOpen(topLeft.x, topLeft.y, bottomRight.x - topLeft.x,
                             bottomRight.y - topLeft.y, frame.width, frame.height);
     });
+    tavolinKeysListen();
     installed_ = true;
 }
 

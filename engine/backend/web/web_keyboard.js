@@ -1,11 +1,34 @@
 // The browser half of web_keyboard.cpp: the page's hidden text field ("tavolin-text", made here
-// when the page has none). It is emptied after every piece of text it hands on, so that a
-// backspace in the empty field means "delete the last character" to the engine.
+// when the page has none), and the game's keys. The field is emptied after every piece of text
+// it hands on, so that a backspace in the empty field means "delete the last character" to the
+// engine. While the field types, only Tab, Enter and Escape are the game's keys.
 mergeInto(LibraryManager.library, {
   $tavolinKeyboard__deps: ["$tavolinWithUtf8"],
   $tavolinKeyboard: {
     element: null,
     composing: false,
+    listening: false,
+    // The game's name of a key (engine/input/key.h), or null.
+    keyName: function (event) {
+      switch (event.key) {
+        case "1": case "2": case "3": return event.key;
+        case "Tab": return event.shiftKey ? "Shift+Tab" : "Tab";
+        case "ArrowLeft": return "Left";
+        case "ArrowRight": return "Right";
+        case "ArrowUp": return "Up";
+        case "ArrowDown": return "Down";
+        case "Enter": return "Enter";
+        case " ": return "Space";
+        case "Escape": return "Escape";
+        case "r": case "R": return "R";
+        case "p": case "P": return "P";
+      }
+      return null;
+    },
+    // Whether the game used the key.
+    press: function (name) {
+      return tavolinWithUtf8(name, function (utf8) { return _tavolinWebKey(utf8) !== 0; });
+    },
     field: function () {
       if (this.element) {
         return this.element;
@@ -45,15 +68,46 @@ mergeInto(LibraryManager.library, {
         if (event.key === "Backspace" && field.value === "") {
           event.preventDefault();
           _tavolinWebKeyboardBackspace();
-        } else if (event.key === "Enter") {
+          return;
+        }
+        var name = keyboard.keyName(event);
+        if (name === "Enter" || name === "Tab" || name === "Shift+Tab" || name === "Escape") {
           event.preventDefault();
           handOn();
-          tavolinWithUtf8("\n", function (utf8) { _tavolinWebKeyboardText(utf8); });
+          // An Enter the game does not take still ends the typing, as a newline does.
+          if (!keyboard.press(name) && name === "Enter") {
+            tavolinWithUtf8("\n", function (utf8) { _tavolinWebKeyboardText(utf8); });
+          }
         }
       });
       this.element = field;
       return field;
     },
+  },
+
+  // The keys of the page while the field does not type. A held arrow walks on; any other key
+  // acts once per press. Tab never moves the page's own focus.
+  tavolinKeysListen__deps: ["$tavolinKeyboard"],
+  tavolinKeysListen: function () {
+    if (tavolinKeyboard.listening) {
+      return;
+    }
+    tavolinKeyboard.listening = true;
+    document.addEventListener("keydown", function (event) {
+      if (event.target === tavolinKeyboard.element || event.isComposing || event.ctrlKey ||
+          event.altKey || event.metaKey) {
+        return;
+      }
+      var name = tavolinKeyboard.keyName(event);
+      if (!name) {
+        return;
+      }
+      var walks = name === "Left" || name === "Right" || name === "Up" || name === "Down";
+      var used = (event.repeat && !walks) || tavolinKeyboard.press(name);
+      if (used || name === "Tab" || name === "Shift+Tab") {
+        event.preventDefault();
+      }
+    });
   },
 
   // The rectangle is in canvas pixels; the page may show the canvas at another size.

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Starts the game in a real window on a private X server and plays its opening from the keyboard
+# alone, the keys sent by xdotool as a keyboard sends them: Enter accepts the consent, Tab walks
+# the name check's fields, which take the typing, Enter confirms, and "2" and Enter drop the
+# tutorial's first piece on its target.
+#   keys_window_test.sh TAVOLIN ARTEFACT_DIR
+set -euo pipefail
+app=$1
+artefacts=$2
+source "$(dirname "$0")/window_test_lib.sh"
+
+# Keys go to the window under the pointer: there is no window manager to give it the focus.
+keys() {
+    xdotool mousemove --window "$window" 5 5
+    xdotool key --delay 60 "$@"
+}
+
+start_game
+sleep 0.5
+import -window "$window" "$artefacts/consent.png"
+keys Return
+wait_for '^btn_agree$' 10 "$work/err"
+wait_for '"isAgree": true' 10 "$work/data/settings.json"
+
+# The name check opens with the game screen once the loading has handed over: Enter presses its
+# confirm button, whose refusal of the empty form shows that the popup has the keys.
+deadline=$((SECONDS + 40))
+until grep -q '^btn_ok$' "$work/err"; do
+    [ $SECONDS -lt $deadline ] || fail "Enter never reached the name check's confirm button"
+    keys Return
+    sleep 1
+done
+# From the confirm button Tab goes to the name field, then to the identity field.
+keys Tab
+xdotool type --delay 80 '李四'
+keys Tab
+xdotool type --delay 40 '110101199003070011'
+sleep 0.3
+import -window "$window" "$artefacts/name_typed.png"
+keys Return
+wait_for '"nameIsVirifyed": true' 10 "$work/data/settings.json"
+
+# The tutorial's piece, picked up by its slot's number, stands over the step's target.
+sleep 1.2
+keys 2
+sleep 0.2
+import -window "$window" "$artefacts/carried.png"
+keys Return
+# Scored and saved 0.4 s after the drop: three rows of the first step, 33.
+wait_for '"score": 33' 10 "$work/data/settings.json"
+import -window "$window" "$artefacts/second_step.png"
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+echo "PASS"
