@@ -5,6 +5,7 @@
 #include "board/game_scene.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/random.h"
+#include "persistence/counter_arithmetic.h"
 #include "persistence/settings_keys.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
@@ -79,7 +80,7 @@ void GameScene::realOver() {
         highScore = score;
         reportHighScoreToGameCenter(highScore);
         settings::write(settings::KEY_HIGH_SCORE, highScore);
-        ++highScoreCount;
+        highScoreCount = addToCounter(highScoreCount, 1);
         settings::write(settings::KEY_HIGH_SCORE_COUNT, highScoreCount);
     }
     playSoundEffect("res/sound/lose.mp3");

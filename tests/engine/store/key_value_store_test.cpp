@@ -181,9 +181,13 @@ TEST_F(Store, BadFilesGiveOneLogLineAndWhatIsUsable) {
     }
 }
 
+// A directory that is not empty at the temporary's name: nothing can be written.
+void blockWrites(const TempDirectory& dir) {
+    std::filesystem::create_directories(dir.file(".settings.json.tmp/blocked"));
+}
+
 TEST_F(Store, AFailedWriteKeepsTheValueInMemoryAndLogs) {
-    std::filesystem::create_directories(dir.file("settings.json/blocked"));
-    store.reload();
+    blockWrites(dir);
     LogCapture log;
     store.setInt("coin", 4);
     EXPECT_TRUE(log.contains("in memory only"));
@@ -226,10 +230,9 @@ TEST_F(Store, WritesOnlyChangesAndABatchOnce) {
 
 // A value that never reached the file is written by the next set, even of the same value.
 TEST_F(Store, AFailedWriteIsRetriedBySettingTheSameValue) {
-    std::filesystem::create_directories(dir.file("settings.json/blocked"));
-    store.reload();
+    blockWrites(dir);
     store.setInt("coin", 4);
-    std::filesystem::remove_all(dir.file("settings.json"));
+    std::filesystem::remove_all(dir.file(".settings.json.tmp"));
     store.setInt("coin", 4);
     store.reload();
     EXPECT_EQ(store.getInt("coin", 3), 4);
