@@ -294,10 +294,12 @@ struct UnreadableRoundCase {
 // A saved round that is there but cannot be read is not a missing one: the new round played
 // instead must not be saved over it, nor its score over the one that belongs to it.
 TEST_F(SavedGame, ARoundThatCannotBeReadIsLeftAsItIsWithItsScore) {
+    // Without a free descriptor last: the undefined-behaviour sanitizer's type check needs one
+    // the first time it meets each type, and the rows before have shown it every type.
     const UnreadableRoundCase cases[] = {
-        {"too many open files", ROUND_WITHOUT_A_FREE_DESCRIPTOR},
         {"not a regular file", ROUND_NOT_A_FILE},
         {"a valid round of 100 MB", ROUND_OF_100_MB},
+        {"too many open files", ROUND_WITHOUT_A_FREE_DESCRIPTOR},
     };
     const std::string path = savedRoundPath();
     for (const UnreadableRoundCase& c : cases) {
