@@ -25,28 +25,12 @@ using testing_support::runSeconds;
 
 class SavedGame : public testing_support::GameTest {
   protected:
-    // The app started again on the same data: a new game screen, shown.
-    void relaunch() {
-        GameScene* next = GameScene::create();
-        ASSERT_NE(next, nullptr);
-        next->retain();
-        eng::Director::shared().pushScene(next);
-        runFrames(1);
-        scene->release();
-        scene = next;
-    }
-
     void writeFile(const std::string& text) {
         ASSERT_TRUE(eng::FileUtils::shared().writeFileAtomically(savedRoundPath(), text));
     }
 
     std::string fileText() const {
         return eng::FileUtils::shared().readFile(savedRoundPath()).value_or("<no file>");
-    }
-
-    bool noticeShown() const {
-        const eng::Node* notice = GameScene::findNode(scene, SaveFailureNotice::NODE_NAME);
-        return notice && notice->isVisible();
     }
 
     // The score the store's file holds, read as a new process would, without touching the store
