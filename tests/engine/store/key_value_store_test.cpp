@@ -305,6 +305,19 @@ TEST_F(Store, AFileThatCannotBeReadIsLeftAsItIsAndTheStoreRunsOnDefaults) {
     }
 }
 
+TEST_F(Store, ManyBadEntriesAreNamedEightAtMost) {
+    std::string text = "{\"coin\": 5";
+    for (int i = 0; i < 1000; ++i) {
+        text += ", \"text" + std::to_string(i) + "\": \"x\"";
+    }
+    LogCapture log;
+    restartWith(text + "}");
+    EXPECT_EQ(store.entries(), (Entries{{"coin", 5}}));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("\"text7\" and 992 more"), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(log.lines()[0].find("\"text8\""), std::string::npos) << log.lines()[0];
+}
+
 TEST_F(Store, AFailedWriteKeepsTheValueInMemoryAndLogs) {
     blockWrites(dir);
     LogCapture log;
