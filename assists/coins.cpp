@@ -5,6 +5,7 @@
 #include "board/game_scene.h"
 #include "board/label_text.h"
 #include "engine/core/log.h"
+#include "persistence/counter_arithmetic.h"
 #include "persistence/settings_keys.h"
 
 void GameScene::updateCoinText() {
@@ -21,7 +22,7 @@ void GameScene::loadCoins() {
 }
 
 void GameScene::subCoin(int amount) {
-    coin -= amount;
+    coin = addToCounter(coin, -std::int64_t(amount));
     settings::write(settings::KEY_COIN, coin);
     updateCoinText();
 }

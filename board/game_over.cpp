@@ -6,6 +6,7 @@
 #include "board/piece_fit.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/random.h"
+#include "persistence/counter_arithmetic.h"
 #include "persistence/settings_keys.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
@@ -81,7 +82,7 @@ void GameScene::realOver() {
         highScore = score;
         reportHighScoreToGameCenter(highScore);
         settings::write(settings::KEY_HIGH_SCORE, highScore);
-        ++highScoreCount;
+        highScoreCount = addToCounter(highScoreCount, 1);
         settings::write(settings::KEY_HIGH_SCORE_COUNT, highScoreCount);
     }
     playSoundEffect("res/sound/lose.mp3");

@@ -61,6 +61,7 @@ bool GameScene::init() {
 
     initUI();
     preload();
+    saveNotice.attach(this);
     // Without the board's two anchors there is nothing to play on.
     if (!gameRoot || !boardCenter) {
         eng::logf("GameScene: %s lacks \"game_root\" or \"board_center\"", MAIN_LAYOUT);

@@ -13,6 +13,7 @@
 
 #include "board/game_state.h"
 #include "board/map_pos.h"
+#include "board/save_failure_notice.h"
 #include "board/tutorial_caption.h"
 #include "engine/core/geometry.h"
 #include "engine/scene/scene.h"
@@ -122,8 +123,10 @@ class GameScene : public eng::Scene, public KeyTarget {
     // Every board cell back to its own colour and BLOCK_STATE_NORMAL.
     void revertLinePreview();
 
-    // The saved round (saved_game.cpp).
+    // The saved round (saved_game.cpp). The save is false when the round did not reach the
+    // disk; it is then kept and retried, and the store's score waits for it.
     bool saveGameData();
+    // False, changing nothing, when there is no file at `path` or it cannot be read.
     bool readGameData(const std::string& path);
     // A board cell as a restored round places it: resting on its centre, raised by 8 units.
     // False, with a log line, outside the board or the colours, or on a taken cell.
@@ -138,7 +141,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     void updateCoinText();
     // The stored balance; a negative one, which no play can reach, reads as 0 with a log line.
     void loadCoins();
-    // Takes `amount` coins without a check, stores the balance and shows it.
+    // Takes `amount` coins without a check (the balance stops at the limits of its type), stores
+    // the balance and shows it.
     void subCoin(int amount);
     // Finds the rotate panel and the slot markers, starts their timelines and wires both rotate
     // buttons. Meant to run once from initUI; a later call changes nothing.
@@ -291,6 +295,9 @@ class GameScene : public eng::Scene, public KeyTarget {
     float unitScale = 0;
 
     std::vector<std::int32_t> colorPool;
+
+    // Tells the player while progress is not being saved, and tries again.
+    SaveFailureNotice saveNotice;
 
     // Nodes of the layouts, owned by the node tree.
     eng::Node* rootNode = nullptr;

@@ -6,10 +6,9 @@
 #include "board/feedback.h"
 #include "board/game_scene.h"
 #include "engine/core/log.h"
-#include "engine/files/file_utils.h"
 #include "engine/store/key_value_store.h"
+#include "persistence/game_save.h"
 #include "persistence/saved_round.h"
-#include "persistence/saved_round_file.h"
 #include "persistence/settings_keys.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
@@ -50,8 +49,7 @@ bool GameScene::saveGameData() {
             }
         }
     }
-    writeSavedRound(round);
-    return true;
+    return GameSave::shared().save(round);
 }
 
 bool GameScene::placeRestoredCell(int colorNumber, int row, int column) {
@@ -79,15 +77,17 @@ bool GameScene::placeRestoredCell(int colorNumber, int row, int column) {
 }
 
 bool GameScene::readGameData(const std::string& path) {
-    const std::optional<std::string> text = eng::FileUtils::shared().readFile(path);
-    if (!text) {
+    // A file that cannot be read restores nothing, like no file; the round dealt instead is
+    // not saved over it.
+    const eng::StoredFile file = GameSave::shared().read(path);
+    if (file.state != eng::STORED_FILE_READ) {
         return false;
     }
     score = reachableScore(settings::read(settings::KEY_SCORE), settings::KEY_SCORE.name);
     highScore =
         reachableScore(settings::read(settings::KEY_HIGH_SCORE), settings::KEY_HIGH_SCORE.name);
 
-    const SavedRound round = parseSavedRound(*text, path);
+    const SavedRound round = parseSavedRound(file.content, path);
     for (const SavedCell& cell : round.boards) {
         placeRestoredCell(cell.color, cell.row, cell.column);
     }

@@ -20,6 +20,8 @@ constexpr std::int32_t BOARD_SIZE = 8;
 constexpr std::int32_t TRAY_SLOTS = 3;
 constexpr std::int32_t FIRST_COLOR = 1;
 constexpr std::int32_t LAST_COLOR = 6;
+// A file of many bad entries names only the first ones, and counts the others.
+constexpr std::size_t MAX_LOGGED_ENTRIES = 8;
 
 struct FieldLimit {
     const char* name = "";
@@ -90,6 +92,7 @@ std::vector<Values<N>> readArray(const rapidjson::Value& root, const char* array
         return accepted;
     }
     std::set<std::string> taken;
+    std::size_t ignored = 0;
     for (rapidjson::SizeType index = 0; index < array->Size(); ++index) {
         std::string problem;
         std::optional<Values<N>> values = readEntry((*array)[index], fields, problem);
@@ -101,11 +104,17 @@ std::vector<Values<N>> readArray(const rapidjson::Value& root, const char* array
             }
         }
         if (!values) {
-            eng::logf("%s: \"%s\"[%u] ignored: %s", source.c_str(), arrayName, unsigned(index),
-                      problem.c_str());
+            if (++ignored <= MAX_LOGGED_ENTRIES) {
+                eng::logf("%s: \"%s\"[%u] ignored: %s", source.c_str(), arrayName, unsigned(index),
+                          problem.c_str());
+            }
             continue;
         }
         accepted.push_back(*values);
+    }
+    if (ignored > MAX_LOGGED_ENTRIES) {
+        eng::logf("%s: %zu more entries of \"%s\" ignored", source.c_str(),
+                  ignored - MAX_LOGGED_ENTRIES, arrayName);
     }
     return accepted;
 }

@@ -44,5 +44,6 @@ std::string serialiseSavedRound(const SavedRound& round);
 // empty. Each entry that is not an object, holds a value that is not a 32-bit integer, breaks a
 // limit above (a shape outside the shape table included) or takes a slot or a cell an earlier
 // entry took is left out. A member missing from an entry reads as 0 and is checked like any
-// other value. Every entry left out is logged with `source` (the file's path) and its index.
+// other value. Every entry left out is logged with `source` (the file's path) and its index, up
+// to eight an array; the rest are counted in one more line.
 SavedRound parseSavedRound(std::string_view text, const std::string& source);

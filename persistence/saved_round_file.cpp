@@ -10,11 +10,16 @@ constexpr const char* FILE_NAME = "blockgame.json";
 }  // namespace
 
 std::string savedRoundPath() {
-    return eng::FileUtils::shared().writableDirectory() + FILE_NAME;
+    const std::string dir = eng::FileUtils::shared().writableDirectory();
+    return dir.empty() ? dir : dir + FILE_NAME;
 }
 
 bool writeSavedRound(const SavedRound& round) {
     std::string path = savedRoundPath();
+    // FileUtils has said why there is no directory.
+    if (path.empty()) {
+        return false;
+    }
     if (!eng::FileUtils::shared().writeFileAtomically(path, serialiseSavedRound(round))) {
         eng::logf("%s: the round was not saved; the previous save stays", path.c_str());
         return false;

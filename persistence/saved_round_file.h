@@ -2,12 +2,18 @@
 // every save, so a crash during a save leaves the previous round readable.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "persistence/saved_round.h"
 
-// Built anew on each call, since the writable directory may change (tests, the runner).
+// The game writes at most a few kilobytes (three pieces and 64 cells); a longer file is not one
+// it wrote and is not read.
+inline constexpr std::size_t SAVED_ROUND_MAX_BYTES = 64 * 1024;
+
+// Built anew on each call, since the writable directory may change (tests, the runner); "" when
+// there is no writable directory.
 std::string savedRoundPath();
 
 // Replaces the file with the round's text; false, with a log line and the old file left as it

@@ -1,10 +1,13 @@
 #include "engine/files/file_utils.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +46,96 @@ bool isRegularFile(const std::string& path) {
 std::string environmentValue(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
+}
+
+// The home directory of the user the process runs as, from the user database: a process started
+// without HOME still keeps its files in its own home, never in a directory others share.
+std::string homeOfThisUser() {
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) != 0 || !found ||
+        !isAbsolute(found->pw_dir ? found->pw_dir : "")) {
+        return {};
+    }
+    return found->pw_dir;
+}
+
+struct DirectoryCheck {
+    // Whether the game may keep its files there.
+    bool usable = true;
+    // What went wrong, for the log; "" when nothing did.
+    std::string problem;
+};
+
+// Creates `dir` when it is missing, private to this user. A directory of another user is refused:
+// they could read the player's files or put others in their place. One that cannot be created is
+// still used: its files are then missing, and each write fails and says so.
+DirectoryCheck prepareWritableDirectory(const std::string& dir) {
+    const fs::path path = fs::path(dir).parent_path();
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        return {true, std::string("cannot create it: ") + std::strerror(errno)};
+    }
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return {true, std::string("cannot look at it: ") + std::strerror(errno)};
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return {false, "it is not a directory"};
+    }
+    if (status.st_uid != ::geteuid()) {
+        return {false, "it belongs to another user (uid " + std::to_string(status.st_uid) +
+                           "), not to this one (uid " + std::to_string(::geteuid()) + ")"};
+    }
+    if ((status.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0) {
+        return {true, std::string("cannot make it private: ") + std::strerror(errno)};
+    }
+    return {};
+}
+
+// Reads what `fd` holds, at most `maxBytes`, into `file`.
+void readWhole(int fd, std::size_t maxBytes, StoredFile& file) {
+    auto unreadable = [&file](std::string problem) {
+        file.state = STORED_FILE_UNREADABLE;
+        file.problem = std::move(problem);
+        file.content.clear();
+    };
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return unreadable(std::strerror(errno));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return unreadable("not a regular file");
+    }
+    const auto tooLong = [maxBytes](std::uint64_t bytes) {
+        return "it holds " + std::to_string(bytes) + " bytes, more than the " +
+               std::to_string(maxBytes) + " such a file may hold";
+    };
+    if (std::uint64_t(status.st_size) > maxBytes) {
+        return unreadable(tooLong(std::uint64_t(status.st_size)));
+    }
+    file.content.reserve(std::size_t(status.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) {
+            break;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return unreadable(std::strerror(errno));
+        }
+        // A file still growing while it is read is held to the same limit.
+        if (std::size_t(got) > maxBytes - file.content.size()) {
+            return unreadable(tooLong(file.content.size() + std::size_t(got)));
+        }
+        file.content.append(buffer, std::size_t(got));
+    }
+    file.state = STORED_FILE_READ;
 }
 
 // Writes every byte, carrying on after short writes and interrupted calls.
@@ -150,34 +243,30 @@ std::optional<std::vector<std::uint8_t>> FileUtils::readBytes(std::string_view n
 }
 
 std::optional<std::string> FileUtils::readFile(const std::string& path) const {
-    std::error_code error;
-    fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) {
+    StoredFile file = readStoredFile(path, SIZE_MAX);
+    if (file.state == STORED_FILE_UNREADABLE) {
+        logf("FileUtils: cannot read '%s': %s", path.c_str(), file.problem.c_str());
+    }
+    if (file.state != STORED_FILE_READ) {
         return std::nullopt;
     }
-    if (status.type() != fs::file_type::regular) {
-        logf("FileUtils: '%s' is not a regular file", path.c_str());
-        return std::nullopt;
+    return std::move(file.content);
+}
+
+StoredFile FileUtils::readStoredFile(const std::string& path, std::size_t maxBytes) const {
+    StoredFile file;
+    // Non-blocking, so that a pipe in the file's place cannot hold the game up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            file.state = STORED_FILE_UNREADABLE;
+            file.problem = std::strerror(errno);
+        }
+        return file;
     }
-    // Plain stdio: the standard streams' iterators throw on a read error.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        logf("FileUtils: cannot open '%s': %s", path.c_str(), std::strerror(errno));
-        return std::nullopt;
-    }
-    std::string content;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        content.append(buffer, got);
-    }
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        logf("FileUtils: reading '%s' failed", path.c_str());
-        return std::nullopt;
-    }
-    return content;
+    readWhole(fd, maxBytes, file);
+    ::close(fd);
+    return file;
 }
 
 std::string FileUtils::writableDirectory() const {
@@ -189,22 +278,31 @@ std::string FileUtils::writableDirectory() const {
     if (std::string xdg = environmentValue("XDG_DATA_HOME"); dir.empty() && isAbsolute(xdg)) {
         dir = withTrailingSlash(xdg) + "tavolin";
     }
-    if (std::string home = environmentValue("HOME"); dir.empty() && !home.empty()) {
-        dir = withTrailingSlash(home) + ".local/share/tavolin";
-    }
     if (dir.empty()) {
-        std::error_code error;
-        dir = (fs::temp_directory_path(error) / "tavolin").string();
-        logf("FileUtils: no home directory; keeping data in '%s'", dir.c_str());
+        std::string home = environmentValue("HOME");
+        if (home.empty()) {
+            home = homeOfThisUser();
+        }
+        if (!home.empty()) {
+            dir = withTrailingSlash(home) + ".local/share/tavolin";
+        }
     }
-    dir = withTrailingSlash(std::move(dir));
-    std::error_code error;
-    fs::create_directories(dir, error);
-    if (error) {
-        logf("FileUtils: cannot create the writable directory '%s': %s", dir.c_str(),
-             error.message().c_str());
+    DirectoryCheck check{false, "no home directory to keep it in"};
+    if (!dir.empty()) {
+        dir = withTrailingSlash(std::move(dir));
+        check = prepareWritableDirectory(dir);
     }
-    return dir;
+    if (check.problem != writableProblem_) {
+        writableProblem_ = check.problem;
+        if (!check.usable) {
+            logf("FileUtils: no writable directory%s%s%s: %s; nothing is read from disk or saved",
+                 dir.empty() ? "" : " '", dir.c_str(), dir.empty() ? "" : "'",
+                 check.problem.c_str());
+        } else if (!check.problem.empty()) {
+            logf("FileUtils: the writable directory '%s': %s", dir.c_str(), check.problem.c_str());
+        }
+    }
+    return check.usable ? dir : std::string();
 }
 
 void FileUtils::setWritableDirectory(std::string dir) {
@@ -222,10 +320,15 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view by
         folder = ".";
     }
     // One fixed temporary name per target: a crash between the write and the rename leaves at
-    // most one stray file, which the next write of the same target takes over.
+    // most one stray file, which the next write of the same target removes. The temporary is
+    // created exclusively, which also refuses a link at its name, so the bytes can only go to a
+    // new file of ours: whatever is there is removed first (a link itself, not what it names).
     std::string temporary = (folder / ("." + target.filename().string() + ".tmp")).string();
-
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    constexpr int CREATE_NEW = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    int fd = ::open(temporary.c_str(), CREATE_NEW, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0) {
+        fd = ::open(temporary.c_str(), CREATE_NEW, 0600);
+    }
     if (fd < 0) {
         logf("FileUtils: cannot write '%s': no temporary file in its directory: %s", path.c_str(),
              std::strerror(errno));

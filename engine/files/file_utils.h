@@ -11,6 +11,22 @@
 
 namespace eng {
 
+enum StoredFileState {
+    STORED_FILE_READ,
+    // Nothing is at the path.
+    STORED_FILE_ABSENT,
+    // Something is there, but it could not be read whole.
+    STORED_FILE_UNREADABLE,
+};
+
+struct StoredFile {
+    StoredFileState state = STORED_FILE_ABSENT;
+    // The whole file, when it was read.
+    std::string content;
+    // Why it could not be read, when it could not.
+    std::string problem;
+};
+
 class FileUtils {
   public:
     static FileUtils& shared();
@@ -42,18 +58,29 @@ class FileUtils {
     std::optional<std::vector<std::uint8_t>> readBytes(std::string_view name) const;
     // A whole file by its path; nothing when it is missing (silently) or unreadable (logged).
     std::optional<std::string> readFile(const std::string& path) const;
+    // A file the game keeps between launches, told apart from no file at all: a file that is
+    // there but cannot be read (no permission, an I/O error, too many open files, not a regular
+    // file, more than `maxBytes` long) must not be taken for a fresh installation and replaced.
+    // Nothing is logged; the caller knows what the file is for.
+    StoredFile readStoredFile(const std::string& path, std::size_t maxBytes) const;
 
-    // The writable directory, always ending with '/', created with its parents when missing.
-    // It is the directory set here when one is; else $TAVOLIN_DATA_DIR; else
-    // $XDG_DATA_HOME/tavolin/; else $HOME/.local/share/tavolin/. Setting "" returns to the
-    // environment's choice, which is looked up anew on every call.
+    // The writable directory, ending with '/', created with its parents when missing. It is the
+    // directory set here when one is; else $TAVOLIN_DATA_DIR; else $XDG_DATA_HOME/tavolin/; else
+    // $HOME/.local/share/tavolin/, the home being the user database's when HOME is unset.
+    // Setting "" returns to the environment's choice, which is looked up anew on every call.
+    // The directory is private to the user (mode 0700). "" when there is none the game may
+    // use: no home at all, or a directory that is not one or belongs to another user (who could
+    // read the files, or put others in their place); nothing is then read or saved, and a line is
+    // logged each time the reason changes.
     std::string writableDirectory() const;
     void setWritableDirectory(std::string dir);
 
     // Replaces the file at `path` so that a reader (or a crash) sees either the old content or
     // the new one, never a mix: the bytes go to a temporary file in the same directory, which is
-    // flushed to disk and renamed over the target. On failure the temporary is removed, the old
-    // file is left whole, a line is logged and the result is false.
+    // flushed to disk and renamed over the target. The temporary is always a new file of our
+    // own, never something already at its name: a link planted there is removed, not followed. On
+    // failure the temporary is removed, the old file is left whole, a line is logged and the result
+    // is false.
     bool writeFileAtomically(const std::string& path, std::string_view bytes) const;
     // The flushes make a write outlast a power cut, not only a crash of the app. A writable
     // directory that is thrown away with the process (the headless runner's) can go without
@@ -69,6 +96,8 @@ class FileUtils {
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_{""};
     std::string writableOverride_;
+    // Why the last call found no writable directory, so that a reason is logged once.
+    mutable std::string writableProblem_;
     WriteObserver writeObserver_;
     bool flushesToDisk_ = true;
 };

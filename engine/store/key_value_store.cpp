@@ -8,6 +8,12 @@
 #include "engine/files/json_document.h"
 
 namespace eng {
+namespace {
+
+// A file of many bad entries names only the first ones.
+constexpr std::size_t MAX_NAMED_ENTRIES = 8;
+
+}  // namespace
 
 KeyValueStore& KeyValueStore::shared() {
     static KeyValueStore instance;
@@ -95,6 +101,32 @@ void KeyValueStore::remove(std::string_view key) {
     }
 }
 
+void KeyValueStore::setWritesHeld(bool held) {
+    ensureLoaded();
+    writesHeld_ = held;
+    if (!held && unsaved_ && openBatches_ == 0) {
+        save();
+    }
+}
+
+bool KeyValueStore::hasUnsavedChanges() {
+    ensureLoaded();
+    return unsaved_;
+}
+
+bool KeyValueStore::saveUnsaved() {
+    ensureLoaded();
+    if (unsaved_ && openBatches_ == 0) {
+        save();
+    }
+    return !unsaved_;
+}
+
+bool KeyValueStore::leavesFileAlone() {
+    ensureLoaded();
+    return leavesFileAlone_;
+}
+
 const KeyValueStore::Entries& KeyValueStore::entries() {
     ensureLoaded();
     return entries_;
@@ -114,16 +146,32 @@ void KeyValueStore::ensureLoaded() {
 void KeyValueStore::reload() {
     loaded_ = true;
     unsaved_ = false;
+    writesHeld_ = false;
+    leavesFileAlone_ = false;
     entries_.clear();
-    filePath_ = FileUtils::shared().writableDirectory() + "settings.json";
+    // Without a writable directory (FileUtils says why) there is no file to read or write.
+    const std::string dir = FileUtils::shared().writableDirectory();
+    filePath_ = dir.empty() ? std::string() : dir + "settings.json";
+    if (filePath_.empty()) {
+        leavesFileAlone_ = true;
+        return;
+    }
 
     // No file is a fresh installation: every read gives its default.
-    std::optional<std::string> text = FileUtils::shared().readFile(filePath_);
-    if (!text) {
+    const StoredFile file = FileUtils::shared().readStoredFile(filePath_, MAX_FILE_BYTES);
+    if (file.state == STORED_FILE_ABSENT) {
+        return;
+    }
+    if (file.state == STORED_FILE_UNREADABLE) {
+        logf(
+            "KeyValueStore: cannot read %s: %s; running on the defaults and leaving the file as it "
+            "is: nothing is saved until the game starts with it readable",
+            filePath_.c_str(), file.problem.c_str());
+        leavesFileAlone_ = true;
         return;
     }
     rapidjson::Document document;
-    if (!parseJson(*text, "KeyValueStore: " + filePath_, document,
+    if (!parseJson(file.content, "KeyValueStore: " + filePath_, document,
                    "starting with an empty store")) {
         return;
     }
@@ -135,6 +183,7 @@ void KeyValueStore::reload() {
 
     Entries loaded;
     std::string rejected;
+    std::size_t rejectedCount = 0;
     const rapidjson::Value& root = document;
     for (const auto& member : root.GetObject()) {
         std::string key(member.name.GetString(), member.name.GetStringLength());
@@ -142,10 +191,13 @@ void KeyValueStore::reload() {
             loaded.insert_or_assign(std::move(key), Value(member.value.GetBool()));
         } else if (member.value.IsInt()) {
             loaded.insert_or_assign(std::move(key), Value(std::int32_t(member.value.GetInt())));
-        } else {
+        } else if (++rejectedCount <= MAX_NAMED_ENTRIES) {
             rejected += rejected.empty() ? "\"" : ", \"";
             rejected += key + "\"";
         }
+    }
+    if (rejectedCount > MAX_NAMED_ENTRIES) {
+        rejected += " and " + std::to_string(rejectedCount - MAX_NAMED_ENTRIES) + " more";
     }
     if (!rejected.empty()) {
         logf(
@@ -157,6 +209,9 @@ void KeyValueStore::reload() {
 }
 
 void KeyValueStore::save() {
+    if (writesHeld_ || leavesFileAlone_) {
+        return;
+    }
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 2);

@@ -1,11 +1,13 @@
 // The key-value store's loader on any "settings.json": the store always starts; it keeps only
 // the file's booleans and 32-bit integers, each under a key the file has; anything it leaves out
-// is logged; and a store written after a change reads back as it was left.
+// is logged; a store written after a change reads back as it was left; and a file beyond the
+// store's size limit is logged and never replaced.
 #include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -62,6 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         logged = !log.lines().empty();
     }
     const KeyValueStore::Entries loaded = store.entries();
+
+    // A file longer than the store reads is refused as unreadable, and never replaced.
+    if (text.size() > KeyValueStore::MAX_FILE_BYTES) {
+        require(loaded.empty() && logged, "a file beyond the limit is logged and nothing kept");
+        store.setInt("coin", 1);
+        std::ifstream file(settingsFile, std::ios::binary);
+        require(std::string(std::istreambuf_iterator<char>(file), {}) == text,
+                "a file beyond the limit is left as it is");
+        return 0;
+    }
 
     rapidjson::Document document;
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());

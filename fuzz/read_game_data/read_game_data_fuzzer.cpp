@@ -1,9 +1,11 @@
 // The saved round's file, any bytes, restored by a real game screen at the start of a round:
 // the board holds exactly the cells the parser kept, each at its own row and column; the tray
 // holds the kept shapes in their slots (or, with none kept, a new deal); the score stays within
-// its cap; and the round then runs on through its game-over test and result popup.
+// its cap; and the round then runs on through its game-over test and result popup. A file beyond
+// the size limit restores nothing and is left as it is.
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -119,8 +121,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     scene->loadSavedGame = true;
     scene->restart();
-    require(!scene->loadSavedGame, "a file on disk is restored");
-    checkRestored(kept);
+    if (text.size() > SAVED_ROUND_MAX_BYTES) {
+        require(scene->loadSavedGame, "a file beyond the limit is not restored");
+        std::ifstream file(savedRoundPath(), std::ios::binary);
+        require(std::string(std::istreambuf_iterator<char>(file), {}) == text,
+                "a file beyond the limit is left as it is");
+    } else {
+        require(!scene->loadSavedGame, "a file on disk is restored");
+        checkRestored(kept);
+    }
     checkRound();
 
     // The game-over test 0.26 s after the restore; when it ends the round, the result popup

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/game_scene.h"
+#include "board/save_failure_notice.h"
 #include "engine/backend/headless/recording_audio_player.h"
 #include "engine/files/file_utils.h"
 #include "engine/input/touch_dispatcher.h"
@@ -185,6 +186,23 @@ class GameTest : public EngineTest {
             shapes.push_back(piece ? piece->getShapeId() : -1);
         }
         return shapes;
+    }
+
+    // The app started again on the same data: a new game screen, shown.
+    void relaunch() {
+        GameScene* next = GameScene::create();
+        ASSERT_NE(next, nullptr);
+        next->retain();
+        eng::Director::shared().pushScene(next);
+        runFrames(1);
+        scene->release();
+        scene = next;
+    }
+
+    // Whether the screen tells the player that progress is not being saved.
+    bool noticeShown() const {
+        const eng::Node* notice = GameScene::findNode(scene, SaveFailureNotice::NODE_NAME);
+        return notice && notice->isVisible();
     }
 
     // The test's own directory: the store and the saved round live there.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,26 @@ TEST_F(GameOver, EndingOnOrAboveTheBestCountsAsARecord) {
         EXPECT_EQ(log.contains("=== c++ reloadAds"), true);
         EXPECT_EQ(sounds.takePlayed(), std::vector<std::string>{"res/sound/lose.mp3"});
     }
+}
+
+// A counter that wrapped would be saved and come back negative on every later launch.
+TEST_F(GameOver, CountersStopAtTheirLargestValue) {
+    constexpr std::int32_t LARGEST = std::numeric_limits<std::int32_t>::max();
+    eng::KeyValueStore& store = eng::KeyValueStore::shared();
+    store.setInt("highScoreCount", LARGEST);
+    scene->restart();
+    scene->score = 10;
+    scene->gameOver();
+    EXPECT_EQ(scene->highScoreCount, LARGEST);
+    EXPECT_EQ(store.getInt("highScoreCount", 0), LARGEST);
+
+    // The balance changes only through subCoin: a negative amount is a coin earned.
+    scene->coin = LARGEST;
+    scene->subCoin(-1);
+    EXPECT_EQ(scene->coin, LARGEST);
+    EXPECT_EQ(store.getInt("coin", 0), LARGEST);
+    scene->subCoin(1);
+    EXPECT_EQ(store.getInt("coin", 0), LARGEST - 1);
 }
 
 TEST_F(GameOver, TheBoardGreysAndTheResultsFollowTwoSecondsLater) {

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "board/game_scene.h"
+#include "board/save_failure_notice.h"
 #include "engine/core/log.h"
 #include "persistence/saved_round_file.h"
 #include "persistence/settings_keys.h"
 #include "tests/board/game_fixture.h"
+#include "tests/engine/files/no_free_descriptor.h"
 
 namespace {
 
@@ -20,23 +25,20 @@ using testing_support::runSeconds;
 
 class SavedGame : public testing_support::GameTest {
   protected:
-    // The app started again on the same data: a new game screen, shown.
-    void relaunch() {
-        GameScene* next = GameScene::create();
-        ASSERT_NE(next, nullptr);
-        next->retain();
-        eng::Director::shared().pushScene(next);
-        runFrames(1);
-        scene->release();
-        scene = next;
-    }
-
     void writeFile(const std::string& text) {
         ASSERT_TRUE(eng::FileUtils::shared().writeFileAtomically(savedRoundPath(), text));
     }
 
     std::string fileText() const {
         return eng::FileUtils::shared().readFile(savedRoundPath()).value_or("<no file>");
+    }
+
+    // The score the store's file holds, read as a new process would, without touching the store
+    // in memory.
+    int scoreOnDisk() const {
+        rapidjson::Document document;
+        document.Parse(dataDir.read("settings.json").c_str());
+        return document.IsObject() && document.HasMember("score") ? document["score"].GetInt() : -1;
     }
 
     void setTray(const std::vector<int>& shapes) {
@@ -237,3 +239,141 @@ TEST_F(SavedGame, ARestoredTrayThatFitsNowhereEndsTheRoundAfter0point26) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* PLAYED_ROUND =
+    R"({"blocks":[{"indexBlock":5,"preIndex":0}],"boards":[{"color":3,"row":0,"column":1}]})";
+
+// A valid saved round of about 100 MB: the first cell and then the same cell over and over.
+void writeHugeRound(const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << R"({"blocks":[{"indexBlock":5,"preIndex":0}],"boards":[)";
+    const std::string cell = R"({"color":3,"row":0,"column":1},)";
+    std::string chunk;
+    for (int i = 0; i < 32768; ++i) {
+        chunk += cell;
+    }
+    for (int i = 0; i < 100; ++i) {
+        out << chunk;
+    }
+    out << R"({"color":3,"row":0,"column":1}]})";
+}
+
+// The size of a file, or -1 for anything else.
+std::uintmax_t sizeOf(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::file_size(path, error);
+}
+
+enum RoundFault { ROUND_WITHOUT_A_FREE_DESCRIPTOR, ROUND_NOT_A_FILE, ROUND_OF_100_MB };
+
+struct UnreadableRoundCase {
+    const char* name;
+    RoundFault fault;
+};
+
+}  // namespace
+
+// A saved round that is there but cannot be read is not a missing one: the new round played
+// instead must not be saved over it, nor its score over the one that belongs to it.
+TEST_F(SavedGame, ARoundThatCannotBeReadIsLeftAsItIsWithItsScore) {
+    // Without a free descriptor last: the undefined-behaviour sanitizer's type check needs one
+    // the first time it meets each type, and the rows before have shown it every type.
+    const UnreadableRoundCase cases[] = {
+        {"not a regular file", ROUND_NOT_A_FILE},
+        {"a valid round of 100 MB", ROUND_OF_100_MB},
+        {"too many open files", ROUND_WITHOUT_A_FREE_DESCRIPTOR},
+    };
+    const std::string path = savedRoundPath();
+    for (const UnreadableRoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(path);
+        if (c.fault == ROUND_NOT_A_FILE) {
+            std::filesystem::create_directories(path + "/kept");
+        } else if (c.fault == ROUND_OF_100_MB) {
+            writeHugeRound(path);
+        } else {
+            writeFile(PLAYED_ROUND);
+        }
+        eng::KeyValueStore::shared().setInt("score", 57);
+        eng::KeyValueStore::shared().setInt("highScore", 90);
+        const std::uintmax_t sizeBefore = sizeOf(path);
+        const std::string roundBefore = c.fault == ROUND_OF_100_MB ? "" : fileText();
+        const std::string storeBefore = dataDir.read("settings.json");
+
+        eng::LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        scene->loadSavedGame = true;
+        if (c.fault == ROUND_WITHOUT_A_FREE_DESCRIPTOR) {
+            eng::testing::NoFreeDescriptor noneFree;
+            scene->restart();
+        } else {
+            scene->restart();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+        EXPECT_TRUE(log.contains(path + ": cannot be read"));
+        EXPECT_LE(log.lines().size(), 3u);
+        EXPECT_EQ(board(), EMPTY_BOARD) << "a new round";
+        EXPECT_EQ(scene->score, 0);
+
+        setTray({0, -1, -1});
+        drag(0, 3, 3);
+        runSeconds(0.5f);
+        EXPECT_EQ(board()[3], "00040000") << "the new round is played";
+        EXPECT_TRUE(noticeShown()) << "the player is told nothing is saved";
+        EXPECT_EQ(sizeOf(path), sizeBefore) << "the round is left as it was";
+        if (c.fault != ROUND_OF_100_MB) {
+            EXPECT_EQ(fileText(), roundBefore);
+        }
+        EXPECT_EQ(dataDir.read("settings.json"), storeBefore) << "and so is its score";
+    }
+}
+
+// The store's score belongs to the board in the round's file. When the round cannot be written,
+// a store written without it would bring back the new score beside the old board, whose pieces
+// would then score again.
+TEST_F(SavedGame, ARoundThatCannotBeWrittenHoldsItsScoreBackUntilBothAreSaved) {
+    const Board BEFORE = {"11111110", "00000000", "00000000", "00000000",
+                          "00000000", "00000000", "00000000", "00000000"};
+    setBoard(BEFORE);
+    setTray({0, 28, 10});
+    scene->score = 5;
+    ASSERT_TRUE(scene->saveGameData());
+    runSeconds(0.1f);
+
+    // A directory that is not empty at the temporary's name: the round cannot be written, the
+    // store still can.
+    const std::string blocker = dataDir.file(".blockgame.json.tmp/blocked");
+    std::filesystem::create_directories(blocker);
+    drag(0, 0, 7);
+    runSeconds(0.5f);
+    ASSERT_EQ(scene->score, 16) << "the drop cleared the row";
+    EXPECT_EQ(scoreOnDisk(), 5) << "the score waits for its board";
+    runFrames(1);
+    EXPECT_TRUE(noticeShown());
+    eng::testing::TempDirectory failedMoment;
+    for (const char* name : {"settings.json", "blockgame.json"}) {
+        failedMoment.write(name, dataDir.read(name));
+    }
+
+    // Room again: the retry on the timer catches up with no move of the player.
+    std::filesystem::remove_all(dataDir.file(".blockgame.json.tmp"));
+    runSeconds(SaveFailureNotice::FIRST_RETRY + 0.1f);
+    EXPECT_EQ(scoreOnDisk(), 16);
+    EXPECT_FALSE(noticeShown());
+
+    eng::FileUtils::shared().setWritableDirectory(failedMoment.path());
+    eng::KeyValueStore::shared().reload();
+    relaunch();
+    EXPECT_EQ(board(), BEFORE) << "a restart during the failure finds the moment before the drop";
+    EXPECT_EQ(scene->score, 5);
+    EXPECT_EQ(trayShapes(), (std::vector<int>{0, 28, 10}));
+
+    eng::FileUtils::shared().setWritableDirectory(dataDir.path());
+    eng::KeyValueStore::shared().reload();
+    relaunch();
+    EXPECT_EQ(board(), EMPTY_BOARD) << "and one after it the moment after";
+    EXPECT_EQ(scene->score, 16);
+    EXPECT_EQ(trayShapes(), (std::vector<int>{-1, 28, 10}));
+}

@@ -298,3 +298,26 @@ TEST(SavedRoundText, ADamagedByteNeverYieldsAnEntryOutsideTheLimits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of many bad entries once wrote a log line for each: millions for a large file. The
+// first eight of an array are named, the rest counted in one line.
+TEST(SavedRoundText, ManyBadEntriesGiveAFewLogLines) {
+    std::string cells;
+    for (int i = 0; i < 10000; ++i) {
+        cells += R"({"color":9,"row":0,"column":0},)";
+    }
+    const std::string text = R"({"blocks":[1,2,3,4,5,6,7,8,9,10],"boards":[)" + cells +
+                             R"({"color":1,"row":7,"column":7}]})";
+    eng::LogCapture log;
+    const SavedRound round = parseSavedRound(text, "blockgame.json");
+    EXPECT_EQ(round, (SavedRound{{}, {{1, 7, 7}}}));
+    ASSERT_EQ(log.lines().size(), 18u);
+    EXPECT_NE(log.lines()[8].find("2 more entries of \"blocks\" ignored"), std::string::npos)
+        << log.lines()[8];
+    EXPECT_NE(log.lines()[17].find("9992 more entries of \"boards\" ignored"), std::string::npos)
+        << log.lines()[17];
+}
+
+}  // namespace

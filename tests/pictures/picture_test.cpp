@@ -690,4 +690,24 @@ TEST_F(Pictures, TheFocusedFieldShowsItsCaret) {
     EXPECT_GT(with.r + with.g + with.b, without.r + without.g + without.b) << "the caret is light";
 }
 
+// The notice lies along the bottom edge, centred; its text is light on the dark ground.
+TEST_F(Pictures, WhileNothingCanBeSavedTheScreenSaysSoUnderTheTray) {
+    std::filesystem::remove_all(shotPath("unsaved"));
+    std::filesystem::create_directories(shotPath("unsaved/blockgame.json/kept"));
+    const Dumps dumps = runScript("save_failure.script");
+    ASSERT_EQ(dumps.size(), 1u);
+    Shot shot(shotPath("save_failure.png"));
+    ASSERT_TRUE(shot.loaded());
+    const Rgb ground = shot.at({40, 36});
+    int lit = 0;
+    int samples = 0;
+    for (float x = 492 - 100; x <= 492 + 100; x += 4) {
+        for (float y = 24; y <= 48; y += 4) {
+            ++samples;
+            lit += distance(shot.at({x, y}), ground) > 40 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, samples / 8) << "the notice's text shows over the ground " << describe(ground);
+}
+
 }  // namespace

@@ -100,7 +100,10 @@ const std::string& DesktopHost::deviceId() {
         return *deviceId_;
     }
     FileUtils& files = FileUtils::shared();
-    std::string path = files.writableDirectory() + DEVICE_ID_FILE;
+    // Without a writable directory (FileUtils says why) the name alone would be taken in the
+    // current folder.
+    const std::string dir = files.writableDirectory();
+    std::string path = dir.empty() ? dir : dir + DEVICE_ID_FILE;
     if (std::optional<std::string> text = files.readFile(path)) {
         deviceId_ = parseDeviceId(*text);
         if (!deviceId_) {

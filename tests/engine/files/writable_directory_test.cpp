@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "engine/core/log.h"
 #include "engine/files/file_utils.h"
+#include "tests/engine/files/ordinary_user.h"
 #include "tests/engine/files/temp_directory.h"
 
 namespace eng {
@@ -15,16 +21,17 @@ using testing::TempDirectory;
 // Saves the variables the writable directory depends on and puts them back afterwards.
 class WritableDirectory : public ::testing::Test {
   protected:
-    static constexpr const char* VARIABLES[] = {"TAVOLIN_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+    static constexpr const char* VARIABLES[] = {"TAVOLIN_DATA_DIR", "XDG_DATA_HOME", "HOME",
+                                                "TMPDIR"};
 
     void SetUp() override {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             const char* value = std::getenv(VARIABLES[i]);
             saved[i] = value ? std::optional<std::string>(value) : std::nullopt;
         }
     }
     void TearDown() override {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             setVariable(VARIABLES[i], saved[i]);
         }
         FileUtils::shared().setWritableDirectory("");
@@ -37,7 +44,7 @@ class WritableDirectory : public ::testing::Test {
         }
     }
 
-    std::optional<std::string> saved[3];
+    std::optional<std::string> saved[4];
     TempDirectory temp;
 };
 
@@ -83,6 +90,76 @@ TEST_F(WritableDirectory, RelativeXdgDataHomeIsIgnored) {
     ::setenv("XDG_DATA_HOME", "relative/share", 1);
     ::setenv("HOME", temp.file("home").c_str(), 1);
     EXPECT_EQ(FileUtils::shared().writableDirectory(), temp.file("home/.local/share/tavolin/"));
+}
+
+unsigned modeOf(const std::string& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+// Other users must neither read the player's files nor put their own in their place.
+TEST_F(WritableDirectory, IsPrivateToTheUser) {
+    FileUtils::shared().setWritableDirectory(temp.file("new/data"));
+    EXPECT_EQ(FileUtils::shared().writableDirectory(), temp.file("new/data/"));
+    EXPECT_EQ(modeOf(temp.file("new/data")), 0700u) << "made private";
+
+    std::filesystem::create_directories(temp.file("open"));
+    ::chmod(temp.file("open").c_str(), 0777);
+    FileUtils::shared().setWritableDirectory(temp.file("open"));
+    EXPECT_EQ(FileUtils::shared().writableDirectory(), temp.file("open/"));
+    EXPECT_EQ(modeOf(temp.file("open")), 0700u) << "an open one of the user's is closed";
+}
+
+TEST_F(WritableDirectory, OneThatIsNoDirectoryOrBelongsToAnotherUserIsRefused) {
+    temp.write("plain", "a file");
+    std::string othersDirectory = "/";
+    if (::geteuid() == 0) {
+        const std::optional<testing::OrdinaryUser> user = testing::ordinaryUser();
+        ASSERT_TRUE(user) << "no user other than root";
+        temp.write("prepared/settings.json", "{\"coin\": 99}");
+        ::chown(temp.file("prepared").c_str(), user->uid, user->gid);
+        othersDirectory = temp.file("prepared");
+    }
+    for (const std::string& dir : {othersDirectory, temp.file("plain")}) {
+        SCOPED_TRACE(dir);
+        FileUtils::shared().setWritableDirectory(dir);
+        LogCapture log;
+        EXPECT_EQ(FileUtils::shared().writableDirectory(), "");
+        EXPECT_TRUE(log.contains(dir) && log.contains("nothing is read from disk or saved"));
+        log.clear();
+        FileUtils::shared().writableDirectory();
+        EXPECT_EQ(log.lines(), std::vector<std::string>{}) << "the reason is logged once";
+    }
+    EXPECT_EQ(temp.read("plain"), "a file");
+}
+
+// Without any variable the game once fell back to $TMPDIR/tavolin, which another user can make
+// first. Its own home, from the user database, is the user's alone.
+TEST_F(WritableDirectory, WithoutVariablesItIsInTheUsersOwnHomeNeverInASharedFolder) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run as another user: as this one it would make the data "
+                        "directory in the real home";
+    }
+    const std::optional<testing::OrdinaryUser> user = testing::ordinaryUser();
+    ASSERT_TRUE(user) << "no user other than root";
+    ::chmod(temp.path().c_str(), 0777);
+    for (const char* name : VARIABLES) {
+        ::unsetenv(name);
+    }
+    ::setenv("TMPDIR", temp.path().c_str(), 1);
+    const std::string expected =
+        std::string(::getpwuid(user->uid)->pw_dir) + "/.local/share/tavolin/";
+    const int status = testing::runAs(*user, [&] {
+        const std::string dir = FileUtils::shared().writableDirectory();
+        std::fprintf(stderr, "writable directory: '%s'\n", dir.c_str());
+        return dir == expected ? 0 : 1;
+    });
+    if (status == testing::CANNOT_DROP_PRIVILEGES) {
+        GTEST_SKIP() << "cannot drop privileges to an ordinary user";
+    }
+    EXPECT_EQ(status, 0) << "expected '" << expected << "' (the child's output above)";
+    EXPECT_FALSE(std::filesystem::exists(temp.file("tavolin"))) << "nothing in the shared folder";
 }
 
 }  // namespace

@@ -5,11 +5,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"
+#include "tests/engine/files/no_free_descriptor.h"
+#include "tests/engine/files/ordinary_user.h"
 #include "tests/engine/files/temp_directory.h"
 
 namespace eng {
@@ -181,9 +188,138 @@ TEST_F(Store, BadFilesGiveOneLogLineAndWhatIsUsable) {
     }
 }
 
+// A directory that is not empty at the temporary's name: nothing can be written.
+void blockWrites(const TempDirectory& dir) {
+    std::filesystem::create_directories(dir.file(".settings.json.tmp/blocked"));
+}
+
+const char* const PLAYED_STORE = "{\"coin\": 250, \"highScore\": 9000, \"isFirstLaunch\": false}";
+
+// What a launch on a file that cannot be read must do: run on the defaults, say so naming the
+// file, and keep every later change in memory. "" when it does, else what went wrong.
+std::string launchOnAnUnreadableFile(const std::string& path, const std::function<void()>& load) {
+    KeyValueStore& store = KeyValueStore::shared();
+    LogCapture log;
+    load();
+    std::string wrong;
+    if (store.getInt("coin", 3) != 3 || store.getBool("isFirstLaunch", true) != true) {
+        wrong += "the store does not run on the defaults; ";
+    }
+    if (!log.contains(path) || !log.contains("cannot read")) {
+        wrong += "no log line names the file; ";
+    }
+    store.setInt("coin", 4);
+    store.setBool("isFirstLaunch", false);
+    if (store.getInt("coin", 3) != 4) {
+        wrong += "a change is not kept in memory; ";
+    }
+    if (!store.hasUnsavedChanges()) {
+        wrong += "the change passes for saved; ";
+    }
+    return wrong;
+}
+
+enum Launch { LAUNCH_PLAIN, LAUNCH_AS_ORDINARY_USER, LAUNCH_WITHOUT_A_FREE_DESCRIPTOR };
+
+struct UnreadableCase {
+    const char* name;
+    // What settings.json holds; a directory when null.
+    const char* content;
+    Launch launch;
+};
+
+std::string aMillionUnknownKeys() {
+    std::string text = "{";
+    text.reserve(20'000'000);
+    char entry[32];
+    for (int i = 0; i < 1000000; ++i) {
+        text.append(entry,
+                    std::size_t(std::snprintf(entry, sizeof entry, "\"unknown%d\": 1, ", i)));
+    }
+    return text + "\"coin\": 250}";
+}
+
+// A file that is there but cannot be read is not a fresh installation: replacing it with the
+// defaults would lose the player's coins and best score for good.
+TEST_F(Store, AFileThatCannotBeReadIsLeftAsItIsAndTheStoreRunsOnDefaults) {
+    const std::string huge = aMillionUnknownKeys();
+    const UnreadableCase cases[] = {
+        {"no permission, as an ordinary user", PLAYED_STORE, LAUNCH_AS_ORDINARY_USER},
+        {"too many open files", PLAYED_STORE, LAUNCH_WITHOUT_A_FREE_DESCRIPTOR},
+        {"not a regular file", nullptr, LAUNCH_PLAIN},
+        {"a million unknown keys", huge.c_str(), LAUNCH_PLAIN},
+    };
+    for (const UnreadableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDirectory data;
+        FileUtils::shared().setWritableDirectory(data.path());
+        const std::string file = data.file("settings.json");
+        if (c.content) {
+            data.write("settings.json", c.content);
+        } else {
+            std::filesystem::create_directories(file + "/kept");
+        }
+        const std::string before = TempDirectory::contentOf(file);
+        auto reload = [] { KeyValueStore::shared().reload(); };
+
+        std::string wrong;
+        const auto start = std::chrono::steady_clock::now();
+        if (c.launch == LAUNCH_PLAIN) {
+            wrong = launchOnAnUnreadableFile(file, reload);
+        } else if (c.launch == LAUNCH_WITHOUT_A_FREE_DESCRIPTOR) {
+            wrong = launchOnAnUnreadableFile(file, [] {
+                testing::NoFreeDescriptor noneFree;
+                KeyValueStore::shared().reload();
+            });
+        } else {
+            const std::optional<testing::OrdinaryUser> user = testing::ordinaryUser();
+            if (!user) {
+                std::printf("[  SKIPPED ] %s: no ordinary user to run as\n", c.name);
+                continue;
+            }
+            ::chown(data.path().c_str(), user->uid, user->gid);
+            ::chown(file.c_str(), user->uid, user->gid);
+            ::chmod(file.c_str(), 0);
+            const int status = testing::runAs(*user, [&] {
+                const std::string childWrong = launchOnAnUnreadableFile(file, reload);
+                std::fprintf(stderr, "%s\n", childWrong.c_str());
+                return childWrong.empty() ? 0 : 1;
+            });
+            ::chmod(file.c_str(), 0644);
+            ::chown(data.path().c_str(), ::geteuid(), ::getegid());
+            if (status == testing::CANNOT_DROP_PRIVILEGES) {
+                std::printf("[  SKIPPED ] %s: cannot drop privileges to an ordinary user\n",
+                            c.name);
+                continue;
+            }
+            wrong = status == 0 ? "" : "the ordinary user's launch went wrong (its output above)";
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+        EXPECT_EQ(wrong, "");
+        EXPECT_EQ(TempDirectory::contentOf(file), before) << "the file is left as it was";
+        EXPECT_EQ(data.listing(), std::vector<std::string>{"settings.json"}) << "nothing written";
+        if (c.launch != LAUNCH_PLAIN) {
+            store.reload();
+            EXPECT_EQ(store.getInt("coin", 3), 250) << "a launch that can read it finds it whole";
+        }
+    }
+}
+
+TEST_F(Store, ManyBadEntriesAreNamedEightAtMost) {
+    std::string text = "{\"coin\": 5";
+    for (int i = 0; i < 1000; ++i) {
+        text += ", \"text" + std::to_string(i) + "\": \"x\"";
+    }
+    LogCapture log;
+    restartWith(text + "}");
+    EXPECT_EQ(store.entries(), (Entries{{"coin", 5}}));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("\"text7\" and 992 more"), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(log.lines()[0].find("\"text8\""), std::string::npos) << log.lines()[0];
+}
+
 TEST_F(Store, AFailedWriteKeepsTheValueInMemoryAndLogs) {
-    std::filesystem::create_directories(dir.file("settings.json/blocked"));
-    store.reload();
+    blockWrites(dir);
     LogCapture log;
     store.setInt("coin", 4);
     EXPECT_TRUE(log.contains("in memory only"));
@@ -226,10 +362,9 @@ TEST_F(Store, WritesOnlyChangesAndABatchOnce) {
 
 // A value that never reached the file is written by the next set, even of the same value.
 TEST_F(Store, AFailedWriteIsRetriedBySettingTheSameValue) {
-    std::filesystem::create_directories(dir.file("settings.json/blocked"));
-    store.reload();
+    blockWrites(dir);
     store.setInt("coin", 4);
-    std::filesystem::remove_all(dir.file("settings.json"));
+    std::filesystem::remove_all(dir.file(".settings.json.tmp"));
     store.setInt("coin", 4);
     store.reload();
     EXPECT_EQ(store.getInt("coin", 3), 4);
