@@ -92,6 +92,23 @@ TEST(ReplayProcess, ARecordingWithItsFinalStateMustEndInIt) {
     }
 }
 
+// Three seconds in the background, between the drop and its line check, change nothing: the
+// window's lifecycle reaches the game in the replay as it did on the platform.
+TEST(ReplayProcess, FramesInTheBackgroundRunNothing) {
+    std::string away = SESSION;
+    const std::string drop = "touch ended 0 390 640\n";
+    away.insert(away.find(drop) + drop.size(),
+                "window focus-lost\nwindow background\nframe 0.100000001 x30\n"
+                "window foreground\nwindow focus-gained\n");
+    const auto here = runHeadless("--check-invariants --replay", SESSION);
+    const auto there = runHeadless("--check-invariants --replay", away);
+    ASSERT_EQ(there.status, 0) << there.err;
+    const auto withoutLog = [](const std::string& out) {
+        return out.substr(0, out.find(",\"log\":"));
+    };
+    EXPECT_EQ(withoutLog(there.out), withoutLog(here.out));
+}
+
 TEST(ReplayProcess, ACutRecordingPlaysToItsLastWholeFrameAndSaysWhere) {
     // Seeded, and the cut is named on failure; the reader's own test cuts at every byte.
     std::mt19937 pick(20261226);
