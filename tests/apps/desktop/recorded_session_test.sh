@@ -79,7 +79,9 @@ replay_status=0
 echo "replayed: $(cut -c1-300 "$work/replayed")"
 
 # The same recording cut at a random byte after its start block, as a killed session could leave
-# it: it plays to its last whole frame and says after which line it stopped.
+# it: it plays to its last whole frame and says after which line it stopped. The cut follows from
+# the recording's seed, so the recording left in the artefacts repeats it.
+RANDOM=$(awk '$1 == "seed" {print $2; exit}' "$recording")
 size=$(stat -c %s "$recording")
 body=$(($(grep -b -m1 '^begin$' "$recording" | cut -d: -f1) + 6))
 cut=$((body + (RANDOM * 32768 + RANDOM) % (size - body)))
