@@ -92,6 +92,24 @@ TEST(ReplayProcess, ARecordingWithItsFinalStateMustEndInIt) {
     }
 }
 
+// The saved round the session started from is the replay's too: the board and the tray's
+// shapes come back as the player left them.
+TEST(ReplayProcess, TheRecordedSavedRoundIsRestored) {
+    std::string resumed = startBlock(eng::projectVersion());
+    resumed.insert(resumed.find("begin\n"),
+                   "file blockgame.json "
+                   "\"{\\\"blocks\\\":[{\\\"indexBlock\\\":0,\\\"preIndex\\\":2}],"
+                   "\\\"boards\\\":[{\\\"color\\\":5,\\\"row\\\":7,\\\"column\\\":0},"
+                   "{\\\"color\\\":2,\\\"row\\\":0,\\\"column\\\":7}]}\"\n");
+    const auto run = runHeadless("--replay", resumed + "frame 0.0166666675 x240\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"board\":[\"00000002\",\"00000000\",\"00000000\",\"00000000\","
+                           "\"00000000\",\"00000000\",\"00000000\",\"50000000\"]"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"tray\":[null,null,{\"shape\":0,"), std::string::npos) << run.out;
+}
+
 // Three seconds in the background, between the drop and its line check, change nothing: the
 // window's lifecycle reaches the game in the replay as it did on the platform.
 TEST(ReplayProcess, FramesInTheBackgroundRunNothing) {
