@@ -97,10 +97,10 @@ TEST(ReplayProcess, ARecordingWithItsFinalStateMustEndInIt) {
 TEST(ReplayProcess, TheRecordedSavedRoundIsRestored) {
     std::string resumed = startBlock(eng::projectVersion());
     resumed.insert(resumed.find("begin\n"),
-                   "file blockgame.json "
-                   "\"{\\\"blocks\\\":[{\\\"indexBlock\\\":0,\\\"preIndex\\\":2}],"
-                   "\\\"boards\\\":[{\\\"color\\\":5,\\\"row\\\":7,\\\"column\\\":0},"
-                   "{\\\"color\\\":2,\\\"row\\\":0,\\\"column\\\":7}]}\"\n");
+                   R"(file blockgame.json "{\"blocks\":[{\"indexBlock\":0,\"preIndex\":2}],)"
+                   R"(\"boards\":[{\"color\":5,\"row\":7,\"column\":0},)"
+                   R"({\"color\":2,\"row\":0,\"column\":7}]}")"
+                   "\n");
     const auto run = runHeadless("--replay", resumed + "frame 0.0166666675 x240\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\"board\":[\"00000002\",\"00000000\",\"00000000\",\"00000000\","
