@@ -64,6 +64,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (demo && !recordPath.empty()) {
+        std::fprintf(stderr, "tavolin: --record records the game, not the demonstration\n");
+        return 2;
+    }
     std::optional<eng::RecordingFile> recording;
     if (!recordPath.empty()) {
         recording.emplace(recordPath);

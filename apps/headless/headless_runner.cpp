@@ -155,8 +155,13 @@ void HeadlessRunner::frame(float dt) {
     if (halted()) {
         return;
     }
+    // A frame of an app in the background (a replayed session's) runs nothing, and its time is
+    // not game time.
+    const bool animating = eng::Director::shared().isAnimating();
     eng::Director::shared().frame(dt);
-    clock_ += dt;
+    if (animating) {
+        clock_ += dt;
+    }
     eventDone();
 }
 

@@ -27,12 +27,10 @@ std::string jsonText(const rapidjson::Value& value) {
 
 // The first member the two states disagree on, as a message; "" when they agree.
 std::string firstDifference(const std::string& recorded, const std::string& replayed) {
+    // The reader has checked that the recorded state is a JSON object.
     rapidjson::Document want, got;
-    want.Parse(recorded.c_str());
+    want.Parse<rapidjson::kParseIterativeFlag>(recorded.c_str());
     got.Parse(replayed.c_str());
-    if (want.HasParseError() || !want.IsObject()) {
-        return "the recording's final state is not a JSON object";
-    }
     static const rapidjson::Value NONE;
     for (const char* member : REPLAYED_MEMBERS) {
         const auto w = want.FindMember(member);

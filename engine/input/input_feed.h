@@ -33,7 +33,8 @@ class InputObserver {
     virtual void onText(std::string_view utf8) = 0;
     virtual void onBackspace() = 0;
     virtual void onKey(Key key) = 0;
-    virtual void onWindow(WindowEvent event) = 0;
+    // Most observers want only the input; a recorder wants the window's changes too.
+    virtual void onWindow(WindowEvent) {}
 };
 
 class InputFeed {

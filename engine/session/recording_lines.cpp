@@ -80,9 +80,16 @@ std::string quoted(std::string_view text) {
     return buffer.GetString();
 }
 
+bool isJsonObject(std::string_view json) {
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+    return !document.HasParseError() && document.IsObject();
+}
+
 bool unquote(std::string_view json, std::string& text) {
     rapidjson::Document document;
-    document.Parse(json.data(), json.size());
+    // Iterative: a line of a thousand brackets must not exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (document.HasParseError() || !document.IsString()) {
         return false;
     }

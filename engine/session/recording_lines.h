@@ -21,6 +21,7 @@ bool parseFloat(std::string_view text, float& value);
 std::string quoted(std::string_view text);
 // The text of a JSON string; false when `json` is not exactly one.
 bool unquote(std::string_view json, std::string& text);
+bool isJsonObject(std::string_view json);
 
 std::string_view touchPhaseName(TouchPhase phase);
 std::optional<TouchPhase> touchPhaseFromName(std::string_view name);

@@ -136,8 +136,8 @@ bool Reader::body(std::string_view word, std::string_view rest) {
         return frame(rest);
     }
     if (word == "final") {
-        if (rest.empty()) {
-            return fail("usage: final STATE");
+        if (!recording::isJsonObject(rest)) {
+            return fail("the final state must be a JSON object");
         }
         recording_.closingInput = std::move(pending_);
         pending_.clear();

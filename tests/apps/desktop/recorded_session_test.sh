@@ -77,4 +77,20 @@ replay_status=0
 "$headless" --replay "$recording" >"$work/replayed" 2>"$work/replay_err" || replay_status=$?
 [ "$replay_status" -eq 0 ] || fail "the replay exits $replay_status: $(cat "$work/replay_err")"
 echo "replayed: $(cut -c1-300 "$work/replayed")"
+
+# The same recording cut at a random byte after its start block, as a killed session could leave
+# it: it plays to its last whole frame and says after which line it stopped. The cut follows from
+# the recording's seed, so the recording left in the artefacts repeats it.
+RANDOM=$(awk '$1 == "seed" {print $2; exit}' "$recording")
+size=$(stat -c %s "$recording")
+body=$(($(grep -b -m1 '^begin$' "$recording" | cut -d: -f1) + 6))
+cut=$((body + (RANDOM * 32768 + RANDOM) % (size - body)))
+head -c "$cut" "$recording" >"$work/cut.recording"
+whole=$(head -c "$cut" "$recording" | wc -l)
+replay_status=0
+"$headless" --replay "$work/cut.recording" >"$work/replayed_cut" 2>"$work/replay_err" || replay_status=$?
+[ "$replay_status" -eq 0 ] || fail "the recording cut at byte $cut replays with exit $replay_status: $(cat "$work/replay_err")"
+grep -q "stops after line $whole without its final state" "$work/replay_err" ||
+    fail "the recording cut at byte $cut does not say where it stopped: $(tail -2 "$work/replay_err")"
+echo "cut at byte $cut of $size: $(grep 'stops after' "$work/replay_err")"
 echo "PASS"

@@ -92,6 +92,41 @@ TEST(ReplayProcess, ARecordingWithItsFinalStateMustEndInIt) {
     }
 }
 
+// The saved round the session started from is the replay's too: the board and the tray's
+// shapes come back as the player left them.
+TEST(ReplayProcess, TheRecordedSavedRoundIsRestored) {
+    std::string resumed = startBlock(eng::projectVersion());
+    resumed.insert(resumed.find("begin\n"),
+                   R"(file blockgame.json "{\"blocks\":[{\"indexBlock\":0,\"preIndex\":2}],)"
+                   R"(\"boards\":[{\"color\":5,\"row\":7,\"column\":0},)"
+                   R"({\"color\":2,\"row\":0,\"column\":7}]}")"
+                   "\n");
+    const auto run = runHeadless("--replay", resumed + "frame 0.0166666675 x240\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"board\":[\"00000002\",\"00000000\",\"00000000\",\"00000000\","
+                           "\"00000000\",\"00000000\",\"00000000\",\"50000000\"]"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"tray\":[null,null,{\"shape\":0,"), std::string::npos) << run.out;
+}
+
+// Three seconds in the background, between the drop and its line check, change nothing: the
+// window's lifecycle reaches the game in the replay as it did on the platform.
+TEST(ReplayProcess, FramesInTheBackgroundRunNothing) {
+    std::string away = SESSION;
+    const std::string drop = "touch ended 0 390 640\n";
+    away.insert(away.find(drop) + drop.size(),
+                "window focus-lost\nwindow background\nframe 0.100000001 x30\n"
+                "window foreground\nwindow focus-gained\n");
+    const auto here = runHeadless("--check-invariants --replay", SESSION);
+    const auto there = runHeadless("--check-invariants --replay", away);
+    ASSERT_EQ(there.status, 0) << there.err;
+    const auto withoutLog = [](const std::string& out) {
+        return out.substr(0, out.find(",\"log\":"));
+    };
+    EXPECT_EQ(withoutLog(there.out), withoutLog(here.out));
+}
+
 TEST(ReplayProcess, ACutRecordingPlaysToItsLastWholeFrameAndSaysWhere) {
     // Seeded, and the cut is named on failure; the reader's own test cuts at every byte.
     std::mt19937 pick(20261226);

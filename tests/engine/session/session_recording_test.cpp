@@ -228,6 +228,12 @@ TEST(RecordingRefused, AMalformedOrForeignRecordingNamesItsLine) {
         {start + "begin\nframe 0.1 x1\n", "line 7: frame 0.1 x1: a run of frames"},
         {start + "begin\nframe 0.1 12\n", "line 7: frame 0.1 12: a run of frames"},
         {start + "begin\njump\n", "line 7: jump: unknown event"},
+        {start + "begin\nfinal [1]\n", "line 7: final [1]: the final state must be"},
+        // Too deep for a recursive parser; the message shows the line's first 80 characters.
+        {start + "begin\nfinal " + std::string(100000, '[') + "\n",
+         "line 7: final " + std::string(74, '[') + "...: the final state must be"},
+        {start + "begin\ntext " + std::string(100000, '[') + "\n",
+         "line 7: text " + std::string(75, '[') + "...: usage: text"},
         {start + "begin\nframe 0.1\nfinal {}\nframe 0.1\n",
          "line 9: frame 0.1: nothing may follow the final state"},
     };

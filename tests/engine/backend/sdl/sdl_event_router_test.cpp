@@ -293,6 +293,32 @@ TEST_F(SdlEventRouting, AnAppLifecycleHearsEachChangeOnce) {
     router.setLifecycle(nullptr);
 }
 
+// What a session recorder hears of the window, in the order the game meets it.
+class WindowJournal : public InputObserver {
+  public:
+    void onTouch(TouchPhase phase, int, Vec2) override {
+        seen.push_back("touch " + std::to_string(phase));
+    }
+    void onText(std::string_view) override {}
+    void onBackspace() override {}
+    void onKey(Key) override {}
+    void onWindow(WindowEvent event) override { seen.push_back("window " + std::to_string(event)); }
+    std::vector<std::string> seen;
+};
+
+TEST_F(SdlEventRouting, WindowChangesReachTheInputFeedInTheirOrder) {
+    WindowJournal heard;
+    InputFeed::shared().setObserver(&heard);
+    send({mouseButton(SDL_MOUSEBUTTONDOWN, BAR + 100, 400), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+          windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED),
+          windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    InputFeed::shared().setObserver(nullptr);
+    // The held finger is cancelled before the app leaves, so a replay lifts it the same way.
+    EXPECT_EQ(heard.seen, (std::vector<std::string>{"touch 0", "window 2", "touch 3", "window 0",
+                                                    "window 1", "window 3"}));
+    EXPECT_TRUE(Director::shared().isAnimating());
+}
+
 TEST_F(SdlEventRouting, ClosingAndResizingAreReported) {
     EXPECT_FALSE(router.takeWindowChanged());
     send({windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)});
