@@ -85,7 +85,8 @@ bool KeyboardPlay::pickUp(GameScene& scene, int slot) {
         sendHome();
     }
     Block* piece = scene.preBlocks[slot];
-    if (!piece) {
+    // A piece the mouse holds stays the mouse's.
+    if (!piece || scene.pressingBlock) {
         return false;
     }
     const eng::Vec2 start = piece->worldPosition();

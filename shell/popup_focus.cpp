@@ -49,7 +49,6 @@ void PopupFocus::open(eng::Node* popup, const PopupKeys& keys) {
     }
     popup->retain();
     popup_ = popup;
-    keys_ = keys;
     focus_ = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (items_[i] == mainButton_) {

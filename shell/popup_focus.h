@@ -42,7 +42,6 @@ class PopupFocus {
     eng::Widget* pressTarget() const;
 
     eng::Node* popup_ = nullptr;
-    PopupKeys keys_;
     // Retained, so that a popup's removal cannot leave them dangling.
     std::vector<eng::Widget*> items_;
     eng::Widget* mainButton_ = nullptr;
