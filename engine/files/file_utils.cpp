@@ -68,9 +68,11 @@ struct DirectoryCheck {
     std::string problem;
 };
 
-// Creates `dir` when it is missing, private to this user. A directory of another user is refused:
-// they could read the player's files or put others in their place. One that cannot be created is
-// still used: its files are then missing, and each write fails and says so.
+// Creates `dir` when it is missing, private to this user. A directory of another user, or one
+// others may write to (a shared folder such as /tmp), is refused: they could read the player's
+// files or put others in their place. An existing directory's mode is never changed, since it
+// may be anything a user names (even "/"). One that cannot be created is still used: its files
+// are then missing, and each write fails and says so.
 DirectoryCheck prepareWritableDirectory(const std::string& dir) {
     const fs::path path = fs::path(dir).parent_path();
     std::error_code error;
@@ -89,8 +91,10 @@ DirectoryCheck prepareWritableDirectory(const std::string& dir) {
         return {false, "it belongs to another user (uid " + std::to_string(status.st_uid) +
                            "), not to this one (uid " + std::to_string(::geteuid()) + ")"};
     }
-    if ((status.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0) {
-        return {true, std::string("cannot make it private: ") + std::strerror(errno)};
+    // The group may write where users have groups of their own (Debian's umask 002); any user
+    // may not.
+    if ((status.st_mode & S_IWOTH) != 0) {
+        return {false, "other users may write to it"};
     }
     return {};
 }

@@ -68,10 +68,10 @@ class FileUtils {
     // directory set here when one is; else $TAVOLIN_DATA_DIR; else $XDG_DATA_HOME/tavolin/; else
     // $HOME/.local/share/tavolin/, the home being the user database's when HOME is unset.
     // Setting "" returns to the environment's choice, which is looked up anew on every call.
-    // The directory is private to the user (mode 0700). "" when there is none the game may
-    // use: no home at all, or a directory that is not one or belongs to another user (who could
-    // read the files, or put others in their place); nothing is then read or saved, and a line is
-    // logged each time the reason changes.
+    // A directory it creates is private to the user (mode 0700). "" when there is none the game
+    // may use: no home at all, or a directory that is not one, belongs to another user or lets
+    // other users write to it (they could read the files, or put others in their place); nothing
+    // is then read or saved, and a line is logged each time the reason changes.
     std::string writableDirectory() const;
     void setWritableDirectory(std::string dir);
 

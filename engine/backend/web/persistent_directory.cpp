@@ -1,6 +1,7 @@
 #include "engine/backend/web/persistent_directory.h"
 
 #include <emscripten/emscripten.h>
+#include <sys/stat.h>
 
 #include "engine/core/log.h"
 
@@ -28,6 +29,9 @@ void PersistentDirectory::persist() {
 }
 
 void PersistentDirectory::restored(bool ok) {
+    // The browser's file system makes every folder writable by all, and the engine refuses a
+    // writable directory that others may write to.
+    ::chmod(folder_.c_str(), 0700);
     if (!ok) {
         logf("storage: the browser keeps no storage for this page; '%s' lasts for this visit only",
              folder_.c_str());

@@ -104,15 +104,18 @@ TEST_F(WritableDirectory, IsPrivateToTheUser) {
     EXPECT_EQ(FileUtils::shared().writableDirectory(), temp.file("new/data/"));
     EXPECT_EQ(modeOf(temp.file("new/data")), 0700u) << "made private";
 
-    std::filesystem::create_directories(temp.file("open"));
-    ::chmod(temp.file("open").c_str(), 0777);
-    FileUtils::shared().setWritableDirectory(temp.file("open"));
-    EXPECT_EQ(FileUtils::shared().writableDirectory(), temp.file("open/"));
-    EXPECT_EQ(modeOf(temp.file("open")), 0700u) << "an open one of the user's is closed";
+    std::filesystem::create_directories(temp.file("readable"));
+    ::chmod(temp.file("readable").c_str(), 0755);
+    FileUtils::shared().setWritableDirectory(temp.file("readable"));
+    EXPECT_EQ(FileUtils::shared().writableDirectory(), temp.file("readable/"));
+    EXPECT_EQ(modeOf(temp.file("readable")), 0755u) << "an existing one keeps its mode";
 }
 
-TEST_F(WritableDirectory, OneThatIsNoDirectoryOrBelongsToAnotherUserIsRefused) {
+// Another user who can write to the directory, or owns it, can plant links or files there.
+TEST_F(WritableDirectory, ASharedOneOrOneThatIsNoDirectoryOrIsAnotherUsersIsRefused) {
     temp.write("plain", "a file");
+    std::filesystem::create_directories(temp.file("shared"));
+    ::chmod(temp.file("shared").c_str(), 01777);
     std::string othersDirectory = "/";
     if (::geteuid() == 0) {
         const std::optional<testing::OrdinaryUser> user = testing::ordinaryUser();
@@ -121,7 +124,7 @@ TEST_F(WritableDirectory, OneThatIsNoDirectoryOrBelongsToAnotherUserIsRefused) {
         ::chown(temp.file("prepared").c_str(), user->uid, user->gid);
         othersDirectory = temp.file("prepared");
     }
-    for (const std::string& dir : {othersDirectory, temp.file("plain")}) {
+    for (const std::string& dir : {othersDirectory, temp.file("plain"), temp.file("shared")}) {
         SCOPED_TRACE(dir);
         FileUtils::shared().setWritableDirectory(dir);
         LogCapture log;
