@@ -101,7 +101,12 @@ bool RoundBot::startNextRound() {
     if (game && game->gameState == STATE_PLAYING) {
         return true;
     }
-    // Tried every frame of the two seconds before the results: made in place, not parsed.
+    // Asked every frame of the two seconds before the results: while neither popup with the
+    // button shows, the tap would find no button, and the search costs a walk of the scene.
+    if (!game || !(shows(game->resultPopup) || shows(game->newRecordPopup))) {
+        runner_.advance(1);
+        return false;
+    }
     runner::Command tap;
     tap.kind = runner::CommandKind::TAP;
     tap.name = "btn_try_again";

@@ -6,7 +6,8 @@
 
 // fetch_transport.js
 extern "C" {
-void tavolinFetchStart(eng::FetchTransport* transport, int id, const char* url, int timeoutMs);
+void tavolinFetchStart(eng::FetchTransport* transport, int id, const char* url, int timeoutMs,
+                       int maxBytes, const char* tooLong);
 void tavolinFetchForget(eng::FetchTransport* transport);
 }
 
@@ -38,7 +39,7 @@ FetchTransport::~FetchTransport() {
 void FetchTransport::perform(std::string url, int timeoutMs, Completion finished) {
     const int id = nextId_++;
     open_.emplace(id, std::move(finished));
-    tavolinFetchStart(this, id, url.c_str(), timeoutMs);
+    tavolinFetchStart(this, id, url.c_str(), timeoutMs, int(MAX_BODY_BYTES), TOO_LONG);
 }
 
 void FetchTransport::complete(int id, HttpResponse response) {

@@ -1,7 +1,8 @@
 // HTTP GET through the browser's fetch. The transfer runs in the browser; its outcome arrives
 // on the main thread between frames, and the HTTP client brings it into the next frame. The
 // page's rules apply: an address on another origin is sent, but its answer can be read only
-// when that server allows it (CORS); otherwise the request fails with the browser's reason.
+// when that server allows it (CORS); otherwise the request fails with the browser's reason. An
+// answer longer than MAX_BODY_BYTES is cut off there and fails as TOO_LONG.
 #pragma once
 
 #include <map>

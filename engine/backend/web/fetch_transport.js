@@ -1,11 +1,13 @@
 // The browser half of fetch_transport.cpp: one fetch per request, aborted when it runs past its
-// time or when its transport goes away. Nothing is reported for a request that was forgotten.
+// time, when its answer grows past maxBytes (the body is read as a stream, so a huge or endless
+// answer never sits whole in the page) or when its transport goes away. Nothing is reported for
+// a request that was forgotten.
 mergeInto(LibraryManager.library, {
   // Transport address -> { id -> AbortController } for the requests still open.
   $tavolinFetches: {},
 
   tavolinFetchStart__deps: ["$tavolinFetches", "malloc", "free", "$tavolinWithUtf8"],
-  tavolinFetchStart: function (transport, id, url, timeoutMs) {
+  tavolinFetchStart: function (transport, id, url, timeoutMs, maxBytes, tooLong) {
     var open = tavolinFetches[transport] || (tavolinFetches[transport] = {});
     var controller = new AbortController();
     open[id] = controller;
@@ -31,11 +33,44 @@ mergeInto(LibraryManager.library, {
         _free(body);
       }
     };
+    var tooLongText = UTF8ToString(tooLong);
+    // The chunks read so far, at most maxBytes in all.
+    var join = function (chunks, length) {
+      var bytes = new Uint8Array(length);
+      var at = 0;
+      chunks.forEach(function (chunk) {
+        bytes.set(chunk, at);
+        at += chunk.length;
+      });
+      return bytes;
+    };
     fetch(UTF8ToString(url), { signal: controller.signal, cache: "no-store" })
       .then(function (response) {
-        return response.arrayBuffer().then(function (buffer) {
-          done(response.status, new Uint8Array(buffer), "");
-        });
+        if (!response.body) {
+          done(response.status, new Uint8Array(0), "");
+          return;
+        }
+        var reader = response.body.getReader();
+        var chunks = [];
+        var kept = 0;
+        var readOn = function () {
+          return reader.read().then(function (step) {
+            if (step.done) {
+              done(response.status, join(chunks, kept), "");
+              return;
+            }
+            if (kept + step.value.length > maxBytes) {
+              chunks.push(step.value.subarray(0, maxBytes - kept));
+              done(response.status, join(chunks, maxBytes), tooLongText);
+              controller.abort();
+              return;
+            }
+            chunks.push(step.value);
+            kept += step.value.length;
+            return readOn();
+          });
+        };
+        return readOn();
       })
       .catch(function (error) {
         var reason = timedOut ? "timed out after " + timeoutMs + " ms"
