@@ -8,6 +8,7 @@
 #     clear and the result popup that follows it, from the game's frame times
 #     (TAVOLIN_FRAME_TIMES), the median of RUNS runs.
 # Other work on the machine slows the game's frames but hardly its CPU time; say what ran beside.
+# MEASURE=cpu or MEASURE=frames takes only that half (a build without frame times: cpu).
 #   scripts/measure-painting.sh TAVOLIN [RUNS] [SECONDS]
 set -euo pipefail
 app=$(realpath "$1")
@@ -70,8 +71,10 @@ prepare() {
     esac
 }
 
+measure=${MEASURE:-all}
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for screen in still blink tutorial consent rotate; do
+    [ "$measure" = frames ] && break
     : >"$artefacts/$screen"
     for run in $(seq "$runs"); do
         prepare "$screen"
@@ -91,6 +94,7 @@ done
 board=10101011,01010111,10101011,01010111,10101011,01010111,11111100,11111100
 : >"$artefacts/longest"
 for run in $(seq "$runs"); do
+    [ "$measure" = cpu ] && break
     rm -rf "$work/data"
     mkdir -p "$work/data"
     settings "$returning, \"isTutorialFinished\": true, \"highScore\": 100000"
@@ -120,5 +124,6 @@ for run in $(seq "$runs"); do
     echo "run $run: first game frame $first ms, longest painted frame $longest ms, $painted painted"
     echo "$longest" >>"$artefacts/longest"
 done
-echo "longest painted frame, first game frame to the result popup: median $(median <"$artefacts/longest") ms"
+[ -s "$artefacts/longest" ] &&
+    echo "longest painted frame, first game frame to the result popup: median $(median <"$artefacts/longest") ms"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -64,6 +64,10 @@ struct Canvas {
 
 class PaintedGame {
   public:
+    // `outputKeepsPixels`: the canvas is the picture, as a window's surface is on SDL's software
+    // renderer; otherwise the picture is a target texture copied to it, as on OpenGL.
+    explicit PaintedGame(bool outputKeepsPixels) : outputKeepsPixels_(outputKeepsPixels) {}
+
     // False when the canvas or the game screen cannot be made.
     bool start() {
         if (!canvas.renderer) {
@@ -85,7 +89,7 @@ class PaintedGame {
         store.setBool("nameIsVirifyed", true);
         text.install(true);
         text.setPixelsPerUnit(float(WIDTH) / 984);
-        painter = std::make_unique<eng::FramePainter>(canvas.renderer, FORMAT);
+        painter = std::make_unique<eng::FramePainter>(canvas.renderer, FORMAT, outputKeepsPixels_);
         eng::setTexturePreparer([this](eng::Texture& t) { painter->quads().prepare(t); });
         if (LoadingScene* loader = LoadingScene::create()) {
             for (int step = 1; step <= 6; ++step) {
@@ -162,6 +166,9 @@ class PaintedGame {
     eng::TtfText text;
     GameScene* scene = nullptr;
     std::unique_ptr<eng::FramePainter> painter;
+
+  private:
+    bool outputKeepsPixels_ = false;
 };
 
 }  // namespace painting

@@ -13,7 +13,9 @@
 namespace painting {
 namespace {
 
-class PartialRepaint : public ::testing::Test {
+// Both ways to keep the picture: the window's surface itself (SDL's software renderer) and a
+// target texture copied to the output (OpenGL), each on the software renderer here.
+class PartialRepaint : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
         ASSERT_NE(whole.renderer, nullptr) << SDL_GetError();
@@ -76,7 +78,7 @@ class PartialRepaint : public ::testing::Test {
         }
     }
 
-    PaintedGame game;
+    PaintedGame game{GetParam()};
     Canvas whole;
     std::unique_ptr<eng::DrawListPainter> reference;
     std::string sequence = "the first frame";
@@ -85,7 +87,7 @@ class PartialRepaint : public ::testing::Test {
     int smallRepaints = 0;
 };
 
-TEST_F(PartialRepaint, ADragWithTheLinePreviewAndAFourLineClearWithItsPopups) {
+TEST_P(PartialRepaint, ADragWithTheLinePreviewAndAFourLineClearWithItsPopups) {
     game.setBoard(FOUR_LINES);
     game.scene->flushPreblock(0, SQUARE_SHAPE, 3);
     frames(2);
@@ -109,7 +111,7 @@ TEST_F(PartialRepaint, ADragWithTheLinePreviewAndAFourLineClearWithItsPopups) {
     EXPECT_GT(smallRepaints, 10) << "most frames of a drag change a small part of the picture";
 }
 
-TEST_F(PartialRepaint, TheIdleHintsBlink) {
+TEST_P(PartialRepaint, TheIdleHintsBlink) {
     game.setBoard(NEARLY_FULL_ROW);
     game.scene->flushPreblock(0, SINGLE_CELL_SHAPE, 4);
     sequence = "the idle hint";
@@ -120,7 +122,7 @@ TEST_F(PartialRepaint, TheIdleHintsBlink) {
     EXPECT_EQ(unchangedFrames + paintedFrames, 60 * 8 + 1);
 }
 
-TEST_F(PartialRepaint, TheSettingsPopupOpening) {
+TEST_P(PartialRepaint, TheSettingsPopupOpening) {
     eng::Node* pauseButton = GameScene::findNode(game.scene, "btn_pause");
     ASSERT_NE(pauseButton, nullptr);
     const eng::Size size = pauseButton->contentSize();
@@ -134,6 +136,11 @@ TEST_F(PartialRepaint, TheSettingsPopupOpening) {
     frames(90);
     ASSERT_TRUE(game.scene->settingsPopup && game.scene->settingsPopup->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PartialRepaint, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OnTheOutputItself" : "InATargetTexture";
+                         });
 
 }  // namespace
 }  // namespace painting

@@ -84,6 +84,8 @@ class DesktopApp {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     FramePainter* painter_ = nullptr;
+    // The window surface keeps what was drawn on it: only the changed area goes to the screen.
+    bool outputKeepsPixels_ = false;
     SdlEventRouter router_;
     TtfText text_;
     MixerAudioPlayer audio_;
@@ -133,7 +135,11 @@ bool DesktopApp::open(const DesktopSettings& settings) {
         logf("desktop: cannot draw in the window: %s", SDL_GetError());
         return false;
     }
-    painter_ = new FramePainter(renderer_, SDL_GetWindowPixelFormat(window_));
+    // SDL's software renderer draws on the window's surface, which only our updates show.
+    SDL_RendererInfo info;
+    outputKeepsPixels_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    painter_ = new FramePainter(renderer_, SDL_GetWindowPixelFormat(window_), outputKeepsPixels_);
     setTexturePreparer([this](Texture& texture) { painter_->quads().prepare(texture); });
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -167,7 +173,15 @@ bool DesktopApp::paint() {
     if (!painter_->paint(director.drawList(), geometry_.worldToOutput(director.view()), frame)) {
         return false;
     }
-    SDL_RenderPresent(renderer_);
+    if (outputKeepsPixels_) {
+        SDL_RenderFlush(renderer_);
+        const std::vector<SDL_Rect>& rects = painter_->lastArea().rects();
+        if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size())) != 0) {
+            logf("desktop: cannot show the frame: %s", SDL_GetError());
+        }
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
     return true;
 }
 

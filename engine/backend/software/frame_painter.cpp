@@ -13,8 +13,12 @@ bool sameTransform(const AffineTransform& x, const AffineTransform& y) {
 
 }  // namespace
 
-FramePainter::FramePainter(SDL_Renderer* renderer, std::uint32_t pixelFormat)
-    : renderer_(renderer), pixelFormat_(pixelFormat), painter_(renderer) {}
+FramePainter::FramePainter(SDL_Renderer* renderer, std::uint32_t pixelFormat,
+                           bool outputKeepsPixels)
+    : renderer_(renderer),
+      pixelFormat_(pixelFormat),
+      outputKeepsPixels_(outputKeepsPixels),
+      painter_(renderer) {}
 
 FramePainter::~FramePainter() {
     dropTargets();
@@ -34,11 +38,14 @@ bool FramePainter::fitTargets() {
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
         return false;
     }
-    if (picture_ && width == width_ && height == height_) {
+    if (scratch_ && width == width_ && height == height_) {
         return true;
     }
     dropTargets();
     for (SDL_Texture** target : {&scratch_, &picture_}) {
+        if (target == &picture_ && outputKeepsPixels_) {
+            break;
+        }
         *target =
             SDL_CreateTexture(renderer_, pixelFormat_, SDL_TEXTUREACCESS_TARGET, width, height);
         if (!*target) {
@@ -85,6 +92,7 @@ bool FramePainter::paint(const DrawList& list, const AffineTransform& worldToPix
     painter_.paint(list, worldToPixel, area);
     SDL_RenderSetClipRect(renderer_, nullptr);
 
+    // Null is the output.
     SDL_SetRenderTarget(renderer_, picture_);
     if (wholeDue_) {
         // The bars beside a frame that does not fill the output.
@@ -94,12 +102,18 @@ bool FramePainter::paint(const DrawList& list, const AffineTransform& worldToPix
     for (const SDL_Rect& rect : area.rects()) {
         SDL_RenderCopy(renderer_, scratch_, &rect, &rect);
     }
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+    if (picture_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+    }
 
     shown_ = list.items();
     shownTransform_ = worldToPixel;
     shownFrame_ = frame;
+    if (wholeDue_) {
+        area = PixelArea();
+        area.add(output, output);
+    }
     wholeDue_ = false;
     lastArea_ = std::move(area);
     return true;
