@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 
 #include "tests/painting/painted_game.h"
 
@@ -25,18 +26,36 @@ void frameAndPaint(PaintedGame& game) {
     game.paint();
 }
 
-// Paints one frame as timed; whole: every pixel, as after a resize.
-void timedPaint(benchmark::State& state, PaintedGame& game, bool whole, double& repainted) {
-    eng::Director::shared().frame(FRAME);
-    if (whole) {
-        game.painter->repaintWhole();
+bool started(benchmark::State& state, PaintedGame& game) {
+    if (!game.start()) {
+        state.SkipWithError("no game screen");
+        return false;
     }
-    const Clock::time_point start = Clock::now();
-    const bool painted = game.paint();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    if (painted) {
-        repainted += double(game.painter->lastArea().pixelCount()) / (WIDTH * HEIGHT);
+    frameAndPaint(game);
+    return true;
+}
+
+// Times the painting of one frame an iteration; `beforeFrame` runs untimed ahead of each and
+// may end the run by returning false. `whole` repaints every pixel, as after a resize.
+void timeFrames(benchmark::State& state, PaintedGame& game, bool whole,
+                const std::function<bool()>& beforeFrame) {
+    double repainted = 0;
+    for (auto _ : state) {
+        if (!beforeFrame()) {
+            return;
+        }
+        eng::Director::shared().frame(FRAME);
+        if (whole) {
+            game.painter->repaintWhole();
+        }
+        const Clock::time_point start = Clock::now();
+        const bool painted = game.paint();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (painted) {
+            repainted += double(game.painter->lastArea().pixelCount()) / (WIDTH * HEIGHT);
+        }
     }
+    state.counters["repaintedShare"] = repainted / double(state.iterations());
 }
 
 // The square of slot 0 dragged with real touches to where it completes four lines, and let go.
@@ -63,28 +82,24 @@ bool dropFourLineSquare(PaintedGame& game) {
 
 void busiestFrame(benchmark::State& state, bool whole) {
     PaintedGame game(true);
-    if (!game.start()) {
-        state.SkipWithError("no game screen");
+    if (!started(state, game)) {
         return;
     }
-    frameAndPaint(game);
     int busyFramesLeft = 0;
-    double repainted = 0;
-    for (auto _ : state) {
+    timeFrames(state, game, whole, [&] {
         if (busyFramesLeft == 0) {
             if (!dropFourLineSquare(game)) {
                 state.SkipWithError("no place completes the four lines");
-                return;
+                return false;
             }
             for (int i = 0; i < SETTLE_FRAMES; ++i) {
                 frameAndPaint(game);
             }
             busyFramesLeft = BUSY_FRAMES;
         }
-        timedPaint(state, game, whole, repainted);
         --busyFramesLeft;
-    }
-    state.counters["repaintedShare"] = repainted / double(state.iterations());
+        return true;
+    });
 }
 
 void BM_PaintBusiestFrame(benchmark::State& state) {
@@ -99,8 +114,7 @@ BENCHMARK(BM_PaintBusiestFrameWhole)->UseManualTime()->Unit(benchmark::kMicrosec
 
 void BM_PaintBlinkFrame(benchmark::State& state) {
     PaintedGame game(true);
-    if (!game.start()) {
-        state.SkipWithError("no game screen");
+    if (!started(state, game)) {
         return;
     }
     game.setBoard(NEARLY_FULL_ROW);
@@ -113,11 +127,7 @@ void BM_PaintBlinkFrame(benchmark::State& state) {
         state.SkipWithError("the idle hint did not show");
         return;
     }
-    double repainted = 0;
-    for (auto _ : state) {
-        timedPaint(state, game, false, repainted);
-    }
-    state.counters["repaintedShare"] = repainted / double(state.iterations());
+    timeFrames(state, game, false, [] { return true; });
 }
 BENCHMARK(BM_PaintBlinkFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -125,8 +135,7 @@ BENCHMARK(BM_PaintBlinkFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // the four-line board, the lines it would complete following.
 void BM_PaintDragFrame(benchmark::State& state) {
     PaintedGame game(true);
-    if (!game.start()) {
-        state.SkipWithError("no game screen");
+    if (!started(state, game)) {
         return;
     }
     game.setBoard(FOUR_LINES);
@@ -139,15 +148,12 @@ void BM_PaintDragFrame(benchmark::State& state) {
     const eng::Vec2 to = game.fingerOver(7, 7);
     constexpr int STEPS = 40;
     int step = 0;
-    double repainted = 0;
-    for (auto _ : state) {
-        const int along = step % (2 * STEPS);
+    timeFrames(state, game, false, [&] {
+        const int along = step++ % (2 * STEPS);
         const float share = float(along < STEPS ? along : 2 * STEPS - along) / STEPS;
         touches.touchMoved(FINGER, from + (to - from) * share);
-        ++step;
-        timedPaint(state, game, false, repainted);
-    }
-    state.counters["repaintedShare"] = repainted / double(state.iterations());
+        return true;
+    });
 }
 BENCHMARK(BM_PaintDragFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
