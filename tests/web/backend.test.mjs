@@ -218,6 +218,28 @@ test("typing goes through the hidden field into the focused text input, Chinese 
   await context.close();
 });
 
+// The browser's canvas text keeps any text within its texture limits: a hundred thousand
+// characters typed into the field are not drawn, with a log line, and the page carries on
+// without taking more memory than the text itself.
+test("a hundred thousand characters in a text input are refused by the canvas text, not drawn huge", async () => {
+  const { context, page } = await demoPage(PHONE);
+  const memory = () => page.evaluate(() => wasmMemory.buffer.byteLength);
+  await touchTap(page, await findOnPage(page, "demo_input"));
+  const before = await memory();
+  await page.keyboard.insertText("名a".repeat(50000));
+  const state = await waitForDump(page, (s) => s.allLog.some((l) => l.startsWith("text: ")));
+  const refused = state.allLog.find((l) => l.startsWith("text: "));
+  assert.match(refused, /^text: "名a名a.*\.\.\." \(200000 bytes\) is not drawn/);
+  assert.ok(refused.length < 300, `the log line names the text by its start: ${refused.length} characters`);
+  await nextFrame(page);
+  const grown = (await memory()) - before;
+  assert.ok(grown < 16 * 1024 * 1024, `the wasm heap grew by ${grown} bytes`);
+  const [marker] = await pixelsAt(page, [await findOnPage(page, "demo_marker")]);
+  assert.ok(closeTo(marker, MARKER), `the rest of the page is still drawn: ${marker}`);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test("a tap unlocks the sound, plays the effect through Web Audio and vibrates", async () => {
   const { context, page } = await demoPage(PHONE);
   const audioState = () => page.evaluate(() => window.__audioContexts.map((c) => c.state));
