@@ -21,6 +21,8 @@ struct DrawQuad {
     Vec2 texCoords[4];
     // The colour multiplies the texture's; alpha is the opacity.
     Color4B color;
+
+    bool operator==(const DrawQuad&) const = default;
 };
 
 // The quad over `localRect` (in node space, mapped by `toWorld`). `uvRect` is the texture area

@@ -39,6 +39,19 @@ function logLine(state, prefix) {
   return state.allLog.find((line) => line.startsWith(prefix));
 }
 
+// As a phone short of memory does: the WebGL context taken away, then given back and drawn into.
+async function loseAndRestoreContext(page) {
+  await page.evaluate(() => {
+    window.__loseContext = document.getElementById("canvas").getContext("webgl").getExtension("WEBGL_lose_context");
+    window.__loseContext.loseContext();
+  });
+  await waitForDump(page, (s) => s.allLog.some((l) => l.startsWith("web: the browser took the WebGL context away")));
+  await page.evaluate(() => window.__loseContext.restoreContext());
+  await waitForDump(page, (s) => s.allLog.includes("web: the WebGL context is back"));
+  await nextFrame(page);
+  await nextFrame(page);
+}
+
 test("the page fills a phone without scroll bars and draws each quad in its colour", async () => {
   const { context, page } = await demoPage(PHONE);
   const layout = await page.evaluate(() => {
@@ -205,6 +218,28 @@ test("typing goes through the hidden field into the focused text input, Chinese 
   await context.close();
 });
 
+// The browser's canvas text keeps any text within its texture limits: a hundred thousand
+// characters typed into the field are not drawn, with a log line, and the page carries on
+// without taking more memory than the text itself.
+test("a hundred thousand characters in a text input are refused by the canvas text, not drawn huge", async () => {
+  const { context, page } = await demoPage(PHONE);
+  const memory = () => page.evaluate(() => wasmMemory.buffer.byteLength);
+  await touchTap(page, await findOnPage(page, "demo_input"));
+  const before = await memory();
+  await page.keyboard.insertText("名a".repeat(50000));
+  const state = await waitForDump(page, (s) => s.allLog.some((l) => l.startsWith("text: ")));
+  const refused = state.allLog.find((l) => l.startsWith("text: "));
+  assert.match(refused, /^text: "名a名a.*\.\.\." \(200000 bytes\) is not drawn/);
+  assert.ok(refused.length < 300, `the log line names the text by its start: ${refused.length} characters`);
+  await nextFrame(page);
+  const grown = (await memory()) - before;
+  assert.ok(grown < 16 * 1024 * 1024, `the wasm heap grew by ${grown} bytes`);
+  const [marker] = await pixelsAt(page, [await findOnPage(page, "demo_marker")]);
+  assert.ok(closeTo(marker, MARKER), `the rest of the page is still drawn: ${marker}`);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test("a tap unlocks the sound, plays the effect through Web Audio and vibrates", async () => {
   const { context, page } = await demoPage(PHONE);
   const audioState = () => page.evaluate(() => window.__audioContexts.map((c) => c.state));
@@ -263,20 +298,67 @@ test("the open button opens a new tab, and the fetch button reads a page back", 
 test("a WebGL context the browser takes away is drawn into again once it comes back", async () => {
   const { context, page } = await demoPage(PHONE);
   const marker = await findOnPage(page, "demo_marker");
-  await page.evaluate(() => {
-    window.__loseContext = document.getElementById("canvas").getContext("webgl").getExtension("WEBGL_lose_context");
-    window.__loseContext.loseContext();
-  });
-  await waitForDump(page, (s) => s.allLog.some((l) => l.startsWith("web: the browser took the WebGL context away")));
-  await page.evaluate(() => window.__loseContext.restoreContext());
-  await waitForDump(page, (s) => s.allLog.includes("web: the WebGL context is back"));
-  await nextFrame(page);
-  await nextFrame(page);
+  await loseAndRestoreContext(page);
   const [colour] = await pixelsAt(page, [marker]);
   assert.ok(closeTo(colour, MARKER), `marker after the context came back: ${colour}`);
   // Textures are made anew in the new context: the cell from the sheet shows again.
   const [cell] = await pixelsAt(page, [await findOnPage(page, "demo_cell")]);
   assert.ok(!closeTo(cell, BACKGROUND, 20), `cell after the context came back: ${cell}`);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// The canvas keeps its picture between frames, and a frame paints again only where it changed:
+// a patch painted into the canvas from outside, away from the dragged cell, outlives the drag,
+// and everything else is what a whole repaint (after the context comes back) paints.
+test("a frame repaints only where the picture changed, and leaves what a whole repaint would", async () => {
+  const { context, page } = await demoPage(PHONE);
+  const PATCH = { x: 8, y: 8, side: 6 };
+  const canvasPixels = () => page.evaluate(() => {
+    const gl = document.getElementById("canvas").getContext("webgl");
+    const pixels = new Uint8Array(gl.drawingBufferWidth * gl.drawingBufferHeight * 4);
+    gl.readPixels(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    window.__pixels = window.__pixels ?? [];
+    window.__pixels.push(pixels);
+    return { width: gl.drawingBufferWidth, height: gl.drawingBufferHeight };
+  });
+  await page.evaluate((patch) => {
+    const gl = document.getElementById("canvas").getContext("webgl");
+    gl.enable(gl.SCISSOR_TEST);
+    gl.scissor(patch.x, patch.y, patch.side, patch.side);
+    gl.clearColor(1, 0, 1, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.disable(gl.SCISSOR_TEST);
+  }, PATCH);
+  const cell = await findOnPage(page, "demo_cell");
+  await touchDrag(page, cell, { x: cell.x - 120, y: cell.y + 200 }, { steps: 20 });
+  await waitForDump(page, (s) => logLine(s, "demo cell dropped"));
+  await nextFrame(page);
+  const size = await canvasPixels();
+
+  await loseAndRestoreContext(page);
+  await canvasPixels();
+
+  // Rows count from the bottom in readPixels, as in the patch's scissor.
+  const differences = await page.evaluate(([width, patch]) => {
+    const [partly, whole] = window.__pixels;
+    const inPatch = (x, y) => x >= patch.x && x < patch.x + patch.side && y >= patch.y && y < patch.y + patch.side;
+    const found = { patchKept: 0, elsewhere: 0, first: null };
+    for (let i = 0; i < partly.length; i += 4) {
+      const x = (i / 4) % width;
+      const y = Math.floor(i / 4 / width);
+      const same = partly[i] === whole[i] && partly[i + 1] === whole[i + 1] && partly[i + 2] === whole[i + 2];
+      if (inPatch(x, y)) {
+        found.patchKept += partly[i] === 255 && partly[i + 1] === 0 && partly[i + 2] === 255 ? 1 : 0;
+      } else if (!same) {
+        found.elsewhere += 1;
+        found.first = found.first ?? { x, y, partly: Array.from(partly.slice(i, i + 3)), whole: Array.from(whole.slice(i, i + 3)) };
+      }
+    }
+    return found;
+  }, [size.width, PATCH]);
+  assert.equal(differences.patchKept, PATCH.side * PATCH.side, "the drag did not repaint the far corner");
+  assert.equal(differences.elsewhere, 0, `pixels the drag left unlike a whole repaint: ${JSON.stringify(differences)}`);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -17,16 +17,21 @@ mergeInto(LibraryManager.library, {
       this.context.clearRect(0, 0, canvas.width, canvas.height);
       return this.context;
     },
-    // Width of each line and the height of one line, in pixels at the context's font.
+    // Width of each line, the widest, and the height of one line, in pixels at the context's
+    // font. The widest is found by a loop: Math.max.apply fails on a text of many lines.
     layout: function (context, text) {
       var lines = text.split("\n");
       var widths = lines.map(function (line) { return context.measureText(line).width; });
+      var widest = 0;
+      for (var i = 0; i < widths.length; ++i) {
+        widest = Math.max(widest, widths[i]);
+      }
       var probe = context.measureText("Mg");
       var lineHeight = probe.fontBoundingBoxAscent + probe.fontBoundingBoxDescent;
       if (!(lineHeight > 0)) {
         lineHeight = parseFloat(context.font) * 1.2;
       }
-      return { lines: lines, widths: widths, lineHeight: lineHeight,
+      return { lines: lines, widths: widths, widest: widest, lineHeight: lineHeight,
                ascent: probe.fontBoundingBoxAscent || lineHeight * 0.8 };
     },
     font: function (pixelSize, families) {
@@ -39,7 +44,7 @@ mergeInto(LibraryManager.library, {
     var context = tavolinTextCanvas.prepare(1, 1);
     context.font = tavolinTextCanvas.font(pixelSize, UTF8ToString(families));
     var layout = tavolinTextCanvas.layout(context, UTF8ToString(text));
-    HEAPF32[out >> 2] = Math.ceil(Math.max.apply(null, layout.widths));
+    HEAPF32[out >> 2] = Math.ceil(layout.widest);
     HEAPF32[(out >> 2) + 1] = Math.ceil(layout.lines.length * layout.lineHeight);
   },
 
@@ -49,7 +54,7 @@ mergeInto(LibraryManager.library, {
     var context = tavolinTextCanvas.prepare(width, height);
     context.font = tavolinTextCanvas.font(pixelSize, UTF8ToString(families));
     var layout = tavolinTextCanvas.layout(context, UTF8ToString(text));
-    var textWidth = Math.max(1, Math.max.apply(null, layout.widths));
+    var textWidth = Math.max(1, layout.widest);
     var textHeight = Math.max(1, layout.lines.length * layout.lineHeight);
     var scale = Math.min(1, width / textWidth, height / textHeight);
     var top = (height - textHeight * scale) / 2;

@@ -1,11 +1,13 @@
 #include "engine/backend/web/web_gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/assets/texture.h"
 #include "engine/backend/web/image_file_decoder.h"
 #include "engine/core/log.h"
+#include "engine/scene/changed_area.h"
 
 namespace eng {
 
@@ -13,6 +15,8 @@ namespace {
 
 // 16-bit indices reach 65536 vertices: four to a quad.
 constexpr std::size_t QUADS_PER_CHUNK = 65536 / 4;
+// Around a changed area: edge pixels a quad only partly covers.
+constexpr float AREA_MARGIN = 1;
 
 constexpr const char* VERTEX_SHADER = R"(
 attribute vec2 a_position;
@@ -82,6 +86,16 @@ GLuint makeGlTexture(int width, int height, const std::uint8_t* rgba) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return id;
+}
+
+// The frame pixels a world rectangle covers.
+Rect pixelBounds(const Rect& world, const AffineTransform& worldToFrame) {
+    DrawQuad corners;
+    corners.corners[0] = worldToFrame.apply({world.minX(), world.minY()});
+    corners.corners[1] = worldToFrame.apply({world.maxX(), world.minY()});
+    corners.corners[2] = worldToFrame.apply({world.maxX(), world.maxY()});
+    corners.corners[3] = worldToFrame.apply({world.minX(), world.maxY()});
+    return quadBounds(corners);
 }
 
 }  // namespace
@@ -165,6 +179,8 @@ void WebGlRenderer::forgetLostContext() {
         texture->release();
     }
     cache_.clear();
+    shown_.clear();
+    showing_ = false;
     program_ = 0;
     vertexBuffer_ = 0;
     indexBuffer_ = 0;
@@ -174,10 +190,6 @@ void WebGlRenderer::forgetLostContext() {
 void WebGlRenderer::paint(const DrawList& list, const View& view) {
     dropUnused();
     const Size frame = view.frameSize();
-    glViewport(0, 0, GLsizei(frame.width), GLsizei(frame.height));
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-
     // World to frame pixels (y down) as the view maps them, then frame pixels to clip space.
     const Vec2 origin = view.worldToFrame(Vec2(0, 0));
     const Vec2 alongX = view.worldToFrame(Vec2(1, 0)) - origin;
@@ -186,6 +198,18 @@ void WebGlRenderer::paint(const DrawList& list, const View& view) {
     const AffineTransform frameToClip{2 / frame.width, 0, 0, -2 / frame.height, -1, 1};
     const AffineTransform worldToClip = frameToClip.after(worldToFrame);
 
+    const std::vector<DrawQuad>& quads = list.items();
+    const std::vector<PixelArea> areas = areasToPaint(quads, worldToFrame, frame);
+    shown_ = quads;
+    shownWorldToFrame_ = worldToFrame;
+    shownFrame_ = frame;
+    showing_ = true;
+    if (areas.empty()) {
+        return;
+    }
+
+    glViewport(0, 0, GLsizei(frame.width), GLsizei(frame.height));
+    glClearColor(0, 0, 0, 1);
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
     glActiveTexture(GL_TEXTURE0);
@@ -194,10 +218,58 @@ void WebGlRenderer::paint(const DrawList& list, const View& view) {
     glEnableVertexAttribArray(GLuint(positionAttribute_));
     glEnableVertexAttribArray(GLuint(texCoordAttribute_));
     glEnableVertexAttribArray(GLuint(colorAttribute_));
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelArea& area : areas) {
+        paintArea(area, quads, worldToFrame, worldToClip, frame);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
 
-    const std::vector<DrawQuad>& quads = list.items();
-    for (std::size_t first = 0; first < quads.size(); first += QUADS_PER_CHUNK) {
-        drawChunk(quads, first, std::min(QUADS_PER_CHUNK, quads.size() - first), worldToClip);
+std::vector<WebGlRenderer::PixelArea> WebGlRenderer::areasToPaint(
+    const std::vector<DrawQuad>& quads, const AffineTransform& worldToFrame, Size frame) const {
+    const PixelArea whole{0, 0, int(frame.width), int(frame.height)};
+    if (!showing_ || frame != shownFrame_ || !(worldToFrame == shownWorldToFrame_)) {
+        return {whole};
+    }
+    std::vector<PixelArea> areas;
+    for (const Rect& changed : changedAreas(shown_, quads)) {
+        const Rect pixels = pixelBounds(changed, worldToFrame);
+        const float left = std::floor(pixels.minX() - AREA_MARGIN);
+        const float top = std::floor(pixels.minY() - AREA_MARGIN);
+        const float right = std::ceil(pixels.maxX() + AREA_MARGIN);
+        const float bottom = std::ceil(pixels.maxY() + AREA_MARGIN);
+        // Corners far beyond any number give no usable bounds.
+        if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) ||
+            !std::isfinite(bottom)) {
+            return {whole};
+        }
+        const int x = int(std::clamp(left, 0.0f, frame.width));
+        const int y = int(std::clamp(top, 0.0f, frame.height));
+        const PixelArea area{x, y, int(std::clamp(right, 0.0f, frame.width)) - x,
+                             int(std::clamp(bottom, 0.0f, frame.height)) - y};
+        if (area.width > 0 && area.height > 0) {
+            areas.push_back(area);
+        }
+    }
+    return areas;
+}
+
+void WebGlRenderer::paintArea(const PixelArea& area, const std::vector<DrawQuad>& quads,
+                              const AffineTransform& worldToFrame,
+                              const AffineTransform& worldToClip, Size frame) {
+    drawn_.clear();
+    for (const DrawQuad& quad : quads) {
+        const Rect bounds = pixelBounds(quadBounds(quad), worldToFrame);
+        if (bounds.maxX() >= float(area.x) && bounds.minX() <= float(area.x + area.width) &&
+            bounds.maxY() >= float(area.y) && bounds.minY() <= float(area.y + area.height)) {
+            drawn_.push_back(quad);
+        }
+    }
+    // GL counts scissor rows from the bottom.
+    glScissor(area.x, int(frame.height) - area.y - area.height, area.width, area.height);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (std::size_t first = 0; first < drawn_.size(); first += QUADS_PER_CHUNK) {
+        drawChunk(drawn_, first, std::min(QUADS_PER_CHUNK, drawn_.size() - first), worldToClip);
     }
 }
 

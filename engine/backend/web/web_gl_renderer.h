@@ -2,6 +2,10 @@
 // that multiplies a texture by the vertex colour, and a GL texture per engine texture, made on
 // first use (from the texture's pixels, or else decoded from its image file) and kept while
 // anyone else still holds the engine texture. Solid quads draw with a white texel.
+//
+// The canvas keeps its picture between frames, so a paint redraws only the pixels the new list
+// can paint differently from the one painted before (changed_area.h), with the quads that reach
+// them: a blinking cell costs its own few pixels, not the whole phone screen.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -26,7 +30,8 @@ class WebGlRenderer {
 
     // Makes the shader and buffers in the current context; false, with a log line, on failure.
     bool init();
-    // Clears the canvas to black and draws the list in order, mapped onto the frame by the view.
+    // Draws the list in order over black, mapped onto the frame by the view: the whole canvas on
+    // the first paint and after the view or the context changed, else the changed part only.
     void paint(const DrawList& list, const View& view);
     // Uploads `texture` now rather than on its first draw (see texture_preparation.h).
     void prepare(Texture& texture) { textureFor(&texture); }
@@ -42,6 +47,13 @@ class WebGlRenderer {
         float v = 0;
         std::uint8_t rgba[4] = {};
     };
+    // A rectangle of frame pixels, y downwards.
+    struct PixelArea {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
     // One run of quads with the same texture, as a range of quads in the frame's buffer.
     struct Batch {
         GLuint texture = 0;
@@ -54,6 +66,13 @@ class WebGlRenderer {
         GLuint id = 0;
     };
 
+    // The frame pixels to paint again, which may be none; the whole frame when the mapping changed.
+    std::vector<PixelArea> areasToPaint(const std::vector<DrawQuad>& quads,
+                                        const AffineTransform& worldToFrame, Size frame) const;
+    // Clears the area to black and draws the quads that reach it, inside it only.
+    void paintArea(const PixelArea& area, const std::vector<DrawQuad>& quads,
+                   const AffineTransform& worldToFrame, const AffineTransform& worldToClip,
+                   Size frame);
     GLuint textureFor(Texture* texture);
     GLuint upload(const Texture& texture);
     // Lets go of the textures that only the cache still holds.
@@ -71,6 +90,14 @@ class WebGlRenderer {
     std::unordered_map<Texture*, Entry> cache_;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    // What the canvas shows: the list last painted, and how it was mapped onto the frame. The
+    // cache holds every texture of that list, so no new texture can take one of their addresses.
+    std::vector<DrawQuad> shown_;
+    AffineTransform shownWorldToFrame_;
+    Size shownFrame_;
+    bool showing_ = false;
+    // The quads of the area being painted that reach it.
+    std::vector<DrawQuad> drawn_;
 };
 
 }  // namespace eng

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -17,6 +16,7 @@ constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 constexpr float INFINITE = std::numeric_limits<float>::infinity();
 
 struct RasterSizeCase {
+    // The test's name.
     const char* what;
     Size box;
     Size extent;
@@ -52,9 +52,9 @@ TEST_P(TextRasterSizeCases, KeepsEveryTextureWithinTheLimits) {
 INSTANTIATE_TEST_SUITE_P(
     Sizes, TextRasterSizeCases,
     ::testing::Values(
-        RasterSizeCase{"fits", {100, 40}, {100, 40}, 30, 2, 2, 200, 80, ""},
-        RasterSizeCase{"part pixels round up", {10.2f, 5.5f}, {10.2f, 5.5f}, 5, 1, 1, 11, 6, ""},
-        RasterSizeCase{"too wide: half the density",
+        RasterSizeCase{"Fits", {100, 40}, {100, 40}, 30, 2, 2, 200, 80, ""},
+        RasterSizeCase{"PartPixelsRoundUp", {10.2f, 5.5f}, {10.2f, 5.5f}, 5, 1, 1, 11, 6, ""},
+        RasterSizeCase{"TooWideHalfTheDensity",
                        {8192, 40},
                        {8192, 40},
                        30,
@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                        4096,
                        20,
                        "is drawn at 0.5 pixels per unit instead of 1"},
-        RasterSizeCase{"too tall", {40, 16384}, {40, 16384}, 30, 2, 0.25f, 10, 4096, "is drawn at"},
-        RasterSizeCase{"too many pixels in all",
+        RasterSizeCase{"TooTall", {40, 16384}, {40, 16384}, 30, 2, 0.25f, 10, 4096, "is drawn at"},
+        RasterSizeCase{"TooManyPixelsInAll",
                        {4096, 4096},
                        {4096, 4096},
                        100,
@@ -73,16 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                        2048,
                        2048,
                        "is drawn at"},
-        RasterSizeCase{"the text's own size decides",
-                       {100, 40},
-                       {16384, 40},
-                       30,
-                       1,
-                       0.25f,
-                       25,
-                       10,
-                       "is drawn at"},
-        RasterSizeCase{"a hundred thousand characters",
+        RasterSizeCase{
+            "TheTextsOwnSizeDecides", {100, 40}, {16384, 40}, 30, 1, 0.25f, 25, 10, "is drawn at"},
+        RasterSizeCase{"AHundredThousandCharacters",
                        {2.4e6f, 36},
                        {2.4e6f, 36},
                        30,
@@ -91,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        0,
                        "is not drawn"},
-        RasterSizeCase{"a box far beyond any texture",
+        RasterSizeCase{"ABoxFarBeyondAnyTexture",
                        {1e30f, 1e30f},
                        {1e30f, 1e30f},
                        30,
@@ -101,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        "is not drawn"},
         RasterSizeCase{
-            "a box without width: no ink, nothing to say", {0, 40}, {0, 40}, 30, 1, 0, 0, 0, ""},
-        RasterSizeCase{"a negative box", {-5, 40}, {-5, 40}, 30, 1, 0, 0, 0, "no drawable size"},
-        RasterSizeCase{"a box that is not a number",
+            "ABoxWithoutWidthHasNoInkAndNothingToSay", {0, 40}, {0, 40}, 30, 1, 0, 0, 0, ""},
+        RasterSizeCase{"ANegativeBox", {-5, 40}, {-5, 40}, 30, 1, 0, 0, 0, "no drawable size"},
+        RasterSizeCase{"ABoxThatIsNotANumber",
                        {NOT_A_NUMBER, 40},
                        {NOT_A_NUMBER, 40},
                        30,
@@ -113,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        "no drawable size"},
         RasterSizeCase{
-            "an endless extent", {100, 40}, {INFINITE, 40}, 30, 1, 0, 0, 0, "no drawable size"},
-        RasterSizeCase{"no font size", {100, 40}, {100, 40}, 0, 1, 0, 0, 0, "no drawable size"},
-        RasterSizeCase{"a density that is not a number",
+            "AnEndlessExtent", {100, 40}, {INFINITE, 40}, 30, 1, 0, 0, 0, "no drawable size"},
+        RasterSizeCase{"NoFontSize", {100, 40}, {100, 40}, 0, 1, 0, 0, 0, "no drawable size"},
+        RasterSizeCase{"ADensityThatIsNotANumber",
                        {100, 40},
                        {100, 40},
                        30,
@@ -124,13 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        0,
                        "no drawable size"}),
-    [](const ::testing::TestParamInfo<RasterSizeCase>& info) {
-        std::string name = info.param.what;
-        for (char& c : name) {
-            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        }
-        return name;
-    });
+    [](const ::testing::TestParamInfo<RasterSizeCase>& info) { return info.param.what; });
 
 TEST(TextForLog, NamesALongTextByItsStartAndLengthWithoutSplittingACharacter) {
     EXPECT_EQ(textForLog("短 text"), "\"短 text\"");
