@@ -1,9 +1,13 @@
 // Packs the game's content for the browser build into two packages and their manifest:
 //   tavolin-start.data  what the first screens draw (the loading screen and the consent popup),
 //                       fetched beside the program before main();
-//   tavolin-game.data   everything else the game reads, fetched once the first has arrived;
-//   tavolin-content.json  the files of each package: path, offset, size and whether the
-//                       browser decodes the bytes (WebP) in place of the named PNG.
+//   tavolin-game.data   everything else the game reads, fetched once the first has arrived, in
+//                       parts in the order of the loading steps that first read them
+//                       (content.json's "byLoadingStep"), so that each step can run as soon as
+//                       its part is in;
+//   tavolin-content.json  the files of each package (path, offset, size and whether the
+//                       browser decodes the bytes, WebP, in place of the named PNG) and the
+//                       game package's parts (loading step, end offset).
 // Files named in apps/web/content.json's "leftOut" are never drawn or played in the browser
 // and are not packed. A PNG is replaced by its WebP (cwebp, lossless mode with near-lossless
 // preprocessing) when that is smaller; the engine still asks for "x.png".
@@ -113,25 +117,56 @@ async function packedBytes(paths) {
   return result;
 }
 
+// The game package's files in parts, each the files its loading step reads first: a sheet
+// brings its image, a folder (a name ending in "/", or "" for all) whatever is left in it.
+function partsByLoadingStep(paths) {
+  const left = new Set(paths);
+  const take = (path) => (left.delete(path) ? [path] : []);
+  return plan.byLoadingStep.map(({ step, files }) => {
+    const part = [];
+    for (const name of files) {
+      if (name === "" || name.endsWith("/")) {
+        part.push(...[...left].filter((path) => path.startsWith(name)).flatMap(take));
+      } else if (name.endsWith(".plist")) {
+        const image = JSON.parse(readFileSync(join(resources, name), "utf8")).image;
+        part.push(...take(name), ...take(posix.join(posix.dirname(name), image)));
+      } else {
+        part.push(...take(name));
+      }
+    }
+    return { step, paths: part };
+  });
+}
+
+function writePackage(name, parts) {
+  const files = [];
+  const pieces = [];
+  const ends = [];
+  let offset = 0;
+  for (const part of parts) {
+    for (const path of part.paths) {
+      const entry = bytes.get(path);
+      files.push({ path: `/${path}`, offset, size: entry.bytes.length, ...(entry.webp ? { webp: true } : {}) });
+      pieces.push(entry.bytes);
+      offset += entry.bytes.length;
+    }
+    ends.push({ step: part.step, end: offset });
+  }
+  writeFileSync(join(outDir, name), Buffer.concat(pieces));
+  return { name, size: offset, files, ...(parts.length > 1 ? { parts: ends } : {}) };
+}
+
 mkdirSync(outDir, { recursive: true });
 mkdirSync(cacheDir, { recursive: true });
 const start = firstScreenFiles();
 const bytes = await packedBytes(packed);
-const manifest = { packages: [] };
-for (const [name, paths] of [["tavolin-start.data", packed.filter((p) => start.has(p))],
-                             ["tavolin-game.data", packed.filter((p) => !start.has(p))]]) {
-  const files = [];
-  const parts = [];
-  let offset = 0;
-  for (const path of paths) {
-    const entry = bytes.get(path);
-    files.push({ path: `/${path}`, offset, size: entry.bytes.length, ...(entry.webp ? { webp: true } : {}) });
-    parts.push(entry.bytes);
-    offset += entry.bytes.length;
-  }
-  writeFileSync(join(outDir, name), Buffer.concat(parts));
-  manifest.packages.push({ name, size: offset, files });
-}
+const game = partsByLoadingStep(packed.filter((p) => !start.has(p)));
+const manifest = {
+  packages: [
+    writePackage("tavolin-start.data", [{ step: 0, paths: packed.filter((p) => start.has(p)) }]),
+    writePackage("tavolin-game.data", game),
+  ],
+};
 writeFileSync(join(outDir, "tavolin-content.json"), `${JSON.stringify(manifest)}\n`);
 for (const pkg of manifest.packages) {
   console.log(`${pkg.name}: ${pkg.files.length} files, ${pkg.size} bytes`);

@@ -14,17 +14,17 @@ void LoadingHold::beforeFrame(double dt) {
     }
     // The step this frame would run, as the scene counts it; step 0 reads nothing.
     const float progress = loading->progress + float(dt) * LoadingScene::PROGRESS_RATE;
-    const bool reachesFirstStep = loading->agreed && int(progress * 100 / 10) >= 1;
-    const bool hold = reachesFirstStep && !eng::WebContent::arrived();
+    const int step = int(progress * 100 / 10);
+    const bool hold = loading->agreed && step >= 1 && step > eng::WebContent::readyThroughStep();
     if (hold == holding_) {
         return;
     }
     holding_ = hold;
     if (hold) {
-        eng::logLine("web: the loading waits for the game's content to arrive");
+        eng::logf("web: loading step %d waits for its files to arrive", step);
         loading->pause();
     } else {
-        eng::logLine("web: the game's content is here; the loading goes on");
+        eng::logLine("web: the files are here; the loading goes on");
         loading->resume();
     }
 }

@@ -1,7 +1,7 @@
 // The browser's first visit: the game's content is still arriving while the loading screen
-// shows. The loading scene must not run a loading step before the files it reads are here, so
-// before each frame this holds the scene (its own update, not its layout's animation) at the
-// edge of its first step until the content has arrived.
+// shows, in the order of the loading steps. The loading scene must not run a step before the
+// files it reads are here, so before each frame this holds the scene (its own update, not its
+// layout's animation) at the edge of a step whose files have not all arrived.
 #pragma once
 
 namespace web {

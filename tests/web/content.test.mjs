@@ -27,12 +27,16 @@ after(async () => {
   await browser?.close();
 });
 
-test("the first frame comes after at most 1.5 MB, the game screen after at most 2.5 MB", async (t) => {
+test("on a phone's line the first frame comes after at most 1.5 MB, the game screen after at most 2.5 MB, and no file is read before it has arrived", async (t) => {
   const server = await servePage();
   const context = await newContext(browser, PHONE);
   try {
-    const visit = await measureVisit(context, server.url, LINE_4G);
+    const { log, ...visit } = await measureVisit(context, server.url, LINE_4G);
     t.diagnostic(JSON.stringify(visit));
+    const leftOut = JSON.parse(readFileSync(join(ROOT, "apps/web/content.json"), "utf8")).leftOut.map((item) => item.file);
+    const missing = log.filter((line) => /not found|missing|cannot read|cannot decode/.test(line) &&
+                                         !leftOut.some((file) => line.includes(file)));
+    assert.deepEqual(missing, [], "files read before their part of the game package arrived");
     assert.ok(visit.bytesBeforeLoadingFrame <= BEFORE_LOADING_FRAME_LIMIT,
               `${visit.bytesBeforeLoadingFrame} bytes before the loading scene's first frame`);
     assert.ok(visit.bytesBeforeGameFrame <= BEFORE_GAME_FRAME_LIMIT,
@@ -172,7 +176,7 @@ test("a game package that is missing or damaged is named on the page and in the 
       const later = await dump(page);
       assert.equal(later.scene, "loading", "the loading waits instead of running on without its files");
       const log = [...state.allLog, ...later.log];
-      assert.ok(log.includes("web: the loading waits for the game's content to arrive"), `the log: ${log}`);
+      assert.ok(log.some((line) => /^web: loading step \d+ waits for its files to arrive$/.test(line)), `the log: ${log}`);
     } finally {
       await context.close();
       await server.stop();

@@ -15,6 +15,8 @@ const LINES = {
   "slow 3G": { latency: 400, downloadThroughput: 400e3 / 8, uploadThroughput: 400e3 / 8 },
 };
 const runs = Number(process.argv[2] ?? 3);
+// LINES names one line to measure alone, e.g. LINES=4G.
+const only = process.env.LINES;
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -25,7 +27,7 @@ const server = await servePage();
 const browser = await launchBrowser();
 const figures = {};
 try {
-  for (const [name, line] of Object.entries(LINES)) {
+  for (const [name, line] of Object.entries(LINES).filter(([n]) => !only || n === only)) {
     const visits = [];
     for (let run = 0; run < runs; ++run) {
       const context = await newContext(browser, PHONE);
@@ -35,13 +37,15 @@ try {
     figures[name] = {
       loadingFirstFrameMs: median(visits.map((v) => v.loadingFirstFrameMs)),
       gameFirstFrameMs: median(visits.map((v) => v.gameFirstFrameMs)),
+      contentArrivedMs: median(visits.map((v) => v.contentArrivedMs)),
       bytesBeforeLoadingFrame: median(visits.map((v) => v.bytesBeforeLoadingFrame)),
       bytesBeforeGameFrame: median(visits.map((v) => v.bytesBeforeGameFrame)),
-      runs: visits,
+      runs: visits.map(({ log, ...figures }) => figures),
     };
     const f = figures[name];
     console.log(`${name}: loading scene ${f.loadingFirstFrameMs} ms (${f.bytesBeforeLoadingFrame} B), ` +
-                `game screen ${f.gameFirstFrameMs} ms (${f.bytesBeforeGameFrame} B), median of ${runs}`);
+                `game screen ${f.gameFirstFrameMs} ms (${f.bytesBeforeGameFrame} B), ` +
+                `content in at ${f.contentArrivedMs} ms, median of ${runs}`);
   }
 } finally {
   await browser.close();

@@ -1,6 +1,7 @@
 // One first visit of the page, measured: the page times (milliseconds since the navigation
-// began) of the loading scene's first frame and of the game screen's first frame, and the bytes
-// of every response that had arrived by each, from the page's own resource timing. The consent
+// began) of the loading scene's first frame and of the game screen's first frame, the bytes of
+// every response that had arrived by each, from the page's own resource timing, and the game's
+// log up to then. The consent
 // is tapped as soon as it shows. `line` shapes the network through the DevTools protocol.
 import { findOnPage, touchTap } from "./harness.mjs";
 
@@ -44,10 +45,13 @@ export async function measureVisit(context, url, line = null, timeoutMs = 120000
     return {
       loadingFirstFrameMs: Math.round(loading),
       gameFirstFrameMs: Math.round(game),
+      contentArrivedMs: Math.round(Module.tavolinContent.arrivedMs),
       bytesBeforeLoadingFrame: window.__bytesBy(loading),
       bytesBeforeGameFrame: window.__bytesBy(game),
     };
   });
+  // The first dump of the page: every log line since it began.
+  figures.log = (await page.evaluate(() => window.tavolin.dump())).log;
   await cdp.detach();
   await page.close();
   return figures;

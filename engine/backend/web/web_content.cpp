@@ -3,6 +3,7 @@
 // web_content.js
 extern "C" {
 int tavolinContentArrived();
+int tavolinContentReadyStep();
 int tavolinContentFailure(char* out, int capacity);
 }
 
@@ -10,6 +11,10 @@ namespace eng {
 
 bool WebContent::arrived() {
     return tavolinContentArrived() != 0;
+}
+
+int WebContent::readyThroughStep() {
+    return tavolinContentReadyStep();
 }
 
 std::optional<std::string> WebContent::failure() {

@@ -22,6 +22,10 @@ mergeInto(LibraryManager.library, {
     return Module["tavolinContent"].arrived ? 1 : 0;
   },
 
+  tavolinContentReadyStep: function () {
+    return Module["tavolinContent"].readyStep;
+  },
+
   // Writes the failure, cut to `capacity` bytes of UTF-8, into `out`.
   tavolinContentFailure: function (out, capacity) {
     var failure = Module["tavolinContent"].failure;
