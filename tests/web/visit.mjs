@@ -45,7 +45,7 @@ export async function measureVisit(context, url, line = null, timeoutMs = 120000
     return {
       loadingFirstFrameMs: Math.round(loading),
       gameFirstFrameMs: Math.round(game),
-      contentArrivedMs: Math.round(Module.tavolinContent.arrivedMs),
+      contentArrivedMs: Module.tavolinContent ? Math.round(Module.tavolinContent.arrivedMs) : null,
       bytesBeforeLoadingFrame: window.__bytesBy(loading),
       bytesBeforeGameFrame: window.__bytesBy(game),
     };
