@@ -11,7 +11,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-wqy-microhei
     libcairo2-dev libfreetype-dev
     xvfb xdotool x11-utils imagemagick
-    emscripten libstb-dev chromium
+    emscripten libstb-dev chromium webp
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version with Debian's emscripten into build/web. The page and its files
-# (index.html, tavolin.js, tavolin.wasm, tavolin.data, agreement/) end up in build/web/apps/web,
-# whose path is the last line printed. JOBS sets the parallel compile jobs (default: all cores).
+# (index.html, sw.js, tavolin.js, tavolin.wasm, the content packages, icons/, agreement/) end up
+# in build/web/apps/web, whose path is the last line printed. JOBS sets the parallel compile jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,5 +19,5 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
         -DTAVOLIN_BUILD_TESTS=OFF -DTAVOLIN_BUILD_BENCH=OFF \
         -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node >/dev/null
 fi
-cmake --build "$build" --target tavolin_web -j "${JOBS:-$(nproc)}" >&2
+cmake --build "$build" --target tavolin_web_page -j "${JOBS:-$(nproc)}" >&2
 echo "$build/apps/web"

@@ -11,6 +11,7 @@
 #include "apps/headless/game_screen_driver.h"
 #include "apps/headless/state_dump.h"
 #include "apps/web/demo_scene.h"
+#include "apps/web/loading_hold.h"
 #include "apps/web/page_dump.h"
 #include "apps/web/page_recording.h"
 #include "engine/backend/desktop/desktop_host.h"
@@ -74,20 +75,25 @@ int main() {
 
     if (eng::pageQueryHas("demo")) {
         static web::PageDump* dump = new web::PageDump(web::GameReport{});
-        eng::runWebApp(eng::WebSettings(), web::startDemoScene,
+        eng::WebSettings settings;
+        settings.startsWithAllContent = true;
+        eng::runWebApp(settings, web::startDemoScene,
                        [](std::vector<std::string> sounds) { return dump->make(sounds); });
         return 0;
     }
 
     static GameApp* game = new GameApp();
+    static web::LoadingHold* loadingHold = new web::LoadingHold();
     static GameLifecycle* lifecycle = new GameLifecycle(*game);
     // The runner's own description of the game, so that the page's dump and the runner's agree.
     static runner::GameScreenDriver* described = new runner::GameScreenDriver();
     static web::PageDump* dump = new web::PageDump(
         web::GameReport{[] { return described->sceneName(); },
                         [](web::JsonWriter& out) { described->writeGameMembers(out); }});
+    eng::WebSettings settings = settingsFor(GameApp::SURFACE_ATTRIBUTES);
+    settings.beforeFrame = [](double dt) { loadingHold->beforeFrame(dt); };
     eng::runWebApp(
-        settingsFor(GameApp::SURFACE_ATTRIBUTES),
+        settings,
         [] {
             if (eng::pageQueryHas("record")) {
                 web::startPageRecording([] {

@@ -75,6 +75,35 @@ std::optional<ImageSize> jpegSize(std::string_view bytes) {
     return std::nullopt;
 }
 
+std::uint32_t littleEndian(std::string_view bytes, std::size_t at, int count) {
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        value = value << 8 | std::uint8_t(bytes[at + std::size_t(i)]);
+    }
+    return value;
+}
+
+// "RIFF", the file size, "WEBP", then the first chunk: lossless, lossy or extended.
+std::optional<ImageSize> webpSize(std::string_view bytes) {
+    if (bytes.size() < 30) {
+        return std::nullopt;
+    }
+    const std::string_view chunk = bytes.substr(12, 4);
+    if (chunk == "VP8L" && std::uint8_t(bytes[20]) == 0x2F) {
+        // Fourteen bits each of width - 1 and height - 1.
+        const std::uint32_t bits = littleEndian(bytes, 21, 4);
+        return sizeIfValid((bits & 0x3FFF) + 1, (bits >> 14 & 0x3FFF) + 1);
+    }
+    if (chunk == "VP8X") {
+        return sizeIfValid(littleEndian(bytes, 24, 3) + 1, littleEndian(bytes, 27, 3) + 1);
+    }
+    if (chunk == "VP8 " && bytes.substr(23, 3) == "\x9D\x01\x2A") {
+        return sizeIfValid(littleEndian(bytes, 26, 2) & 0x3FFF,
+                           littleEndian(bytes, 28, 2) & 0x3FFF);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ImageSize> readImageSize(std::string_view bytes) {
@@ -83,6 +112,9 @@ std::optional<ImageSize> readImageSize(std::string_view bytes) {
     }
     if (bytes.starts_with("\xFF\xD8")) {
         return jpegSize(bytes);
+    }
+    if (bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP") {
+        return webpSize(bytes);
     }
     return std::nullopt;
 }

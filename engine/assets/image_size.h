@@ -13,8 +13,9 @@ struct ImageSize {
     constexpr bool operator==(const ImageSize&) const = default;
 };
 
-// PNG (the IHDR chunk after the signature) or baseline and progressive JPEG (the first
-// start-of-frame segment). Nothing for any other data, a truncated header or a zero size.
+// PNG (the IHDR chunk after the signature), baseline and progressive JPEG (the first
+// start-of-frame segment) or WebP (lossless, lossy or extended; the browser build packs PNGs
+// as WebP). Nothing for any other data, a truncated header or a zero size.
 std::optional<ImageSize> readImageSize(std::string_view bytes);
 
 }  // namespace eng

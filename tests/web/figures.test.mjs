@@ -15,7 +15,8 @@ import {
 import { TUTORIAL_SLOT, acceptConsent, passNameCheck } from "./player.mjs";
 
 const DOWNLOAD_LIMIT = 8 * 1024 * 1024;
-const FILES = ["index.html", "tavolin.js", "tavolin.wasm", "tavolin.data"];
+const FILES = ["index.html", "tavolin.js", "tavolin.wasm", "tavolin-content.json", "tavolin-start.data",
+               "tavolin-game.data"];
 const DRAG_FRAMES = 90;
 
 const figures = {};

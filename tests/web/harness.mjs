@@ -22,9 +22,9 @@ const CHROMIUM_ARGS = [
   "--disable-component-update", "--disable-sync", "--disable-quic", "--enable-unsafe-swiftshader",
 ];
 
-// Serves the page folder; resolves to { url, stop }.
-export async function servePage() {
-  const server = spawn(process.execPath, [join(ROOT, "scripts/web-serve.mjs"), PAGE_DIR, "0"], {
+// Serves the page folder (or another); resolves to { url, stop }.
+export async function servePage(dir = PAGE_DIR) {
+  const server = spawn(process.execPath, [join(ROOT, "scripts/web-serve.mjs"), dir, "0"], {
     stdio: ["ignore", "pipe", "inherit"],
   });
   const firstLine = await new Promise((done, fail) => {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/art/app_icons.h"
 #include "tools/art/buttons.h"
 #include "tools/art/cell_art.h"
 #include "tools/art/effects.h"
@@ -178,6 +179,15 @@ bool writeImages(const std::string& images) {
            writePng(steps[2], images + "/tut_3.png");
 }
 
+// The browser build's icons, beside its page rather than among the game's resources.
+bool writeAppIcons(const std::string& web) {
+    Canvas small = appIcon(192, false);
+    Canvas large = appIcon(512, false);
+    Canvas maskable = appIcon(512, true);
+    return writePng(small, web + "/icon-192.png") && writePng(large, web + "/icon-512.png") &&
+           writePng(maskable, web + "/icon-maskable-512.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,7 +201,7 @@ int main(int argc, char** argv) {
     std::string csb = res + "/csb";
     bool ok = writeCubeSheets(csb) && writeMainSheet(csb) && writePopupSheet(csb) &&
               writeItemSheet(csb) && writeBottomSheet(csb) && writeMiniCellSheet(res) &&
-              writeImages(csb + "/BG9");
+              writeImages(csb + "/BG9") && writeAppIcons(root + "/web");
     std::printf("tavolin-art: %s (fonts: %s, %s)\n", ok ? "done" : "FAILED",
                 SystemFont::latin().file().c_str(), SystemFont::chinese().file().c_str());
     return ok ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"
@@ -13,13 +14,43 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+// web_content.js
+extern "C" {
+int tavolinContentImageSize(const char* path, int* size);
+int tavolinContentImagePixels(const char* path, std::uint8_t* rgba);
+}
+
 namespace eng {
+
+namespace {
+
+bool isWebp(std::string_view bytes) {
+    return bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP";
+}
+
+// The web build packs PNGs as WebP, which the browser decoded when they arrived.
+bool takeBrowserDecoded(const std::string& path, DecodedImage& image) {
+    int size[2] = {0, 0};
+    if (!tavolinContentImageSize(path.c_str(), size)) {
+        logf("image: '%s' is WebP, but the browser holds no decoded picture of it", path.c_str());
+        return false;
+    }
+    image.width = size[0];
+    image.height = size[1];
+    image.pixels.resize(std::size_t(size[0]) * std::size_t(size[1]) * 4);
+    return tavolinContentImagePixels(path.c_str(), image.pixels.data()) != 0;
+}
+
+}  // namespace
 
 bool decodeImageFile(const std::string& path, DecodedImage& image) {
     std::optional<std::string> bytes = FileUtils::shared().readFile(path);
     if (!bytes) {
         logf("image: cannot read '%s'", path.c_str());
         return false;
+    }
+    if (isWebp(*bytes)) {
+        return takeBrowserDecoded(path, image);
     }
     int width = 0;
     int height = 0;

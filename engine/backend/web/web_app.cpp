@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/assets/texture_preparation.h"
@@ -13,6 +14,7 @@
 #include "engine/backend/web/persistent_directory.h"
 #include "engine/backend/web/web_audio_player.h"
 #include "engine/backend/web/web_canvas.h"
+#include "engine/backend/web/web_content.h"
 #include "engine/backend/web/web_gl_renderer.h"
 #include "engine/backend/web/web_keyboard.h"
 #include "engine/backend/web/web_pointer_input.h"
@@ -39,6 +41,8 @@ namespace {
 // The longest step a frame takes: after a stall (a slow tab, a debugger) the game moves on
 // instead of leaping ahead.
 constexpr double MAX_FRAME_TIME = 0.25;
+// How often a start that waits for the content looks again, in milliseconds.
+constexpr int CONTENT_POLL_MS = 20;
 
 class WebApp {
   public:
@@ -85,6 +89,7 @@ class WebApp {
     bool hidden_ = false;
     bool contextLost_ = false;
     bool painted_ = false;
+    bool contentFailed_ = false;
     std::size_t framesRun_ = 0;
     std::size_t framesPainted_ = 0;
 };
@@ -166,6 +171,15 @@ void WebApp::open() {
 }
 
 void WebApp::begin() {
+    if (settings_.startsWithAllContent && !WebContent::arrived()) {
+        if (std::optional<std::string> failure = WebContent::failure()) {
+            fail(*failure);
+            return;
+        }
+        emscripten_async_call([](void* self) { static_cast<WebApp*>(self)->begin(); }, this,
+                              CONTENT_POLL_MS);
+        return;
+    }
     FileUtils& files = FileUtils::shared();
     files.setWritableDirectory(storage_.folder());
     files.setWriteObserver([this](const std::string& path) {
@@ -192,6 +206,15 @@ bool WebApp::frame(double time) {
         dt = std::clamp((time - lastFrameTime_) / 1000, 0.0, MAX_FRAME_TIME);
     }
     lastFrameTime_ = time;
+    if (!contentFailed_) {
+        if (std::optional<std::string> failure = WebContent::failure()) {
+            contentFailed_ = true;
+            fail(*failure);
+        }
+    }
+    if (settings_.beforeFrame) {
+        settings_.beforeFrame(dt);
+    }
     text_.setPixelsPerUnit(director.view().scale());
     director.frame(float(dt));
     ++framesRun_;

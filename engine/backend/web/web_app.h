@@ -29,6 +29,12 @@ struct WebSettings {
     // Where the packed content is mounted, and the folder kept in the browser's storage.
     std::string resourceRoot = "/";
     std::string writableDirectory = "/data";
+    // Called before each frame with the time the frame will advance, in seconds: an app may
+    // hold a scene back while content it is about to read is still arriving.
+    std::function<void(double dt)> beforeFrame;
+    // Starts only once every content package has arrived, for an app that reads any file at
+    // once (the demonstration scene); the game waits for its files itself (beforeFrame).
+    bool startsWithAllContent = false;
 };
 
 // Runs once the backends are up and the writable directory is restored, with the view's frame

@@ -1,5 +1,7 @@
 // The browser half of web_canvas.cpp. The canvas is laid out by hand (position: fixed, in CSS
-// pixels) so that its shape never follows the page's: only its scale does.
+// pixels) so that its shape never follows the page's: only its scale does. The page around it
+// (a phone held sideways, a wide window) takes the colours of the picture's own left edge, so
+// that the game's background seems to fill the margins.
 mergeInto(LibraryManager.library, {
   $tavolinCanvas: {
     aspect: 0,
@@ -14,6 +16,20 @@ mergeInto(LibraryManager.library, {
       canvas.style.left = (pageWidth - width) / 2 + "px";
       canvas.style.top = (pageHeight - height) / 2 + "px";
       return { width: width, height: height };
+    },
+    // The left edge's top, middle and bottom pixels as a gradient behind the canvas. Read from
+    // the kept drawing buffer about once a second, so that a new scene's background follows.
+    matchMargins: function () {
+      if (typeof GLctx === "undefined" || !GLctx || GLctx.isContextLost()) {
+        return;
+      }
+      var canvas = Module["canvas"];
+      var pixel = new Uint8Array(4);
+      var stops = [canvas.height - 1, canvas.height >> 1, 0].map(function (y) {
+        GLctx.readPixels(0, y, 1, 1, GLctx.RGBA, GLctx.UNSIGNED_BYTE, pixel);
+        return "rgb(" + pixel[0] + "," + pixel[1] + "," + pixel[2] + ")";
+      });
+      document.body.style.background = "linear-gradient(" + stops.join(",") + ")";
     },
   },
 
@@ -30,6 +46,11 @@ mergeInto(LibraryManager.library, {
     canvas.width = Math.max(1, Math.round(box.width * density));
     canvas.height = Math.max(1, Math.round(box.height * density));
     window.addEventListener("resize", function () { tavolinCanvas.place(); });
+    setInterval(function () {
+      if (!document.hidden) {
+        tavolinCanvas.matchMargins();
+      }
+    }, 1000);
     HEAPF32[out >> 2] = canvas.width;
     HEAPF32[(out >> 2) + 1] = canvas.height;
   },

@@ -16,7 +16,15 @@ struct SizeCase {
     std::optional<ImageSize> expected;
 };
 
-TEST(ImageSize, ReadsPngAndJpegHeadersAndRefusesEverythingElse) {
+// The first 30 bytes of files cwebp wrote for a 37 x 21 picture: lossless; lossy with alpha (the
+// extended form); lossy without alpha.
+const std::string WEBP_LOSSLESS(
+    "RIFF\x1c\0\0\0WEBPVP8L\x0f\0\0\0\x2f\x24\x00\x05\x10\x07\x10\xfd\x8f\x02", 30);
+const std::string WEBP_EXTENDED("RIFF\x72\0\0\0WEBPVP8X\x0a\0\0\0\x10\0\0\0\x24\0\0\x14\0\0", 30);
+const std::string WEBP_LOSSY(
+    "RIFF\x4e\0\0\0WEBPVP8 \x42\0\0\0\x90\x03\x00\x9d\x01\x2a\x25\x00\x15\x00", 30);
+
+TEST(ImageSize, ReadsPngJpegAndWebpHeadersAndRefusesEverythingElse) {
     const std::string png = pngHeader(984, 1688);
     const std::string jpeg = jpegHeader(640, 480);
     std::string idatFirst = png;
@@ -36,6 +44,15 @@ TEST(ImageSize, ReadsPngAndJpegHeadersAndRefusesEverythingElse) {
         {"jpeg progressive", jpegHeader(3, 5, 0xC2), ImageSize{3, 5}},
         {"jpeg with fill bytes", fillBytes, ImageSize{640, 480}},
         {"jpeg with tables before the frame", tablesFirst, ImageSize{640, 480}},
+        {"webp lossless", WEBP_LOSSLESS, ImageSize{37, 21}},
+        {"webp extended", WEBP_EXTENDED, ImageSize{37, 21}},
+        {"webp lossy", WEBP_LOSSY, ImageSize{37, 21}},
+        {"webp cut short", WEBP_LOSSLESS.substr(0, 24), std::nullopt},
+        {"webp lossless without its signature byte",
+         std::string(WEBP_LOSSLESS).replace(20, 1, "\x00"), std::nullopt},
+        {"webp lossy without its start code", std::string(WEBP_LOSSY).replace(23, 1, "\x00"),
+         std::nullopt},
+        {"riff of another kind", std::string(WEBP_LOSSLESS).replace(8, 4, "WAVE"), std::nullopt},
         {"empty", "", std::nullopt},
         {"gif", "GIF89a\x10\x00\x10\x00", std::nullopt},
         {"text named .png", "not an image at all, just text", std::nullopt},

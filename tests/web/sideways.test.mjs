@@ -1,0 +1,98 @@
+// The game on pages wider or shorter than its portrait picture: a phone held sideways
+// (844 x 390, touch) and a short desktop window (1280 x 600, mouse). The picture stays whole and
+// centred at the largest scale that fits, the margins take the background's colours, and a
+// drag of the tutorial's piece lands on its cell. A phone turned after the start keeps the same.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import {
+  closeTo, launchBrowser, mouseDrag, newContext, openPage, pixelsAt, screenshot, servePage,
+  touchDrag, touchTap, waitForDump,
+} from "./harness.mjs";
+import { STATE_TUTORIAL_2, TUTORIAL_SLOT, TUTORIAL_TARGETS, acceptConsent, dragPiece, passNameCheck } from "./player.mjs";
+
+const DESIGN_ASPECT = 1688 / 984;
+
+let server;
+let browser;
+before(async () => {
+  server = await servePage();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+const canvasBox = (page) => page.evaluate(() => {
+  const r = document.getElementById("canvas").getBoundingClientRect();
+  return [r.left, r.top, r.width, r.height];
+});
+
+// Whole, centred and as large as the page allows.
+function assertFitted(box, width, height) {
+  const scale = Math.min(width, height / DESIGN_ASPECT);
+  const expected = [(width - scale) / 2, (height - scale * DESIGN_ASPECT) / 2, scale, scale * DESIGN_ASPECT];
+  assert.ok(closeTo(box, expected, 1), `canvas at ${box}, expected ${expected}`);
+}
+
+// The margins show what the picture's left edge shows: the page's background is a gradient of
+// the edge's top, middle and bottom colours.
+async function assertMarginsMatch(page, box) {
+  // The page samples the picture about once a second.
+  await page.waitForTimeout(1200);
+  const edge = await pixelsAt(page, [box[1] + 1, box[1] + box[3] / 2, box[1] + box[3] - 1].map((y) => ({ x: box[0] + 1, y })));
+  const background = await page.evaluate(() => getComputedStyle(document.body).backgroundImage);
+  const stops = [...background.matchAll(/rgb\((\d+), (\d+), (\d+)\)/g)].map((m) => m.slice(1).map(Number));
+  assert.equal(stops.length, 3, `the page's background: ${background}`);
+  stops.forEach((stop, i) => {
+    assert.ok(closeTo(stop, edge[i], 8), `margin stop ${i} is ${stop}, the picture's edge ${edge[i]}`);
+  });
+  const behind = await page.evaluate(([x, y]) => document.elementFromPoint(x, y) === document.body, [box[0] / 2, box[1] + box[3] / 2]);
+  assert.ok(behind, "the margin is the page itself");
+}
+
+const cases = [
+  { name: "a phone held sideways, by touch", device: { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true },
+    tap: touchTap, drag: touchDrag },
+  { name: "a short desktop window, by mouse", device: { viewport: { width: 1280, height: 600 }, hasTouch: false },
+    tap: (page, at) => mouseDrag(page, at, at, 1), drag: (page, from, to) => mouseDrag(page, from, to) },
+];
+
+for (const c of cases) {
+  test(`${c.name}: the picture fits whole and a drag lands on its cell`, async () => {
+    const context = await newContext(browser, c.device);
+    const page = await openPage(context, server.url);
+    const { width, height } = c.device.viewport;
+    assertFitted(await canvasBox(page), width, height);
+
+    await acceptConsent(page, c.tap);
+    const first = await passNameCheck(page, c.tap);
+    const box = await canvasBox(page);
+    await assertMarginsMatch(page, box);
+    const [row, column] = TUTORIAL_TARGETS[0];
+    await dragPiece(page, first, TUTORIAL_SLOT, row, column, c.drag);
+    const second = await waitForDump(page, (s) => s.state === STATE_TUTORIAL_2, 10000);
+    assert.ok(second.score > first.score, "the piece landed on the target and cleared");
+    await screenshot(page, `sideways-${width}x${height}`);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+}
+
+test("a phone turned on its side after the start keeps the picture whole and the drags on their cells", async () => {
+  const context = await newContext(browser, { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  const page = await openPage(context, server.url);
+  await acceptConsent(page, touchTap);
+  const first = await passNameCheck(page, touchTap);
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => document.getElementById("canvas").getBoundingClientRect().height === 390);
+  const box = await canvasBox(page);
+  // The shape chosen at the start (the phone's, taller than the design) is kept, scaled down.
+  assert.ok(closeTo(box, [(844 - 390 * 390 / 844) / 2, 0, 390 * 390 / 844, 390], 1), `canvas at ${box}`);
+  const [row, column] = TUTORIAL_TARGETS[0];
+  await dragPiece(page, first, TUTORIAL_SLOT, row, column, touchDrag);
+  await waitForDump(page, (s) => s.state === STATE_TUTORIAL_2, 10000);
+  await screenshot(page, "sideways-turned");
+  await context.close();
+});
