@@ -15,6 +15,19 @@ keys() {
     xdotool key --delay 60 "$@"
 }
 
+# Types $1 a character at a time after the field has had time to take the keyboard: on a loaded
+# machine keys sent before the game has started text input can be lost in a burst. Only keys of
+# the keyboard's own map: xdotool types any other character by remapping a spare key for a moment,
+# and a game busy with a frame can read the key after the map went back, which loses it.
+type_slowly() {
+    local text=$1 i
+    sleep 0.4
+    for ((i = 0; i < ${#text}; i++)); do
+        xdotool type "${text:i:1}"
+        sleep 0.08
+    done
+}
+
 start_game
 sleep 0.5
 import -window "$window" "$artefacts/consent.png"
@@ -32,9 +45,9 @@ until grep -q '^btn_ok$' "$work/err"; do
 done
 # From the confirm button Tab goes to the name field, then to the identity field.
 keys Tab
-xdotool type --delay 80 '李四'
+type_slowly 'Li Si'
 keys Tab
-xdotool type --delay 40 '110101199003070011'
+type_slowly '110101199003070011'
 sleep 0.3
 import -window "$window" "$artefacts/name_typed.png"
 keys Return
