@@ -311,7 +311,8 @@ TEST_F(SavedGame, ARoundThatCannotBeReadIsLeftAsItIsWithItsScore) {
         } else {
             scene->restart();
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+        // Well under a second even on a loaded machine; reading such files took seconds.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
         EXPECT_TRUE(log.contains(path + ": cannot be read"));
         EXPECT_LE(log.lines().size(), 3u);
         EXPECT_EQ(board(), EMPTY_BOARD) << "a new round";

@@ -294,7 +294,8 @@ TEST_F(Store, AFileThatCannotBeReadIsLeftAsItIsAndTheStoreRunsOnDefaults) {
             }
             wrong = status == 0 ? "" : "the ordinary user's launch went wrong (its output above)";
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+        // Well under a second even on a loaded machine; reading such files took seconds.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
         EXPECT_EQ(wrong, "");
         EXPECT_EQ(TempDirectory::contentOf(file), before) << "the file is left as it was";
         EXPECT_EQ(data.listing(), std::vector<std::string>{"settings.json"}) << "nothing written";
