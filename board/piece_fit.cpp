@@ -56,7 +56,9 @@ PieceFit::PieceFit(const GameScene& scene, const Block& piece)
             maxRow_ = std::max(maxRow_, row);
             minColumn_ = std::min(minColumn_, column);
             maxColumn_ = std::max(maxColumn_, column);
-            cellOffsets_[cellCount_++] = row * GameScene::MAP_SIZE + column;
+            cellRows_[cellCount_] = row;
+            cellColumns_[cellCount_] = column;
+            ++cellCount_;
         }
     }
 }
@@ -79,9 +81,8 @@ bool PieceFit::fitsAt(eng::Vec2 position) const {
                            column + maxColumn_ >= size)) {
         return false;
     }
-    UBlock* const* const anchorCell = &scene_.mapCells[0][0] + row * GameScene::MAP_SIZE + column;
     for (int i = 0; i < cellCount_; ++i) {
-        if (anchorCell[cellOffsets_[i]]) {
+        if (scene_.mapCells[row + cellRows_[i]][column + cellColumns_[i]]) {
             return false;
         }
     }

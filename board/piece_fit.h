@@ -40,8 +40,9 @@ class PieceFit {
     eng::Vec2 highest_{-INFINITY, -INFINITY};
     int cellCount_ = 0;
 
-    // Each cell's own row and column as an offset from the anchor's board cell, flattened into
-    // the grid's rows of MAP_SIZE entries, and the span of the row and column offsets.
-    std::array<std::int64_t, MATRIX_CELLS> cellOffsets_ = {};
+    // Each cell's own row and column as an offset from the anchor's board cell, and the span of
+    // those offsets.
+    std::array<std::int64_t, MATRIX_CELLS> cellRows_ = {};
+    std::array<std::int64_t, MATRIX_CELLS> cellColumns_ = {};
     std::int64_t minRow_ = 0, maxRow_ = 0, minColumn_ = 0, maxColumn_ = 0;
 };

@@ -129,8 +129,9 @@ TEST_F(PieceFitTest, AnswersAsTheCellByCellRuleOnRandomBoardsPiecesAndPoints) {
 }
 
 // Points and pieces no play produces: a NaN or infinite point, a piece scaled to the end of the
-// range of floats and beyond; the prepared test still answers as the rule does.
-TEST_F(PieceFitTest, AnswersAsTheRuleForPointsAndScalesBeyondPlay) {
+// range of floats and beyond, a cell at a NaN position; the prepared test still answers as the
+// rule does.
+TEST_F(PieceFitTest, AnswersAsTheRuleForPointsAndPiecesBeyondPlay) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const eng::Vec2 points[] = {{nan, nan},   {nan, 964},   {492, nan},  {inf, 964},
@@ -157,6 +158,21 @@ TEST_F(PieceFitTest, AnswersAsTheRuleForPointsAndScalesBeyondPlay) {
                 }
             }
         }
+    }
+
+    // A straight five, enlarged so that its end cells stick out of the board where the grid
+    // still takes it, with its first cell at a NaN position: that cell never refuses, the
+    // others still do.
+    scene->gameState = STATE_PLAYING;
+    Block* bar = putInTray(0, 28, 4);
+    bar->setScale(1.37f);
+    UBlock* first = bar->getCell(4, 0);
+    ASSERT_NE(first, nullptr);
+    first->setPosition(eng::Vec2(nan, first->position().y));
+    const PieceFit fit(*scene, *bar);
+    for (int column = 0; column < 8; ++column) {
+        EXPECT_EQ(fit.fitsAt(centre(7, column)), fitsCellByCell(*scene, *bar, centre(7, column)))
+            << "anchor on column " << column;
     }
 }
 
