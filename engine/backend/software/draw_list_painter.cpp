@@ -54,6 +54,9 @@ bool fillCovers(const SDL_FRect& fill, const SDL_Rect& rect) {
 }  // namespace
 
 DrawListPainter::DrawListPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    clipsExactly_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     // Without BLEND the renderer copies alpha instead of mixing: half-transparent quads would
     // punch holes.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -120,10 +123,24 @@ void DrawListPainter::paint(const DrawList& list, const AffineTransform& worldTo
         firstOfAll = std::min(firstOfAll, firstShown_[r]);
     }
 
+    if (clipsExactly_) {
+        for (std::size_t r = 0; r < rects_.size(); ++r) {
+            drawQuads(quads, worldToPixel, firstShown_[r], r);
+        }
+    } else {
+        drawQuads(quads, worldToPixel, firstOfAll, EVERY_RECT);
+    }
+    setClip(outerClipped_ ? &outerClip_ : nullptr);
+}
+
+void DrawListPainter::drawQuads(const std::vector<DrawQuad>& quads,
+                                const AffineTransform& worldToPixel, std::size_t from,
+                                std::size_t onlyRect) {
+    batchClip_ = onlyRect != EVERY_RECT ? &rects_[onlyRect] : outerClipped_ ? &outerClip_ : nullptr;
     vertices_.clear();
     indices_.clear();
     Texture* batchTexture = nullptr;
-    for (std::size_t index = firstOfAll; index < quads.size(); ++index) {
+    for (std::size_t index = from; index < quads.size(); ++index) {
         const DrawQuad& quad = quads[index];
         const SDL_Rect bounds = pixelBounds(quad, worldToPixel);
         SDL_FRect fill;
@@ -135,14 +152,18 @@ void DrawListPainter::paint(const DrawList& list, const AffineTransform& worldTo
             // Filling is the same pixel by pixel however it is cut, so each rectangle gets
             // only its own part.
             for (std::size_t r = 0; r < rects_.size(); ++r) {
-                if (index >= firstShown_[r] && SDL_HasIntersection(&bounds, &rects_[r])) {
+                if ((onlyRect == EVERY_RECT || r == onlyRect) && index >= firstShown_[r] &&
+                    SDL_HasIntersection(&bounds, &rects_[r])) {
                     setClip(&rects_[r]);
                     SDL_RenderFillRectF(renderer_, &fill);
                 }
             }
             continue;
         }
-        if (!showsInArea(index, bounds)) {
+        const bool shows = onlyRect == EVERY_RECT
+                               ? showsInArea(index, bounds)
+                               : SDL_HasIntersection(&bounds, &rects_[onlyRect]) == SDL_TRUE;
+        if (!shows) {
             continue;
         }
         if (quad.texture != batchTexture) {
@@ -162,7 +183,6 @@ void DrawListPainter::paint(const DrawList& list, const AffineTransform& worldTo
         }
     }
     flush(batchTexture);
-    setClip(outerClipped_ ? &outerClip_ : nullptr);
 }
 
 bool DrawListPainter::showsInArea(std::size_t index, const SDL_Rect& bounds) const {
@@ -201,7 +221,7 @@ void DrawListPainter::flush(Texture* texture) {
     if (indices_.empty()) {
         return;
     }
-    setClip(outerClipped_ ? &outerClip_ : nullptr);
+    setClip(batchClip_);
     setBlend(SDL_BLENDMODE_BLEND);
     SDL_Texture* sdl = nullptr;
     // A texture that cannot be made draws nothing rather than a solid block of its tint.

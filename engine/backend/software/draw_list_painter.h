@@ -28,11 +28,11 @@ class DrawListPainter {
     // Paints the picture of `list` over black inside `area`, rectangles within the renderer's
     // clip rectangle, mapping world coordinates to the renderer's pixels with `worldToPixel`.
     // Solid rectangles are filled inside `area` only, the opaque ones without blending, and
-    // what an opaque one covers whole is neither cleared nor drawn below it. A textured or
-    // turned quad that reaches into `area` is drawn whole within the clip rectangle: SDL's
-    // software renderer samples a cut-off scaled texture at other texels than the whole one,
-    // so the pixels outside `area` are left undefined. Quads in a row with the same texture go
-    // out as one batch.
+    // what an opaque one covers whole is neither cleared nor drawn below it. On SDL's software
+    // renderer a textured or turned quad that reaches into `area` is drawn whole within the
+    // clip rectangle, since it samples a cut-off scaled texture at other texels than the whole
+    // one: the pixels outside `area` are then left undefined (see clipsExactly). Quads in a
+    // row with the same texture go out as one batch.
     void paint(const DrawList& list, const AffineTransform& worldToPixel, const PixelArea& area);
     // The whole picture: the renderer's clip rectangle, or all of its output.
     void paint(const DrawList& list, const AffineTransform& worldToPixel);
@@ -44,6 +44,10 @@ class DrawListPainter {
     // Makes the SDL texture of `texture` now, decoding its file if it has no pixels, and keeps
     // it for as long as the painter lives, whatever the scenes draw.
     void prepare(Texture& texture);
+
+    // Whether every quad can be cut to the area and still show the same pixels inside it, as
+    // with OpenGL; SDL's software renderer cannot.
+    bool clipsExactly() const { return clipsExactly_; }
 
     // Textures the painter holds an SDL texture for (failed ones included).
     std::size_t cachedTextureCount() const { return cache_.size(); }
@@ -63,6 +67,11 @@ class DrawListPainter {
     // Lets go of the textures that are no longer in use and, after startScene, of those `list`
     // does not draw.
     void dropUnused(const DrawList& list);
+    static constexpr std::size_t EVERY_RECT = std::size_t(-1);
+    // Draws the quads from `from` on that show in the area's rectangle `onlyRect`, cut to it,
+    // or in any rectangle (EVERY_RECT; textured ones whole).
+    void drawQuads(const std::vector<DrawQuad>& quads, const AffineTransform& worldToPixel,
+                   std::size_t from, std::size_t onlyRect);
     void flush(Texture* texture);
     // Whether quad `index` of the list being painted shows in some rectangle of the area.
     bool showsInArea(std::size_t index, const SDL_Rect& bounds) const;
@@ -86,6 +95,9 @@ class DrawListPainter {
     SDL_Rect outerClip_{};
     bool outerClipped_ = false;
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+    // Where the batches of the quads being drawn are cut.
+    const SDL_Rect* batchClip_ = nullptr;
+    bool clipsExactly_ = false;
 };
 
 }  // namespace eng

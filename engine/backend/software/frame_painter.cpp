@@ -24,7 +24,14 @@ FramePainter::~FramePainter() {
     dropTargets();
 }
 
+void FramePainter::clearBars() {
+    // The bars beside a frame that does not fill the output.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
 void FramePainter::dropTargets() {
+    fitted_ = false;
     for (SDL_Texture** target : {&scratch_, &picture_}) {
         if (*target) {
             SDL_DestroyTexture(*target);
@@ -38,13 +45,14 @@ bool FramePainter::fitTargets() {
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
         return false;
     }
-    if (scratch_ && width == width_ && height == height_) {
+    if (fitted_ && width == width_ && height == height_) {
         return true;
     }
     dropTargets();
     for (SDL_Texture** target : {&scratch_, &picture_}) {
-        if (target == &picture_ && outputKeepsPixels_) {
-            break;
+        if ((target == &scratch_ && painter_.clipsExactly()) ||
+            (target == &picture_ && outputKeepsPixels_)) {
+            continue;
         }
         *target =
             SDL_CreateTexture(renderer_, pixelFormat_, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -60,6 +68,7 @@ bool FramePainter::fitTargets() {
     }
     width_ = width;
     height_ = height;
+    fitted_ = true;
     wholeDue_ = true;
     return true;
 }
@@ -87,20 +96,24 @@ bool FramePainter::paint(const DrawList& list, const AffineTransform& worldToPix
         }
     }
 
-    SDL_SetRenderTarget(renderer_, scratch_);
+    // A painter that cuts every quad exactly paints straight into the picture.
+    SDL_SetRenderTarget(renderer_, scratch_ ? scratch_ : picture_);
+    if (wholeDue_ && !scratch_) {
+        clearBars();
+    }
     SDL_RenderSetClipRect(renderer_, &frame);
     painter_.paint(list, worldToPixel, area);
     SDL_RenderSetClipRect(renderer_, nullptr);
 
-    // Null is the output.
-    SDL_SetRenderTarget(renderer_, picture_);
-    if (wholeDue_) {
-        // The bars beside a frame that does not fill the output.
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
-    for (const SDL_Rect& rect : area.rects()) {
-        SDL_RenderCopy(renderer_, scratch_, &rect, &rect);
+    if (scratch_) {
+        // Null is the output.
+        SDL_SetRenderTarget(renderer_, picture_);
+        if (wholeDue_) {
+            clearBars();
+        }
+        for (const SDL_Rect& rect : area.rects()) {
+            SDL_RenderCopy(renderer_, scratch_, &rect, &rect);
+        }
     }
     if (picture_) {
         SDL_SetRenderTarget(renderer_, nullptr);

@@ -45,18 +45,20 @@ class FramePainter {
     // Makes the two targets at the output's size; false, with a log line, when it cannot.
     bool fitTargets();
     void dropTargets();
+    void clearBars();
 
     SDL_Renderer* renderer_ = nullptr;
     std::uint32_t pixelFormat_ = 0;
     bool outputKeepsPixels_ = false;
     DrawListPainter painter_;
-    // Where the changed area is painted; SDL's software renderer leaves the pixels around it
-    // undefined (see DrawListPainter::paint).
+    // Where the changed area is painted when the painter cannot cut every quad exactly: the
+    // pixels around it are left undefined (see DrawListPainter::paint).
     SDL_Texture* scratch_ = nullptr;
     // The picture as painted last, exact everywhere; null where the output is the picture.
     SDL_Texture* picture_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    bool fitted_ = false;
     std::vector<DrawQuad> shown_;
     AffineTransform shownTransform_;
     SDL_Rect shownFrame_{0, 0, 0, 0};
