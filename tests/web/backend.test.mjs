@@ -310,8 +310,9 @@ test("a WebGL context the browser takes away is drawn into again once it comes b
 
 // The canvas keeps its picture between frames, and a frame paints again only where it changed:
 // a patch painted into the canvas from outside, away from the dragged cell, outlives the drag,
-// and everything else is what a whole repaint (after the context comes back) paints.
-test("a frame repaints only where the picture changed, and leaves what a whole repaint would", async () => {
+// and everything else is what a whole repaint (after the context comes back) paints. No texture
+// is uploaded and no text measured or drawn on the way.
+test("a frame repaints only where the picture changed, uploading and measuring nothing, and leaves what a whole repaint would", async () => {
   const { context, page } = await demoPage(PHONE);
   const PATCH = { x: 8, y: 8, side: 6 };
   const canvasPixels = () => page.evaluate(() => {
@@ -330,11 +331,27 @@ test("a frame repaints only where the picture changed, and leaves what a whole r
     gl.clear(gl.COLOR_BUFFER_BIT);
     gl.disable(gl.SCISSOR_TEST);
   }, PATCH);
+  // Nothing the drag leaves alone is sent to the GPU or measured again.
+  await page.evaluate(() => {
+    window.__calls.work = { texImage2D: 0, measureText: 0, fillText: 0 };
+    const count = (prototype, name) => {
+      const original = prototype[name];
+      prototype[name] = function (...args) {
+        window.__calls.work[name] += 1;
+        return original.apply(this, args);
+      };
+    };
+    count(WebGLRenderingContext.prototype, "texImage2D");
+    count(CanvasRenderingContext2D.prototype, "measureText");
+    count(CanvasRenderingContext2D.prototype, "fillText");
+  });
   const cell = await findOnPage(page, "demo_cell");
   await touchDrag(page, cell, { x: cell.x - 120, y: cell.y + 200 }, { steps: 20 });
   await waitForDump(page, (s) => logLine(s, "demo cell dropped"));
   await nextFrame(page);
   const size = await canvasPixels();
+  assert.deepEqual(await page.evaluate(() => window.__calls.work),
+                   { texImage2D: 0, measureText: 0, fillText: 0 });
 
   await loseAndRestoreContext(page);
   await canvasPixels();
