@@ -163,6 +163,8 @@ test("a game package that is missing or damaged is named on the page and in the 
     const context = await newContext(browser, PHONE);
     try {
       const page = await context.newPage();
+      const errors = [];
+      page.on("pageerror", (error) => errors.push(error.message));
       await page.goto(server.url);
       await page.waitForFunction(() => window.tavolin && window.tavolin.stats().firstFrameMs !== null, null, { timeout: 30000 });
       const named = (s) => s.allLog.some((line) => c.says.test(line));
@@ -177,6 +179,7 @@ test("a game package that is missing or damaged is named on the page and in the 
       assert.equal(later.scene, "loading", "the loading waits instead of running on without its files");
       const log = [...state.allLog, ...later.log];
       assert.ok(log.some((line) => /^web: loading step \d+ waits for its files to arrive$/.test(line)), `the log: ${log}`);
+      assert.deepEqual(errors, [], "told, not thrown");
     } finally {
       await context.close();
       await server.stop();

@@ -38,6 +38,7 @@ try {
       loadingFirstFrameMs: median(visits.map((v) => v.loadingFirstFrameMs)),
       gameFirstFrameMs: median(visits.map((v) => v.gameFirstFrameMs)),
       contentArrivedMs: median(visits.map((v) => v.contentArrivedMs)),
+      consentToGameMs: median(visits.map((v) => v.gameFirstFrameMs - v.consentTapMs)),
       bytesBeforeLoadingFrame: median(visits.map((v) => v.bytesBeforeLoadingFrame)),
       bytesBeforeGameFrame: median(visits.map((v) => v.bytesBeforeGameFrame)),
       runs: visits.map(({ log, ...figures }) => figures),
@@ -45,7 +46,8 @@ try {
     const f = figures[name];
     console.log(`${name}: loading scene ${f.loadingFirstFrameMs} ms (${f.bytesBeforeLoadingFrame} B), ` +
                 `game screen ${f.gameFirstFrameMs} ms (${f.bytesBeforeGameFrame} B), ` +
-                `content in at ${f.contentArrivedMs} ms, median of ${runs}`);
+                `content in at ${f.contentArrivedMs} ms, consent tap to game ${f.consentToGameMs} ms, ` +
+                `median of ${runs}`);
   }
 } finally {
   await browser.close();

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import {
-  closeTo, launchBrowser, mouseDrag, newContext, openPage, pixelsAt, screenshot, servePage,
+  closeTo, dump, launchBrowser, mouseDrag, newContext, openPage, pixelsAt, screenshot, servePage,
   touchDrag, touchTap, waitForDump,
 } from "./harness.mjs";
 import { STATE_TUTORIAL_2, TUTORIAL_SLOT, TUTORIAL_TARGETS, acceptConsent, dragPiece, passNameCheck } from "./player.mjs";
@@ -80,7 +80,7 @@ for (const c of cases) {
   });
 }
 
-test("a phone turned on its side after the start keeps the picture whole and the drags on their cells", async () => {
+test("a phone turned on its side and back after the start keeps the picture whole and sharp, and the drags on their cells", async () => {
   const context = await newContext(browser, { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
   const page = await openPage(context, server.url);
   await acceptConsent(page, touchTap);
@@ -88,11 +88,26 @@ test("a phone turned on its side after the start keeps the picture whole and the
   await page.setViewportSize({ width: 844, height: 390 });
   await page.waitForFunction(() => document.getElementById("canvas").getBoundingClientRect().height === 390);
   const box = await canvasBox(page);
-  // The shape chosen at the start (the phone's, taller than the design) is kept, scaled down.
+  // The shape chosen at the start (the phone's, taller than the design) is kept, scaled down,
+  // with as many pixels as it now covers.
   assert.ok(closeTo(box, [(844 - 390 * 390 / 844) / 2, 0, 390 * 390 / 844, 390], 1), `canvas at ${box}`);
+  const pixels = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+  assert.ok(closeTo(pixels, [box[2], box[3]], 1), `canvas pixels ${pixels} for a box of ${box[2]} x ${box[3]}`);
   const [row, column] = TUTORIAL_TARGETS[0];
   await dragPiece(page, first, TUTORIAL_SLOT, row, column, touchDrag);
   await waitForDump(page, (s) => s.state === STATE_TUTORIAL_2, 10000);
   await screenshot(page, "sideways-turned");
+
+  // Upright again: the full picture at full size, and a drag still lands.
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForFunction(() => document.getElementById("canvas").width === 390);
+  await page.waitForTimeout(1200);
+  const upright = await dump(page);
+  const [nextRow, nextColumn] = TUTORIAL_TARGETS[1];
+  await dragPiece(page, upright, TUTORIAL_SLOT, nextRow, nextColumn, touchDrag);
+  await waitForDump(page, (s) => s.state !== upright.state, 10000);
+  // New pixels start blank: the picture must have been painted into them.
+  const [corner, middle] = await pixelsAt(page, [{ x: 2, y: 2 }, { x: 195, y: 422 }]);
+  assert.ok(!closeTo(corner, [0, 0, 0], 2) && !closeTo(middle, [0, 0, 0], 2), `painted: ${corner} / ${middle}`);
   await context.close();
 });

@@ -1,8 +1,8 @@
 // One first visit of the page, measured: the page times (milliseconds since the navigation
-// began) of the loading scene's first frame and of the game screen's first frame, the bytes of
-// every response that had arrived by each, from the page's own resource timing, and the game's
-// log up to then. The consent
-// is tapped as soon as it shows. `line` shapes the network through the DevTools protocol.
+// began) of the loading scene's first frame, of the consent tap and of the game screen's first
+// frame, the bytes of every response that had arrived by the two frames, from the page's own
+// resource timing, and the game's log up to then. The consent is tapped as soon as it shows.
+// `line` shapes the network through the DevTools protocol.
 import { findOnPage, touchTap } from "./harness.mjs";
 
 // Runs in the page: notes the page time of the first animation frame that finds the game
@@ -36,7 +36,9 @@ export async function measureVisit(context, url, line = null, timeoutMs = 120000
   await page.evaluate(watchForGameScreen);
   const agree = await page.evaluate(() => window.tavolin.find("btn_agree"));
   if (agree) {
-    await touchTap(page, await findOnPage(page, "btn_agree"));
+    const at = await findOnPage(page, "btn_agree");
+    await page.evaluate(() => { window.__consentMs = performance.now(); });
+    await touchTap(page, at);
   }
   await page.waitForFunction(() => window.__gameFirstFrameMs !== null, null, { timeout: timeoutMs, polling: 50 });
   const figures = await page.evaluate(() => {
@@ -45,6 +47,7 @@ export async function measureVisit(context, url, line = null, timeoutMs = 120000
     return {
       loadingFirstFrameMs: Math.round(loading),
       gameFirstFrameMs: Math.round(game),
+      consentTapMs: window.__consentMs === undefined ? null : Math.round(window.__consentMs),
       contentArrivedMs: Module.tavolinContent ? Math.round(Module.tavolinContent.arrivedMs) : null,
       bytesBeforeLoadingFrame: window.__bytesBy(loading),
       bytesBeforeGameFrame: window.__bytesBy(game),

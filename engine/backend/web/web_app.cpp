@@ -56,6 +56,8 @@ class WebApp {
     const std::string& dump();
     std::size_t framesRun() const { return framesRun_; }
     std::size_t framesPainted() const { return framesPainted_; }
+    // The canvas has new pixels, blank: the next frame paints whatever it shows.
+    void repaint() { shown_.clear(); }
 
   private:
     bool makeContext();
@@ -357,6 +359,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavolinWebWorldToFrame(float x, float y, fl
 
 extern "C" EMSCRIPTEN_KEEPALIVE double tavolinWebFramesRun() {
     return eng::theApp ? double(eng::theApp->framesRun()) : 0;
+}
+
+// Called by web_canvas.js when a resized page gave the canvas other pixels, in the same shape.
+extern "C" EMSCRIPTEN_KEEPALIVE void tavolinWebCanvasResized(float width, float height) {
+    eng::Director::shared().view().setFrameSize(eng::Size(width, height));
+    if (eng::theApp) {
+        eng::theApp->repaint();
+    }
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE double tavolinWebFramesPainted() {

@@ -17,6 +17,12 @@ mergeInto(LibraryManager.library, {
       canvas.style.top = (pageHeight - height) / 2 + "px";
       return { width: width, height: height };
     },
+    sizePixels: function (box) {
+      var density = window.devicePixelRatio || 1;
+      var canvas = Module["canvas"];
+      canvas.width = Math.max(1, Math.round(box.width * density));
+      canvas.height = Math.max(1, Math.round(box.height * density));
+    },
     // The left edge's top, middle and bottom pixels as a gradient behind the canvas. Read from
     // the kept drawing buffer about once a second, so that a new scene's background follows.
     matchMargins: function () {
@@ -40,12 +46,17 @@ mergeInto(LibraryManager.library, {
     // Height over width: a page taller than the design is filled whole.
     var pageAspect = pageWidth > 0 && pageHeight > 0 ? pageHeight / pageWidth : 0;
     tavolinCanvas.aspect = Math.max(pageAspect, designHeight / designWidth);
-    var box = tavolinCanvas.place();
-    var density = window.devicePixelRatio || 1;
+    tavolinCanvas.sizePixels(tavolinCanvas.place());
     var canvas = Module["canvas"];
-    canvas.width = Math.max(1, Math.round(box.width * density));
-    canvas.height = Math.max(1, Math.round(box.height * density));
-    window.addEventListener("resize", function () { tavolinCanvas.place(); });
+    // A new size keeps the shape and takes as many pixels as the canvas now covers, so that a
+    // phone turned back upright is sharp again.
+    window.addEventListener("resize", function () {
+      var before = [canvas.width, canvas.height];
+      tavolinCanvas.sizePixels(tavolinCanvas.place());
+      if (canvas.width !== before[0] || canvas.height !== before[1]) {
+        _tavolinWebCanvasResized(canvas.width, canvas.height);
+      }
+    });
     setInterval(function () {
       if (!document.hidden) {
         tavolinCanvas.matchMargins();

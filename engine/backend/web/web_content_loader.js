@@ -59,6 +59,8 @@
     });
   };
 
+  var ignore = function () {};
+
   var decodeWebp = function (path, bytes) {
     var image = new Image();
     image.src = URL.createObjectURL(new Blob([bytes], { type: "image/webp" }));
@@ -99,8 +101,11 @@
         if (file.offset + file.size > received) {
           break;
         }
-        decoding.push(file.webp ? decodeWebp(file.path, bytes.subarray(file.offset, file.offset + file.size))
-                                : Promise.resolve());
+        var decoded = file.webp ? decodeWebp(file.path, bytes.subarray(file.offset, file.offset + file.size))
+                                : Promise.resolve();
+        // Reported through `written` once the download ends, not as an unhandled rejection now.
+        decoded.catch(ignore);
+        decoding.push(decoded);
       }
       for (; nextPart < parts.length && parts[nextPart].end <= received; ++nextPart) {
         written = written.then(function (from, to, step) {
@@ -109,6 +114,7 @@
             content.readyStep = step;
           });
         }.bind(null, nextPart === 0 ? 0 : partFiles[nextPart - 1], partFiles[nextPart], parts[nextPart].step));
+        written.catch(ignore);
       }
     };
     var tooLong = false;
@@ -152,7 +158,7 @@
   var startBytes = download(START_PACKAGE, function (piece) {
     startPieces.push(piece);
     startReceived += piece.length;
-    manifest.then(function (list) { showProgress(startReceived, list.packages[0].size); }, function () {});
+    manifest.then(function (list) { showProgress(startReceived, list.packages[0].size); }, ignore);
   });
   var first = Promise.all([manifest, startBytes]).then(function (both) {
     var pkg = both[0].packages[0];
