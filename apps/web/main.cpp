@@ -68,6 +68,10 @@ int main() {
     static eng::DesktopHost* host = new eng::DesktopHost(std::move(hostSettings));
     eng::setHostCallRoutine(&host->table());
     setAddressOpener(openInBrowser);
+    // "?stats=http://host:port" sends the usage reports there, as the runner's --stats-base.
+    if (eng::pageQueryHas("stats")) {
+        NetLogTool::setStatsBase(eng::pageQueryValue("stats"));
+    }
     NetLogTool::setWallClock([] {
         using namespace std::chrono;
         return std::int64_t(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());

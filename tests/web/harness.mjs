@@ -121,17 +121,20 @@ export function dump(page) {
 }
 
 // Dumps until `until` accepts one, which then carries the log lines and sounds of every dump
-// taken on the way (allLog, allSounds).
+// taken on the way (allLog, allSounds, allRequests).
 export async function waitForDump(page, until, timeoutMs = 10000) {
   const deadline = Date.now() + timeoutMs;
   const log = [];
   const sounds = [];
+  const requests = [];
   for (;;) {
     const state = await dump(page);
     log.push(...state.log);
     sounds.push(...state.sounds);
+    requests.push(...(state.requests ?? []));
     state.allLog = log;
     state.allSounds = sounds;
+    state.allRequests = requests;
     if (until(state)) {
       return state;
     }

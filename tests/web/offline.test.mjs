@@ -94,11 +94,13 @@ test("the page is installable: a manifest in portrait and standalone, icons, a s
   }
 });
 
-test("after one visit online, the game starts offline, restores its round and plays a drop", async () => {
+test("after one visit online, the game starts offline, restores its round and plays a drop; its reports fail quietly", async () => {
   const server = await servePage();
   const context = await newContext(browser, PHONE);
   try {
-    const page = await openPage(context, server.url);
+    // The usage reports go to the page's own server, which answers them with 404 online.
+    const stats = new URL(server.url).origin;
+    const page = await openPage(context, `${server.url}?stats=${encodeURIComponent(stats)}`);
     const saved = await playASavedRound(page);
     await offlineReady(page);
 
@@ -112,7 +114,7 @@ test("after one visit online, the game starts offline, restores its round and pl
     assert.deepEqual(back.tray.map((p) => p && p.shape), saved.tray.map((p) => p && p.shape), "the tray");
     assert.equal(back.score, saved.score, "the score");
     assert.ok(!back.popups.consent && !back.popups.name, "no consent and no name check again");
-    assert.ok(restored.allLog.some((line) => line.startsWith("NetLogTool")), "the usage reports were made");
+    assert.ok(restored.allRequests.some((url) => url.startsWith(`${stats}/Device.php?`)), `sent: ${restored.allRequests}`);
 
     const dropped = await dropAnywhere(page, back);
     assert.notDeepEqual(dropped.board, back.board, "the drop landed offline");

@@ -7,5 +7,7 @@ namespace eng {
 
 // Whether the query names `name`, with or without a value.
 bool pageQueryHas(const std::string& name);
+// The value of `name` in the query, "" when it has none or is absent.
+std::string pageQueryValue(const std::string& name);
 
 }  // namespace eng

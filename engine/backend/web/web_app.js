@@ -70,6 +70,11 @@ mergeInto(LibraryManager.library, {
     return new URLSearchParams(window.location.search).has(UTF8ToString(name)) ? 1 : 0;
   },
 
+  // Writes the value, cut to `capacity` bytes of UTF-8, into `out`.
+  tavolinPageQueryValue: function (name, out, capacity) {
+    stringToUTF8(new URLSearchParams(window.location.search).get(UTF8ToString(name)) || "", out, capacity);
+  },
+
   tavolinPageFailed: function (message) {
     var text = UTF8ToString(message);
     if (typeof Module["onFailure"] === "function") {
