@@ -132,9 +132,16 @@ bool startDemoScene() {
     field->setAnchorPoint({0, 0});
     input->addChild(field, -1);
     input->setTextColor({20, 20, 30, 255});
-    input->addEventListener([](eng::TextInput* typed, eng::TextInputEventType type) {
+    // The field shows only the end of a text too wide for it; the echo below draws the whole text,
+    // so that a huge one reaches the canvas text.
+    eng::TextLabel* echo = eng::TextLabel::create("", "", 28);
+    echo->setName("demo_echo");
+    echo->setPosition(middle, visible.height * 0.5f - 330);
+    scene->addChild(echo);
+    input->addEventListener([echo](eng::TextInput* typed, eng::TextInputEventType type) {
         if (type == eng::TEXT_INPUT_CHANGED) {
             eng::logf("demo input now reads \"%s\"", typed->text().c_str());
+            echo->setString(typed->text());
         }
     });
     scene->addChild(input);

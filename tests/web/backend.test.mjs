@@ -219,8 +219,8 @@ test("typing goes through the hidden field into the focused text input, Chinese 
 });
 
 // The browser's canvas text keeps any text within its texture limits: a hundred thousand
-// characters typed into the field are not drawn, with a log line, and the page carries on
-// without taking more memory than the text itself.
+// characters typed into the field, which the demo echoes in a label, are not drawn, with a log
+// line, and the page carries on without taking more memory than the text itself.
 test("a hundred thousand characters in a text input are refused by the canvas text, not drawn huge", async () => {
   const { context, page } = await demoPage(PHONE);
   const memory = () => page.evaluate(() => wasmMemory.buffer.byteLength);
