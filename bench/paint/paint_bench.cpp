@@ -81,7 +81,7 @@ bool dropFourLineSquare(PaintedGame& game) {
 }
 
 void busiestFrame(benchmark::State& state, bool whole) {
-    PaintedGame game(true);
+    PaintedGame game(Picture::WINDOW_SURFACE);
     if (!started(state, game)) {
         return;
     }
@@ -113,7 +113,7 @@ void BM_PaintBusiestFrameWhole(benchmark::State& state) {
 BENCHMARK(BM_PaintBusiestFrameWhole)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PaintBlinkFrame(benchmark::State& state) {
-    PaintedGame game(true);
+    PaintedGame game(Picture::WINDOW_SURFACE);
     if (!started(state, game)) {
         return;
     }
@@ -134,7 +134,7 @@ BENCHMARK(BM_PaintBlinkFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // The finger goes to and fro over the board with the piece held, its landing preview and, on
 // the four-line board, the lines it would complete following.
 void BM_PaintDragFrame(benchmark::State& state) {
-    PaintedGame game(true);
+    PaintedGame game(Picture::WINDOW_SURFACE);
     if (!started(state, game)) {
         return;
     }

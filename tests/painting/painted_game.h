@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -44,29 +45,61 @@ inline constexpr const char* NEARLY_FULL_ROW[8] = {
     "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "22222220",
 };
 
-// A software renderer on a surface of the window's size and format.
+// How the painter keeps its picture: SDL's software renderer painting on the window's surface
+// itself, or into a target texture copied to its output; or OpenGL (Mesa through EGL on SDL's
+// offscreen video driver), into a target texture copied to the back buffer.
+enum class Picture { WINDOW_SURFACE, TARGET_TEXTURE, OPENGL };
+
+// A renderer of the window's size and format: software on a surface, or OpenGL on a hidden
+// window of SDL's offscreen video driver. `renderer` is null when it cannot be made.
 struct Canvas {
-    Canvas() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, FORMAT);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    explicit Canvas(Picture picture) {
+        if (picture != Picture::OPENGL) {
+            surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, FORMAT);
+            renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+            return;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            return;
+        }
+        window = SDL_CreateWindow("painting", 0, 0, WIDTH, HEIGHT,
+                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        for (int i = 0; window && i < SDL_GetNumRenderDrivers(); ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == "opengl") {
+                renderer = SDL_CreateRenderer(window, i, SDL_RENDERER_ACCELERATED);
+            }
+        }
     }
     ~Canvas() {
         if (renderer) {
             SDL_DestroyRenderer(renderer);
         }
+        if (window) {
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
         SDL_FreeSurface(surface);
     }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
+
+    // The output's pixels as RGB, rows top first.
+    std::vector<std::uint8_t> rgb() const {
+        std::vector<std::uint8_t> pixels(std::size_t(WIDTH) * HEIGHT * 3);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), WIDTH * 3);
+        return pixels;
+    }
+
     SDL_Surface* surface = nullptr;
+    SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
 };
 
 class PaintedGame {
   public:
-    // `outputKeepsPixels`: the canvas is the picture, as a window's surface is on SDL's software
-    // renderer; otherwise the picture is a target texture copied to it, as on OpenGL.
-    explicit PaintedGame(bool outputKeepsPixels) : outputKeepsPixels_(outputKeepsPixels) {}
+    explicit PaintedGame(Picture picture) : canvas(picture), picture_(picture) {}
 
     // False when the canvas or the game screen cannot be made.
     bool start() {
@@ -89,7 +122,8 @@ class PaintedGame {
         store.setBool("nameIsVirifyed", true);
         text.install(true);
         text.setPixelsPerUnit(float(WIDTH) / 984);
-        painter = std::make_unique<eng::FramePainter>(canvas.renderer, FORMAT, outputKeepsPixels_);
+        painter = std::make_unique<eng::FramePainter>(canvas.renderer, FORMAT,
+                                                      picture_ == Picture::WINDOW_SURFACE);
         eng::setTexturePreparer([this](eng::Texture& t) { painter->quads().prepare(t); });
         if (LoadingScene* loader = LoadingScene::create()) {
             for (int step = 1; step <= 6; ++step) {
@@ -168,7 +202,7 @@ class PaintedGame {
     std::unique_ptr<eng::FramePainter> painter;
 
   private:
-    bool outputKeepsPixels_ = false;
+    Picture picture_ = Picture::WINDOW_SURFACE;
 };
 
 }  // namespace painting

@@ -1,29 +1,45 @@
 // The frame painter repaints only what changed; these tests play real sequences of the game
 // screen (a drag with its line preview, a four-line clear with its popups, the idle hint's
 // blink, the settings popup opening) and compare, after every frame, the partly repainted
-// picture with the whole list painted afresh on a second renderer, pixel for pixel. The game
-// screen's pictures are prepared as the loading scene prepares them: none is decoded in play.
+// picture with the whole list painted afresh on a second renderer, pixel for pixel, for each
+// way the painter keeps its picture (see painted_game.h). The game screen's pictures are
+// prepared as the loading scene prepares them: none is decoded in play.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/painting/painted_game.h"
 
 namespace painting {
 namespace {
 
-// Both ways to keep the picture: the window's surface itself (SDL's software renderer) and a
-// target texture copied to the output (OpenGL), each on the software renderer here.
-class PartialRepaint : public ::testing::TestWithParam<bool> {
+// Each way to keep the picture; the whole repaint is made on a second renderer of the same kind.
+class PartialRepaint : public ::testing::TestWithParam<Picture> {
   protected:
     void SetUp() override {
-        ASSERT_NE(whole.renderer, nullptr) << SDL_GetError();
+        if (!game.canvas.renderer || !whole.renderer) {
+            GTEST_SKIP() << "no renderer for this picture here: " << SDL_GetError();
+        }
         ASSERT_TRUE(game.start());
         reference = std::make_unique<eng::DrawListPainter>(whole.renderer);
+        // OpenGL's back buffer may mix colours at another precision than the picture's texture:
+        // the whole repaint goes into a texture of the same format.
+        if (GetParam() == Picture::OPENGL) {
+            wholeTarget =
+                SDL_CreateTexture(whole.renderer, FORMAT, SDL_TEXTUREACCESS_TARGET, WIDTH, HEIGHT);
+            ASSERT_NE(wholeTarget, nullptr) << SDL_GetError();
+        }
         frames(1);
     }
     void TearDown() override {
+        if (wholeTarget) {
+            SDL_DestroyTexture(wholeTarget);
+        }
+        if (!game.painter) {
+            return;
+        }
         EXPECT_EQ(game.painter->quads().filesDecodedWhilePainting(), 0u)
             << "every picture of the game screen is made while it loads, none in play";
         reference.reset();
@@ -46,25 +62,28 @@ class PartialRepaint : public ::testing::TestWithParam<bool> {
         if (game.painter->lastArea().pixelCount() < (long long)WIDTH * HEIGHT / 4) {
             ++smallRepaints;
         }
+        SDL_SetRenderTarget(whole.renderer, wholeTarget);
         SDL_SetRenderDrawColor(whole.renderer, 0, 0, 0, 255);
         SDL_RenderClear(whole.renderer);
         reference->paint(eng::Director::shared().drawList(), PaintedGame::worldToPixel());
         SDL_RenderFlush(whole.renderer);
-        ASSERT_EQ(differingPixel(), "") << "after frame " << paintedFrames << " of " << sequence;
+        const std::string differing = differingPixel();
+        SDL_SetRenderTarget(whole.renderer, nullptr);
+        ASSERT_EQ(differing, "") << "after frame " << paintedFrames << " of " << sequence;
     }
 
     // The first pixel whose colour differs between the two pictures, described; empty if none.
     std::string differingPixel() const {
-        const SDL_Surface* a = game.canvas.surface;
-        const SDL_Surface* b = whole.surface;
-        for (int y = 0; y < HEIGHT; ++y) {
-            const auto* rowA = static_cast<const std::uint8_t*>(a->pixels) + a->pitch * y;
-            const auto* rowB = static_cast<const std::uint8_t*>(b->pixels) + b->pitch * y;
-            for (int x = 0; x < WIDTH; ++x) {
-                // The window format has no alpha: its fourth byte is left as it comes.
-                if (std::memcmp(rowA + x * 4, rowB + x * 4, 3) != 0) {
-                    return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-                }
+        const std::vector<std::uint8_t> a = game.canvas.rgb();
+        const std::vector<std::uint8_t> b = whole.rgb();
+        for (std::size_t i = 0; i < a.size(); i += 3) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) {
+                const std::size_t pixel = i / 3;
+                return "pixel (" + std::to_string(pixel % WIDTH) + ", " +
+                       std::to_string(pixel / WIDTH) + "): " + std::to_string(a[i]) + "," +
+                       std::to_string(a[i + 1]) + "," + std::to_string(a[i + 2]) + " against " +
+                       std::to_string(b[i]) + "," + std::to_string(b[i + 1]) + "," +
+                       std::to_string(b[i + 2]);
             }
         }
         return "";
@@ -79,7 +98,8 @@ class PartialRepaint : public ::testing::TestWithParam<bool> {
     }
 
     PaintedGame game{GetParam()};
-    Canvas whole;
+    Canvas whole{GetParam()};
+    SDL_Texture* wholeTarget = nullptr;
     std::unique_ptr<eng::DrawListPainter> reference;
     std::string sequence = "the first frame";
     int paintedFrames = 0;
@@ -137,10 +157,27 @@ TEST_P(PartialRepaint, TheSettingsPopupOpening) {
     ASSERT_TRUE(game.scene->settingsPopup && game.scene->settingsPopup->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, PartialRepaint, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "OnTheOutputItself" : "InATargetTexture";
-                         });
+std::string pictureName(const ::testing::TestParamInfo<Picture>& info) {
+    switch (info.param) {
+        case Picture::WINDOW_SURFACE:
+            return "OnTheWindowSurface";
+        case Picture::TARGET_TEXTURE:
+            return "InATargetTexture";
+        case Picture::OPENGL:
+            return "WithOpenGl";
+    }
+    return "";
+}
+
+// Mesa's OpenGL leaves allocations behind at exit that LeakSanitizer would report: its case is
+// a program of its own, run without leak checks.
+#ifdef TAVOLIN_PAINT_WITH_OPENGL
+INSTANTIATE_TEST_SUITE_P(Pictures, PartialRepaint, ::testing::Values(Picture::OPENGL), pictureName);
+#else
+INSTANTIATE_TEST_SUITE_P(Pictures, PartialRepaint,
+                         ::testing::Values(Picture::WINDOW_SURFACE, Picture::TARGET_TEXTURE),
+                         pictureName);
+#endif
 
 }  // namespace
 }  // namespace painting
