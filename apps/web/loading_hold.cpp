@@ -16,13 +16,17 @@ void LoadingHold::beforeFrame(double dt) {
     const float progress = loading->progress + float(dt) * LoadingScene::PROGRESS_RATE;
     const int step = int(progress * 100 / 10);
     const bool hold = loading->agreed && step >= 1 && step > eng::WebContent::readyThroughStep();
+    // Paused again on every held frame, so that a resume from elsewhere (the page coming back
+    // to the foreground) cannot let the step through.
+    if (hold) {
+        loading->pause();
+    }
     if (hold == holding_) {
         return;
     }
     holding_ = hold;
     if (hold) {
         eng::logf("web: loading step %d waits for its files to arrive", step);
-        loading->pause();
     } else {
         eng::logLine("web: the files are here; the loading goes on");
         loading->resume();

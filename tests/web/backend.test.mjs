@@ -102,9 +102,9 @@ test("while the content downloads the page shows how much has come, and the indi
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send("Network.enable");
-  // About two seconds for the packed content.
+  // About a second for the program and the start package, which the indicator follows.
   await cdp.send("Network.emulateNetworkConditions", {
-    offline: false, latency: 20, downloadThroughput: 2 * 1024 * 1024, uploadThroughput: -1,
+    offline: false, latency: 20, downloadThroughput: 256 * 1024, uploadThroughput: -1,
   });
   await page.goto(demoUrl(), { waitUntil: "commit" });
   const shares = [];
