@@ -170,7 +170,7 @@ void checkGameOver(const Dumps& d) {
 void checkGameOverByKeys(const Dumps& d) {
     checkGameOver(d);
     const rapidjson::Value& again = *d[4];
-    EXPECT_TRUE(contains(again["log"], "btn_play_over")) << "Enter pressed play again";
+    EXPECT_TRUE(contains(again["sounds"], "res/sound/layer_out.mp3")) << "Enter pressed play again";
     EXPECT_EQ(again["state"].GetInt(), 6);
     EXPECT_EQ(again["score"].GetInt(), 0);
     EXPECT_EQ(strings(again["board"]), EMPTY_BOARD);
@@ -248,6 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"Clears", {here("clears_touch.script")}, 3, checkClears},
         ScriptCase{"ClearsByKeys", {here("clears_keys.script")}, 3, checkClears},
         ScriptCase{"GameOver", {here("game_over.script")}, 4, checkGameOver},
+        ScriptCase{"GameOverByKeys", {here("game_over_keys.script")}, 5, checkGameOverByKeys},
         ScriptCase{"SavedRound",
                    {here("saved_round_play.script"), here("saved_round_resume.script")},
                    2,
