@@ -39,8 +39,9 @@ TextRasterSize textRasterSize(std::string_view text, float fontSize, Size box, S
     }
     const double width = double(extent.width) * pixelsPerUnit;
     const double height = double(extent.height) * pixelsPerUnit;
-    double scale = std::min({1.0, MAX_TEXT_TEXTURE_SIDE / width, MAX_TEXT_TEXTURE_SIDE / height,
-                             std::sqrt(MAX_TEXT_TEXTURE_PIXELS / (width * height))});
+    const double scale =
+        std::min({1.0, MAX_TEXT_TEXTURE_SIDE / width, MAX_TEXT_TEXTURE_SIDE / height,
+                  std::sqrt(MAX_TEXT_TEXTURE_PIXELS / (width * height))});
     const double density = pixelsPerUnit * scale;
     if (scale < 1) {
         if (double(fontSize) * density < MIN_TEXT_FONT_PIXELS) {

@@ -28,7 +28,8 @@ class TtfText {
     const std::string& systemFontFile() const { return systemFont_; }
 
     // Texture pixels per design unit: text is drawn at font size × this, so that it stays sharp
-    // on a window that shows the world magnified. A value that is not positive is ignored.
+    // on a window that shows the world magnified. A value that is not positive is ignored; a new
+    // one, once installed, has every label drawn again at it.
     void setPixelsPerUnit(float pixels);
     float pixelsPerUnit() const { return pixelsPerUnit_; }
 
@@ -36,7 +37,9 @@ class TtfText {
     // usable font, the headless estimate.
     Size measure(std::string_view text, const std::string& fontName, float fontSize);
     // White text on transparency over the request's box, lines aligned as asked; text bigger
-    // than the box is scaled down to fit it, never up.
+    // than the box is scaled down to fit it, never up. The texture and SDL_ttf's drawing of the
+    // whole text keep to the limits of text_raster_size.h: a text past them is drawn at a lower
+    // density, or not at all (null), with a log line.
     Texture* rasterize(const TextRasterRequest& request);
 
     // Makes this object the engine's text rasterizer and, with `measureToo`, its measurer. The

@@ -24,14 +24,16 @@ class CanvasText {
     CanvasText(const CanvasText&) = delete;
     CanvasText& operator=(const CanvasText&) = delete;
 
-    // Texture pixels per design unit; a value that is not positive is ignored.
+    // Texture pixels per design unit; a value that is not positive is ignored. A new one, once
+    // installed, has every label drawn again at it.
     void setPixelsPerUnit(float pixels);
 
     // In design units; lines are split at '\n'. Empty text measures (0, 0).
     Size measure(std::string_view text, float fontSize) const;
     // White text on transparency over the request's box (the measured size when it has none),
     // lines aligned as asked and centred down the box; text bigger than the box is scaled down
-    // to fit it, never up.
+    // to fit it, never up. The texture keeps to the limits of text_raster_size.h: a text past
+    // them is drawn at a lower density, or not at all (null), with a log line.
     Texture* rasterize(const TextRasterRequest& request) const;
 
     // Makes this object the engine's text measurer and rasterizer.

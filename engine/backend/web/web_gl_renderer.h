@@ -91,7 +91,9 @@ class WebGlRenderer {
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     // What the canvas shows: the list last painted, and how it was mapped onto the frame. The
-    // cache holds every texture of that list, so no new texture can take one of their addresses.
+    // cache holds every texture of that list that reached the canvas, so no new texture can take
+    // one of their addresses; a quad whose texture it does not hold lay off the canvas, where a
+    // new texture at the same address would show nothing either.
     std::vector<DrawQuad> shown_;
     AffineTransform shownWorldToFrame_;
     Size shownFrame_;
