@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "board/board_picture.h"
 #include "engine/core/log.h"
 #include "engine/layout/lay_out.h"
 #include "engine/layout/layout_loader.h"
@@ -59,6 +60,8 @@ bool GameScene::init() {
         }
     }
 
+    // The board picture's slots lie under the cells: 8 a side, a cell's 108 units apart.
+    cutBoardPicture(findNode(rootNode, "board_frame"), 8, 108);
     initUI();
     preload();
     saveNotice.attach(this);
