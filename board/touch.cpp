@@ -39,6 +39,12 @@ void GameScene::installTouchHandlers() {
 }
 
 bool GameScene::onTouchBegan(eng::Touch& touch) {
+    // One touch holds a piece at a time: a finger cannot take the piece the keys carry, nor the
+    // keys the finger's, and a touch refused for it leaves the holding touch's distance and time
+    // alone, which decide whether a release in rotate mode turns the piece.
+    if (pressingBlock) {
+        return false;
+    }
     touchMoveDistance = 0;
     touchStartClock = touchClock;
     if (gameState == STATE_OVER || inputLocked) {
@@ -58,7 +64,7 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
             break;
         }
     }
-    if (!touched || (pressingBlock && pressingBlock != touched)) {
+    if (!touched) {
         return false;
     }
     for (Block* outline : tipBlocks) {

@@ -7,6 +7,7 @@
 
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/input/input_feed.h"
+#include "engine/input/touch_dispatcher.h"
 #include "pieces/shape_table.h"
 #include "shell/focus_mark.h"
 #include "tests/board/game_fixture.h"
@@ -200,6 +201,42 @@ TEST_F(KeyboardPlayTest, PPausesAndThePopupTakesTheKeysUntilEscapeClosesIt) {
     EXPECT_FALSE(scene->settingsPopup->isVisible());
     keys({eng::KEY_1});
     EXPECT_NE(scene->pressingBlock, nullptr) << "the board takes the keys again";
+}
+
+// A finger that touches the piece the keys carry does not take it: two touches on one piece
+// would leave the keys' touch held after the finger's drop.
+TEST_F(KeyboardPlayTest, AFingerCannotTakeThePieceTheKeysCarry) {
+    setBoard(EMPTY_BOARD);
+    Block* piece = putInTray(0, SINGLE, 2);
+    keys({eng::KEY_1});
+    const eng::Vec2 carried = piece->worldPosition();
+    touchDown(carried);
+    touchMove(carried + eng::Vec2(float(scene->unitHeight), 0));
+    touchUp(carried + eng::Vec2(float(scene->unitHeight), 0));
+    EXPECT_EQ(piece->worldPosition(), carried) << "the finger moved the keys' piece";
+    keys({eng::KEY_ENTER});
+    EXPECT_EQ(eng::TouchDispatcher::shared().heldTouchCount(), 0u);
+    runSeconds(0.7f);
+    EXPECT_EQ(scene->preBlocks[0], nullptr) << "the keys dropped it";
+}
+
+// In rotate mode a release soon after the touch began turns the piece; a key's tap refused while
+// the finger holds a piece must not restart that time.
+TEST_F(KeyboardPlayTest, AKeyTapWhileAFingerHoldsDoesNotMakeItsReleaseATurn) {
+    putInTray(0, TALL_TWO, 2);
+    putInTray(1, TALL_TWO, 2);
+    keys({eng::KEY_R});
+    runFrames(1);
+    ASSERT_TRUE(scene->isRotateMode);
+    const eng::Vec2 at = scene->preBlocks[1]->worldPosition();
+    touchDown(at);
+    runSeconds(0.5f);
+    ASSERT_TRUE(scene->preBlocks[1]->isLifted);
+    keys({eng::KEY_1});
+    touchUp(at);
+    runSeconds(0.2f);
+    EXPECT_EQ(scene->preBlocks[0]->getShapeId(), TALL_TWO);
+    EXPECT_EQ(scene->preBlocks[1]->getShapeId(), TALL_TWO) << "the finger's long hold turned it";
 }
 
 }  // namespace
