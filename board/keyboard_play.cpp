@@ -35,6 +35,16 @@ int KeyboardPlay::carriedSlot(const GameScene& scene) const {
     return stillCarried(scene) ? slot_ : -1;
 }
 
+void KeyboardPlay::pieceReplaced(Block* old, Block* fresh) {
+    if (!piece_ || piece_ != old || !fresh) {
+        return;
+    }
+    fresh->retain();
+    piece_->release();
+    piece_ = fresh;
+    markCarried();
+}
+
 bool KeyboardPlay::onKey(GameScene& scene, eng::Key key) {
     forgetStale(scene);
     switch (key) {

@@ -12,6 +12,8 @@ class GameKeys {
   public:
     bool onKey(GameScene& scene, eng::Key key);
     const KeyboardPlay& play() const { return play_; }
+    // The game rebuilt the held piece `old` as `fresh` where it stood.
+    void pieceReplaced(Block* old, Block* fresh) { play_.pieceReplaced(old, fresh); }
 
   private:
     PopupFocus popup_;

@@ -10,6 +10,7 @@
 #include "engine/input/touch_dispatcher.h"
 #include "pieces/shape_table.h"
 #include "shell/focus_mark.h"
+#include "shell/key_touch.h"
 #include "tests/board/game_fixture.h"
 
 namespace {
@@ -237,6 +238,28 @@ TEST_F(KeyboardPlayTest, AKeyTapWhileAFingerHoldsDoesNotMakeItsReleaseATurn) {
     runSeconds(0.2f);
     EXPECT_EQ(scene->preBlocks[0]->getShapeId(), TALL_TWO);
     EXPECT_EQ(scene->preBlocks[1]->getShapeId(), TALL_TWO) << "the finger's long hold turned it";
+}
+
+// Ending rotate mode puts the saved shape back as a new piece under the holding touch: the keys
+// carry that one on.
+TEST_F(KeyboardPlayTest, TheKeysCarryOnThePieceRotateModeRebuildsUnderThem) {
+    setBoard(EMPTY_BOARD);
+    putInTray(0, TALL_TWO, 2);
+    keys({eng::KEY_R, eng::KEY_TAB});
+    runFrames(1);
+    ASSERT_TRUE(scene->isRotateMode);
+    const eng::Vec2 button = worldCentre(GameScene::findNode(scene, "btn_rotation"));
+    touchDown(button);
+    touchUp(button);
+    ASSERT_FALSE(scene->isRotateMode);
+    Block* rebuilt = scene->preBlocks[0];
+    ASSERT_EQ(scene->pressingBlock, rebuilt);
+    EXPECT_TRUE(isMarked(rebuilt));
+    const eng::Vec2 before = rebuilt->worldPosition();
+    keys({eng::KEY_RIGHT});
+    EXPECT_EQ(rebuilt->worldPosition(), before + eng::Vec2(float(scene->unitHeight), 0));
+    keys({eng::KEY_ENTER});
+    EXPECT_EQ(eng::TouchDispatcher::shared().heldTouchCount(), 0u);
 }
 
 }  // namespace
