@@ -262,4 +262,14 @@ TEST_F(KeyboardPlayTest, TheKeysCarryOnThePieceRotateModeRebuildsUnderThem) {
     EXPECT_EQ(eng::TouchDispatcher::shared().heldTouchCount(), 0u);
 }
 
+// A new round takes the tray, and with it the piece the keys carry: their touch goes with it.
+TEST_F(KeyboardPlayTest, ANewRoundEndsTheTouchOfThePieceTheKeysCarry) {
+    keys({eng::KEY_1});
+    ASSERT_NE(scene->pressingBlock, nullptr);
+    scene->restart();
+    EXPECT_EQ(eng::TouchDispatcher::shared().heldTouchCount(), 0u);
+    keys({eng::KEY_2});
+    EXPECT_EQ(scene->pressingBlock, scene->preBlocks[1]) << "the keys carry from the new tray";
+}
+
 }  // namespace
