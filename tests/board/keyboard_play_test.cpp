@@ -272,4 +272,16 @@ TEST_F(KeyboardPlayTest, ANewRoundEndsTheTouchOfThePieceTheKeysCarry) {
     EXPECT_EQ(scene->pressingBlock, scene->preBlocks[1]) << "the keys carry from the new tray";
 }
 
+// In rotate mode a piece the keys carried goes home as it was, however soon it is sent: only a
+// number key's tap turns it.
+TEST_F(KeyboardPlayTest, APieceTheKeysSendHomeAtOnceInRotateModeStaysUnturned) {
+    putInTray(0, TALL_TWO, 2);
+    keys({eng::KEY_R});
+    runFrames(1);
+    ASSERT_TRUE(scene->isRotateMode);
+    keys({eng::KEY_TAB, eng::KEY_ESCAPE});
+    runSeconds(0.2f);
+    EXPECT_EQ(scene->preBlocks[0]->getShapeId(), TALL_TWO);
+}
+
 }  // namespace
