@@ -155,6 +155,7 @@ void GameScene::cancelRotateMode() {
         // rebuilt one where the old one was.
         if (old == pressingBlock) {
             pressingBlock = fresh;
+            keys.pieceReplaced(old, fresh);
             fresh->setPosition(old->position());
             if (old->isLifted) {
                 fresh->setScale(old->scale());

@@ -35,6 +35,27 @@ int KeyboardPlay::carriedSlot(const GameScene& scene) const {
     return stillCarried(scene) ? slot_ : -1;
 }
 
+void KeyboardPlay::pieceReplaced(Block* old, Block* fresh) {
+    if (!piece_ || piece_ != old || !fresh) {
+        return;
+    }
+    fresh->retain();
+    piece_->release();
+    piece_ = fresh;
+    markCarried();
+}
+
+void KeyboardPlay::pieceTaken(const GameScene& scene) {
+    if (!piece_ || stillCarried(scene)) {
+        return;
+    }
+    const eng::Vec2 at = finger_;
+    forget();
+    // A cancel, not an end: with no piece held the board's end would still deal a tray and test
+    // for the round's end in the middle of the game's change.
+    eng::TouchDispatcher::shared().touchCancelled(KEY_TOUCH_ID, at);
+}
+
 bool KeyboardPlay::onKey(GameScene& scene, eng::Key key) {
     forgetStale(scene);
     switch (key) {

@@ -26,6 +26,12 @@ class KeyboardPlay {
     bool onKey(GameScene& scene, eng::Key key);
     // The tray slot of the piece the keys carry, or -1.
     int carriedSlot(const GameScene& scene) const;
+    // The game rebuilt the held piece `old` as `fresh` (rotate mode's cancel puts the saved shape
+    // back under the touch): if the keys carry `old`, they carry on with `fresh`.
+    void pieceReplaced(Block* old, Block* fresh);
+    // The game took the held piece from its touch: if it was the keys', their touch goes too,
+    // or it would stay held with nothing to end it.
+    void pieceTaken(const GameScene& scene);
 
   private:
     bool pickUp(GameScene& scene, int slot);

@@ -7,6 +7,7 @@
 #include "engine/input/touch_listener.h"
 #include "engine/store/key_value_store.h"
 #include "pieces/block.h"
+#include "shell/key_touch.h"
 
 namespace {
 
@@ -39,6 +40,12 @@ void GameScene::installTouchHandlers() {
 }
 
 bool GameScene::onTouchBegan(eng::Touch& touch) {
+    // One touch holds a piece at a time: a finger cannot take the piece the keys carry, nor the
+    // keys the finger's, and a touch refused for it leaves the holding touch's distance and time
+    // alone, which decide whether a release in rotate mode turns the piece.
+    if (pressingBlock) {
+        return false;
+    }
     touchMoveDistance = 0;
     touchStartClock = touchClock;
     if (gameState == STATE_OVER || inputLocked) {
@@ -58,7 +65,7 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
             break;
         }
     }
-    if (!touched || (pressingBlock && pressingBlock != touched)) {
+    if (!touched) {
         return false;
     }
     for (Block* outline : tipBlocks) {
@@ -139,7 +146,7 @@ void GameScene::sendHome(Block* piece, std::function<void()> whenHome) {
     piece->runAction(eng::sequence({eng::moveTo(HOME_TIME, home), eng::callFunc(whenHome)}));
 }
 
-void GameScene::onTouchEnded(eng::Touch&) {
+void GameScene::onTouchEnded(eng::Touch& touch) {
     float extraDelay = 0;
     // A drop within 0.4 s of the previous one first settles that one, which would otherwise be
     // cancelled with its points when the key is scheduled again. Ending rotate mode there may
@@ -166,8 +173,10 @@ void GameScene::onTouchEnded(eng::Touch&) {
             scheduleOnce([this](float) { afterDrop(); }, CHECK_DELAY, "delaycheck");
             extraDelay = DROP_EXTRA_DELAY;
         } else {
-            // In rotate mode a short tap turns the piece on its way home.
-            if (isRotateMode && touchClock - touchStartClock < ROTATE_TAP_TIME) {
+            // In rotate mode a short tap turns the piece on its way home. The keys' carrying touch
+            // is never a tap: a number key taps with a touch of its own.
+            if (isRotateMode && touch.id() != KEY_TOUCH_ID &&
+                touchClock - touchStartClock < ROTATE_TAP_TIME) {
                 rotateBlock(piece->trayIndex);
             }
             piece->setLocalZOrder(0);

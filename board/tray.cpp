@@ -64,6 +64,7 @@ void GameScene::clearTraySlot(int slot) {
     }
     if (pressingBlock && pressingBlock == preBlocks[slot]) {
         pressingBlock = nullptr;
+        keys.pieceTaken(*this);
     }
     detachPiece(preBlocks[slot]);
     detachPiece(landingPreviews[slot]);

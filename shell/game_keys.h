@@ -12,6 +12,10 @@ class GameKeys {
   public:
     bool onKey(GameScene& scene, eng::Key key);
     const KeyboardPlay& play() const { return play_; }
+    // The game rebuilt the held piece `old` as `fresh` where it stood.
+    void pieceReplaced(Block* old, Block* fresh) { play_.pieceReplaced(old, fresh); }
+    // The game took the held piece from its touch (a slot emptied, a new round).
+    void pieceTaken(const GameScene& scene) { play_.pieceTaken(scene); }
 
   private:
     PopupFocus popup_;

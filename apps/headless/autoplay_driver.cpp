@@ -72,8 +72,8 @@ void AutoplayDriver::playMonkey(int events, RunnerControls& runner) {
     for (; made < events && !runner.halted(); ++made) {
         monkey.step();
     }
-    eng::logf("monkey: %d events, %d button taps, %d drops, %d rounds begun", made, monkey.taps(),
-              monkey.drops(), monkey.roundsBegun());
+    eng::logf("monkey: %d events, %d button taps, %d drops, %d rounds begun, %d keys pressed", made,
+              monkey.taps(), monkey.drops(), monkey.roundsBegun(), monkey.keys());
 }
 
 }  // namespace runner

@@ -21,6 +21,7 @@ constexpr const char* PLAYER_ID = "110101199003071234";
 
 // Long enough for a popup's closing animation.
 constexpr int POPUP_CLOSING_FRAMES = 120;
+constexpr int HOME_FRAMES = 3;
 
 enum class Popup { NONE, CONSENT, NAME, SETTINGS };
 
@@ -62,6 +63,13 @@ BotMove RoundBot::step() {
                  (game->gameState >= STATE_TUTORIAL_1 && game->gameState <= STATE_TUTORIAL_3));
     if (!playing || game->inputLocked) {
         runner_.advance(1);
+        return BotMove::WAITED;
+    }
+    // A piece the keys carry stays theirs, out of a finger's reach: the keys send it home first,
+    // and it is back in its slot after its short way home.
+    if (game->keys.play().carriedSlot(*game) >= 0) {
+        play("key Escape");
+        runner_.advance(HOME_FRAMES);
         return BotMove::WAITED;
     }
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {

@@ -1,7 +1,8 @@
 // A player for long runs through the scripted runner: it drags tray pieces with real touches to
 // the first cell where they fit (the tutorial's target during the tutorial), and starts the next
-// round from the result popup's button. Playing whole rounds, it also answers the popups a player
-// meets on the way: it agrees to the terms, fills in the name check and closes the settings.
+// round from the result popup's button; a piece the keys carry it first sends home with Escape.
+// Playing whole rounds, it also answers the popups a player meets on the way: it agrees to the
+// terms, fills in the name check and closes the settings.
 #pragma once
 
 #include <string>

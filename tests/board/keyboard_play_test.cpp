@@ -7,8 +7,10 @@
 
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/input/input_feed.h"
+#include "engine/input/touch_dispatcher.h"
 #include "pieces/shape_table.h"
 #include "shell/focus_mark.h"
+#include "shell/key_touch.h"
 #include "tests/board/game_fixture.h"
 
 namespace {
@@ -200,6 +202,86 @@ TEST_F(KeyboardPlayTest, PPausesAndThePopupTakesTheKeysUntilEscapeClosesIt) {
     EXPECT_FALSE(scene->settingsPopup->isVisible());
     keys({eng::KEY_1});
     EXPECT_NE(scene->pressingBlock, nullptr) << "the board takes the keys again";
+}
+
+// A finger that touches the piece the keys carry does not take it: two touches on one piece
+// would leave the keys' touch held after the finger's drop.
+TEST_F(KeyboardPlayTest, AFingerCannotTakeThePieceTheKeysCarry) {
+    setBoard(EMPTY_BOARD);
+    Block* piece = putInTray(0, SINGLE, 2);
+    keys({eng::KEY_1});
+    const eng::Vec2 carried = piece->worldPosition();
+    touchDown(carried);
+    touchMove(carried + eng::Vec2(float(scene->unitHeight), 0));
+    touchUp(carried + eng::Vec2(float(scene->unitHeight), 0));
+    EXPECT_EQ(piece->worldPosition(), carried) << "the finger moved the keys' piece";
+    keys({eng::KEY_ENTER});
+    EXPECT_EQ(eng::TouchDispatcher::shared().heldTouchCount(), 0u);
+    runSeconds(0.7f);
+    EXPECT_EQ(scene->preBlocks[0], nullptr) << "the keys dropped it";
+}
+
+// In rotate mode a release soon after the touch began turns the piece; a key's tap refused while
+// the finger holds a piece must not restart that time.
+TEST_F(KeyboardPlayTest, AKeyTapWhileAFingerHoldsDoesNotMakeItsReleaseATurn) {
+    putInTray(0, TALL_TWO, 2);
+    putInTray(1, TALL_TWO, 2);
+    keys({eng::KEY_R});
+    runFrames(1);
+    ASSERT_TRUE(scene->isRotateMode);
+    const eng::Vec2 at = scene->preBlocks[1]->worldPosition();
+    touchDown(at);
+    runSeconds(0.5f);
+    ASSERT_TRUE(scene->preBlocks[1]->isLifted);
+    keys({eng::KEY_1});
+    touchUp(at);
+    runSeconds(0.2f);
+    EXPECT_EQ(scene->preBlocks[0]->getShapeId(), TALL_TWO);
+    EXPECT_EQ(scene->preBlocks[1]->getShapeId(), TALL_TWO) << "the finger's long hold turned it";
+}
+
+// Ending rotate mode puts the saved shape back as a new piece under the holding touch: the keys
+// carry that one on.
+TEST_F(KeyboardPlayTest, TheKeysCarryOnThePieceRotateModeRebuildsUnderThem) {
+    setBoard(EMPTY_BOARD);
+    putInTray(0, TALL_TWO, 2);
+    keys({eng::KEY_R, eng::KEY_TAB});
+    runFrames(1);
+    ASSERT_TRUE(scene->isRotateMode);
+    const eng::Vec2 button = worldCentre(GameScene::findNode(scene, "btn_rotation"));
+    touchDown(button);
+    touchUp(button);
+    ASSERT_FALSE(scene->isRotateMode);
+    Block* rebuilt = scene->preBlocks[0];
+    ASSERT_EQ(scene->pressingBlock, rebuilt);
+    EXPECT_TRUE(isMarked(rebuilt));
+    const eng::Vec2 before = rebuilt->worldPosition();
+    keys({eng::KEY_RIGHT});
+    EXPECT_EQ(rebuilt->worldPosition(), before + eng::Vec2(float(scene->unitHeight), 0));
+    keys({eng::KEY_ENTER});
+    EXPECT_EQ(eng::TouchDispatcher::shared().heldTouchCount(), 0u);
+}
+
+// A new round takes the tray, and with it the piece the keys carry: their touch goes with it.
+TEST_F(KeyboardPlayTest, ANewRoundEndsTheTouchOfThePieceTheKeysCarry) {
+    keys({eng::KEY_1});
+    ASSERT_NE(scene->pressingBlock, nullptr);
+    scene->restart();
+    EXPECT_EQ(eng::TouchDispatcher::shared().heldTouchCount(), 0u);
+    keys({eng::KEY_2});
+    EXPECT_EQ(scene->pressingBlock, scene->preBlocks[1]) << "the keys carry from the new tray";
+}
+
+// In rotate mode a piece the keys carried goes home as it was, however soon it is sent: only a
+// number key's tap turns it.
+TEST_F(KeyboardPlayTest, APieceTheKeysSendHomeAtOnceInRotateModeStaysUnturned) {
+    putInTray(0, TALL_TWO, 2);
+    keys({eng::KEY_R});
+    runFrames(1);
+    ASSERT_TRUE(scene->isRotateMode);
+    keys({eng::KEY_TAB, eng::KEY_ESCAPE});
+    runSeconds(0.2f);
+    EXPECT_EQ(scene->preBlocks[0]->getShapeId(), TALL_TWO);
 }
 
 }  // namespace

@@ -118,14 +118,16 @@ TEST_P(MonkeyProcess, FromTheLoadingScreenKeepsEveryInvariant) {
                     "monkey 3000\ndump\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(sanitizerReport(run.err), "");
-    // "monkey: EVENTS events, TAPS button taps, DROPS drops, ROUNDS rounds begun"
+    // "monkey: EVENTS events, TAPS button taps, DROPS drops, ROUNDS rounds begun, KEYS keys
+    // pressed"
     const std::vector<long> monkey = summaryNumbers(run.err, "monkey: ");
-    ASSERT_EQ(monkey.size(), 4u) << run.err;
+    ASSERT_EQ(monkey.size(), 5u) << run.err;
     EXPECT_EQ(monkey[0], 3000);
     EXPECT_GT(monkey[1], 0) << "no button was tapped";
     EXPECT_GT(monkey[2], 0) << "no piece was dropped";
     // Past every popup and the tutorial, the monkey and the bot end rounds and begin new ones.
     EXPECT_GT(monkey[3], 0) << "no new round was begun";
+    EXPECT_GT(monkey[4], 0) << "no key was pressed";
     const rapidjson::Document dump = lastDump(run.out);
     ASSERT_TRUE(dump.IsObject()) << run.out;
     EXPECT_STREQ(dump["scene"].GetString(), "game")
