@@ -2,11 +2,11 @@
 // single finger, the mouse, the keyboard, sound, vibration, storage, tabs, fetch and the page
 // going to the background. The game itself is tested in game.test.mjs.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import {
-  DESKTOP, PHONE, closeTo, dump, findOnPage, launchBrowser, mouseDrag, newContext, nextFrame,
-  openPage, pixelsAt, screenshot, servePage, touchDrag, touchTap, waitForDump, waitForFirstFrame,
+  DESKTOP, PHONE, closeTo, dump, findOnPage, mouseDrag, newContext, nextFrame, openPage, pixelsAt,
+  screenshot, servePageAndBrowser, touchDrag, touchTap, waitForDump, waitForFirstFrame,
 } from "./harness.mjs";
 
 // The scene's colours (apps/web/demo_scene.cpp).
@@ -18,13 +18,9 @@ const PHONE_UNITS_PER_PIXEL = 2;
 
 let server;
 let browser;
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
+servePageAndBrowser((served, launched) => {
+  server = served;
+  browser = launched;
 });
 
 const demoUrl = () => `${server.url}?demo`;

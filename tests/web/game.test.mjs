@@ -4,11 +4,11 @@
 // saved round back. The state is read
 // through window.tavolin.dump() and the board's cells are sampled on the canvas.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import {
-  DESKTOP, PHONE, closeTo, dump, launchBrowser, mouseDrag, newContext, openPage, pixelsAt,
-  screenshot, servePage, toPage, touchDrag, touchTap, waitForDump, waitForFirstFrame,
+  DESKTOP, PHONE, closeTo, dump, mouseDrag, newContext, openPage, pixelsAt, screenshot,
+  servePageAndBrowser, toPage, touchDrag, touchTap, waitForDump, waitForFirstFrame,
 } from "./harness.mjs";
 import {
   BOARD_APPEARS_MS, STATE_PLAYING, STATE_TUTORIAL_1, STATE_TUTORIAL_2, TUTORIAL_SLOT,
@@ -17,13 +17,9 @@ import {
 
 let server;
 let browser;
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
+servePageAndBrowser((served, launched) => {
+  server = served;
+  browser = launched;
 });
 
 // Every board cell's pixel agrees with the dump: empty cells look like the board, filled ones

@@ -5,6 +5,7 @@ import { spawn } from "node:child_process";
 import { accessSync, constants, mkdirSync } from "node:fs";
 import { delimiter, dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import { chromium } from "playwright-core";
@@ -55,6 +56,22 @@ function chromiumPath() {
     }
   }
   throw new Error("no chromium on PATH (scripts/install-packages.sh installs it)");
+}
+
+// The page served and the browser started before a test file's first test, both stopped after its
+// last; `use` receives the server and the browser.
+export function servePageAndBrowser(use) {
+  let server;
+  let browser;
+  before(async () => {
+    server = await servePage();
+    browser = await launchBrowser();
+    use(server, browser);
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.stop();
+  });
 }
 
 export function launchBrowser() {

@@ -6,11 +6,11 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import {
-  ROOT, dump, launchBrowser, newContext, openPage, pixelsAt, screenshot, servePage, touchDrag,
-  touchTap, waitForDump,
+  ROOT, dump, newContext, openPage, pixelsAt, screenshot, servePageAndBrowser, touchDrag, touchTap,
+  waitForDump,
 } from "./harness.mjs";
 import { readPng } from "./png.mjs";
 import {
@@ -27,13 +27,9 @@ const PRAISE_SCALES = Array.from({ length: 21 }, (_, i) => 1 + i * 0.01);
 
 let server;
 let browser;
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
+servePageAndBrowser((served, launched) => {
+  server = served;
+  browser = launched;
 });
 
 function distance(a, b) {

@@ -6,10 +6,10 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import {
-  ARTIFACTS, PHONE, dump, findOnPage, launchBrowser, newContext, openPage, servePage, touchDrag,
+  ARTIFACTS, PHONE, dump, findOnPage, newContext, openPage, servePageAndBrowser, touchDrag,
   touchTap, waitForDump,
 } from "./harness.mjs";
 import {
@@ -21,13 +21,9 @@ const HEADLESS = process.env.TAVOLIN_HEADLESS;
 
 let server;
 let browser;
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
+servePageAndBrowser((served, launched) => {
+  server = served;
+  browser = launched;
 });
 
 function replay(path) {

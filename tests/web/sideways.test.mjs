@@ -3,10 +3,10 @@
 // centred at the largest scale that fits, the margins take the background's colours, and a
 // drag of the tutorial's piece lands on its cell. A phone turned after the start keeps the same.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import {
-  closeTo, dump, launchBrowser, mouseDrag, newContext, openPage, pixelsAt, screenshot, servePage,
+  closeTo, dump, mouseDrag, newContext, openPage, pixelsAt, screenshot, servePageAndBrowser,
   touchDrag, touchTap, waitForDump,
 } from "./harness.mjs";
 import { STATE_TUTORIAL_2, TUTORIAL_SLOT, TUTORIAL_TARGETS, acceptConsent, dragPiece, passNameCheck } from "./player.mjs";
@@ -15,13 +15,9 @@ const DESIGN_ASPECT = 1688 / 984;
 
 let server;
 let browser;
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
+servePageAndBrowser((served, launched) => {
+  server = served;
+  browser = launched;
 });
 
 const canvasBox = (page) => page.evaluate(() => {
