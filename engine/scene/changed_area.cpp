@@ -1,11 +1,16 @@
 #include "engine/scene/changed_area.h"
 
 #include <algorithm>
-#include <limits>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <unordered_map>
 
 namespace eng {
 
 namespace {
+
+constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
 
 bool touch(const Rect& a, const Rect& b) {
     return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() &&
@@ -22,9 +27,11 @@ float area(const Rect& rect) {
     return rect.size.width * rect.size.height;
 }
 
-// Rectangles that do not touch, at most MAX_CHANGED_AREAS of them.
+// Rectangles that do not touch, at most `maxAreas` of them.
 class Areas {
   public:
+    explicit Areas(std::size_t maxAreas) : maxAreas_(std::max<std::size_t>(maxAreas, 1)) {}
+
     void add(const DrawQuad& quad) {
         const Rect bounds = quadBounds(quad);
         if (bounds.size.width > 0 && bounds.size.height > 0) {
@@ -46,7 +53,7 @@ class Areas {
             }
         }
         rects_.push_back(rect);
-        if (rects_.size() > MAX_CHANGED_AREAS) {
+        if (rects_.size() > maxAreas_) {
             joinClosestPair();
         }
     }
@@ -71,7 +78,61 @@ class Areas {
         add(joined);
     }
 
+    std::size_t maxAreas_;
     std::vector<Rect> rects_;
+};
+
+// Adding zero turns -0 into 0: the two compare equal, so they must hash alike.
+std::uint32_t floatBits(float value) {
+    const float zeroSigned = value + 0.0f;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &zeroSigned, sizeof bits);
+    return bits;
+}
+
+std::size_t quadHash(const DrawQuad& quad) {
+    std::size_t hash = std::hash<const void*>()(quad.texture);
+    auto mix = [&hash](std::uint32_t value) {
+        hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+    };
+    for (int i = 0; i < 4; ++i) {
+        mix(floatBits(quad.corners[i].x));
+        mix(floatBits(quad.corners[i].y));
+        mix(floatBits(quad.texCoords[i].x));
+        mix(floatBits(quad.texCoords[i].y));
+    }
+    mix(std::uint32_t(quad.color.r) << 24 | std::uint32_t(quad.color.g) << 16 |
+        std::uint32_t(quad.color.b) << 8 | quad.color.a);
+    return hash;
+}
+
+// Where each quad of a run of a list stands, by its hash, in ascending order.
+class Positions {
+  public:
+    Positions(const std::vector<DrawQuad>& quads, std::size_t first, std::size_t end)
+        : quads_(quads) {
+        for (std::size_t i = first; i < end; ++i) {
+            byHash_[quadHash(quads[i])].push_back(i);
+        }
+    }
+    // The first position from `from` on that holds a quad the same as `quad`; NONE if none.
+    std::size_t next(const DrawQuad& quad, std::size_t from) const {
+        auto found = byHash_.find(quadHash(quad));
+        if (found == byHash_.end()) {
+            return NONE;
+        }
+        const std::vector<std::size_t>& at = found->second;
+        for (auto it = std::lower_bound(at.begin(), at.end(), from); it != at.end(); ++it) {
+            if (quads_[*it] == quad) {
+                return *it;
+            }
+        }
+        return NONE;
+    }
+
+  private:
+    const std::vector<DrawQuad>& quads_;
+    std::unordered_map<std::size_t, std::vector<std::size_t>> byHash_;
 };
 
 }  // namespace
@@ -89,34 +150,56 @@ Rect quadBounds(const DrawQuad& quad) {
 }
 
 std::vector<Rect> changedAreas(const std::vector<DrawQuad>& before,
-                               const std::vector<DrawQuad>& after) {
-    Areas changed;
-    if (before.size() == after.size()) {
-        // Quads that move, fade or turn keep their place in the list.
-        for (std::size_t i = 0; i < after.size(); ++i) {
-            if (!(before[i] == after[i])) {
+                               const std::vector<DrawQuad>& after, std::size_t maxAreas) {
+    Areas changed(maxAreas);
+
+    // Most frames change a few quads amid many that stay: the shared ends are set aside first.
+    std::size_t first = 0;
+    while (first < before.size() && first < after.size() && before[first] == after[first]) {
+        ++first;
+    }
+    std::size_t endBefore = before.size();
+    std::size_t endAfter = after.size();
+    while (endBefore > first && endAfter > first && before[endBefore - 1] == after[endAfter - 1]) {
+        --endBefore;
+        --endAfter;
+    }
+
+    // In between, quads the lists share in order are kept where they meet again soonest, so a
+    // quad that came or went in the middle adds only its own bounds; the quads skipped over on
+    // either side are the changes. Any common run is exact; a shorter one only repaints more.
+    const Positions inBefore(before, first, endBefore);
+    const Positions inAfter(after, first, endAfter);
+    std::size_t i = first;
+    std::size_t j = first;
+    while (i < endBefore && j < endAfter) {
+        if (before[i] == after[j]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        const std::size_t againInBefore = inBefore.next(after[j], i);
+        const std::size_t againInAfter = inAfter.next(before[i], j);
+        const std::size_t skipBefore = againInBefore == NONE ? NONE : againInBefore - i;
+        const std::size_t skipAfter = againInAfter == NONE ? NONE : againInAfter - j;
+        if (skipBefore == NONE && skipAfter == NONE) {
+            changed.add(before[i++]);
+            changed.add(after[j++]);
+        } else if (skipAfter <= skipBefore) {
+            for (; j < againInAfter; ++j) {
+                changed.add(after[j]);
+            }
+        } else {
+            for (; i < againInBefore; ++i) {
                 changed.add(before[i]);
-                changed.add(after[i]);
             }
         }
-        return changed.take();
     }
-    // Quads came or went: what lies between the common beginning and the common end changed.
-    const std::size_t shorter = std::min(before.size(), after.size());
-    std::size_t head = 0;
-    while (head < shorter && before[head] == after[head]) {
-        ++head;
-    }
-    std::size_t tail = 0;
-    while (tail < shorter - head &&
-           before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
-        ++tail;
-    }
-    for (std::size_t i = head; i < before.size() - tail; ++i) {
+    for (; i < endBefore; ++i) {
         changed.add(before[i]);
     }
-    for (std::size_t i = head; i < after.size() - tail; ++i) {
-        changed.add(after[i]);
+    for (; j < endAfter; ++j) {
+        changed.add(after[j]);
     }
     return changed.take();
 }

@@ -1,7 +1,7 @@
 #include "engine/backend/software/frame_painter.h"
 
-#include "engine/backend/software/draw_list_difference.h"
 #include "engine/core/log.h"
+#include "engine/scene/changed_area.h"
 
 namespace eng {
 
@@ -90,7 +90,10 @@ bool FramePainter::paint(const DrawList& list, const AffineTransform& worldToPix
     if (wholeDue_) {
         area.add(frame, frame);
     } else {
-        area = changedArea(shown_, list.items(), worldToPixel, frame);
+        // Mapped areas can overlap by their margins; the pixel area joins those again.
+        for (const Rect& changed : changedAreas(shown_, list.items())) {
+            area.add(pixelBounds(changed, worldToPixel), frame);
+        }
         if (area.isEmpty()) {
             return false;
         }

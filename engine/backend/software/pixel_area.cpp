@@ -5,11 +5,13 @@
 
 namespace eng {
 
-SDL_Rect pixelBounds(const DrawQuad& quad, const AffineTransform& worldToPixel) {
-    Vec2 low = worldToPixel.apply(quad.corners[0]);
+namespace {
+
+SDL_Rect cornerBounds(const Vec2 (&corners)[4], const AffineTransform& worldToPixel) {
+    Vec2 low = worldToPixel.apply(corners[0]);
     Vec2 high = low;
     for (int i = 1; i < 4; ++i) {
-        const Vec2 p = worldToPixel.apply(quad.corners[i]);
+        const Vec2 p = worldToPixel.apply(corners[i]);
         low = Vec2(std::min(low.x, p.x), std::min(low.y, p.y));
         high = Vec2(std::max(high.x, p.x), std::max(high.y, p.y));
     }
@@ -20,6 +22,20 @@ SDL_Rect pixelBounds(const DrawQuad& quad, const AffineTransform& worldToPixel) 
     const int x1 = pixel(std::ceil(high.x)) + 1;
     const int y1 = pixel(std::ceil(high.y)) + 1;
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+SDL_Rect pixelBounds(const DrawQuad& quad, const AffineTransform& worldToPixel) {
+    return cornerBounds(quad.corners, worldToPixel);
+}
+
+SDL_Rect pixelBounds(const Rect& world, const AffineTransform& worldToPixel) {
+    const Vec2 corners[4] = {{world.minX(), world.minY()},
+                             {world.maxX(), world.minY()},
+                             {world.maxX(), world.maxY()},
+                             {world.minX(), world.maxY()}};
+    return cornerBounds(corners, worldToPixel);
 }
 
 void PixelArea::add(const SDL_Rect& rect, const SDL_Rect& bounds) {

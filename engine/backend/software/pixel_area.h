@@ -15,6 +15,8 @@ namespace eng {
 // Every pixel a quad can touch once mapped by `worldToPixel`, with a pixel to spare on each side
 // for the renderers' rounding of its edges.
 SDL_Rect pixelBounds(const DrawQuad& quad, const AffineTransform& worldToPixel);
+// The same for every pixel a world rectangle can touch.
+SDL_Rect pixelBounds(const Rect& world, const AffineTransform& worldToPixel);
 
 class PixelArea {
   public:

@@ -17,6 +17,9 @@ namespace {
 constexpr std::size_t QUADS_PER_CHUNK = 65536 / 4;
 // Around a changed area: edge pixels a quad only partly covers.
 constexpr float AREA_MARGIN = 1;
+// Each area draws again every quad that reaches it: changes far apart (a blinking cell on the
+// board, a hand over the tray) stay apart up to this many, beyond it they are joined.
+constexpr std::size_t MAX_CHANGED_AREAS = 4;
 
 constexpr const char* VERTEX_SHADER = R"(
 attribute vec2 a_position;
@@ -232,7 +235,7 @@ std::vector<WebGlRenderer::PixelArea> WebGlRenderer::areasToPaint(
         return {whole};
     }
     std::vector<PixelArea> areas;
-    for (const Rect& changed : changedAreas(shown_, quads)) {
+    for (const Rect& changed : changedAreas(shown_, quads, MAX_CHANGED_AREAS)) {
         const Rect pixels = pixelBounds(changed, worldToFrame);
         const float left = std::floor(pixels.minX() - AREA_MARGIN);
         const float top = std::floor(pixels.minY() - AREA_MARGIN);
