@@ -105,13 +105,7 @@ for run in $(seq "$runs"); do
     wait_for ' 2$' 20 "$work/frames"
     sleep 1
     # From slot 0 to where the lifted square's anchor lies on cell (7, 7).
-    xdotool mousemove --window "$window" "$(wx 204)" "$(wy 200)" mousedown 1
-    for step in 1 2 3 4 5 6 7 8 9 10; do
-        sleep 0.03
-        xdotool mousemove --window "$window" "$(wx $((204 + (870 - 204) * step / 10)))" \
-            "$(wy $((200 + (286 - 200) * step / 10)))"
-    done
-    sleep 0.1
+    mouse_drag_held 204 200 870 286
     xdotool mouseup 1
     sleep 5
     import -window "$window" "$artefacts/result.png" 2>/dev/null || true

@@ -63,11 +63,7 @@ echo "renderer: ${renderer:-unknown}"
 echo "memory $path: VmRSS $rss kB, VmHWM $hwm kB, anonymous $anonymous kB," \
     "file-backed and shared $((rss - anonymous)) kB"
 
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+end_game
 if [ -n "$bound" ]; then
     if [ "$renderer" != software ]; then
         # The same device nodes the game looks for.

@@ -17,13 +17,7 @@ pass_name_check
 # finger ends 300 below the centre of the target cell (row 5, column 3) = (438, 802).
 sleep 1.2
 import -window "$window" "$artefacts/tutorial.png"
-xdotool mousemove --window "$window" "$(wx 492)" "$(wy 200)" mousedown 1
-for step in 1 2 3 4 5 6 7 8 9 10; do
-    xdotool mousemove --window "$window" "$(wx $((492 - 54 * step / 10)))" \
-        "$(wy $((200 + 302 * step / 10)))"
-    sleep 0.03
-done
-sleep 0.1
+mouse_drag_held 492 200 438 502
 import -window "$window" "$artefacts/dragging.png"
 xdotool mouseup 1
 # The placement is scored and saved 0.4 s after the drop: three rows of the first step, 33.
@@ -44,9 +38,5 @@ cpu=$(((idle_to - idle_from) * 1000 / $(getconf CLK_TCK) / 10))
 echo "game screen idle CPU over 10 s: $((cpu / 10)).$((cpu % 10)) % of one core"
 echo "game screen resident memory: $(awk '/VmRSS/ {print $2, $3}' "/proc/$pid/status")"
 
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+end_game
 echo "PASS"

@@ -63,9 +63,5 @@ keys Return
 wait_for '"score": 33' 10 "$work/data/settings.json"
 import -window "$window" "$artefacts/second_step.png"
 
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+end_game
 echo "PASS"

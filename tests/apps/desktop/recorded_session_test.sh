@@ -15,14 +15,7 @@ recording=$artefacts/session.recording
 # A drag with the mouse from world ($1, $2) to the point where the lifted piece lies on board
 # cell (row $3, column $4): the finger ends 300 units below the cell's centre.
 drag_to_cell() {
-    local x=$(( 114 + 108 * $4 )) y=$(( 1342 - 108 * $3 - 300 )) step
-    xdotool mousemove --window "$window" "$(wx "$1")" "$(wy "$2")" mousedown 1
-    for step in 1 2 3 4 5 6 7 8 9 10; do
-        sleep 0.03
-        xdotool mousemove --window "$window" "$(wx $(($1 + (x - $1) * step / 10)))" \
-            "$(wy $(($2 + (y - $2) * step / 10)))"
-    done
-    sleep 0.1
+    mouse_drag_held "$1" "$2" $((114 + 108 * $4)) $((1342 - 108 * $3 - 300))
     xdotool mouseup 1
 }
 
@@ -59,11 +52,7 @@ drag_to_cell 824 200 0 7
 sleep 1
 import -window "$window" "$artefacts/end.png"
 
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+end_game
 
 grep -q '^final {' "$recording" || fail "the recording has no final state: $(tail -3 "$recording")"
 echo "recording: $(wc -l <"$recording") lines, $(grep -c '^touch' "$recording") touches," \

@@ -18,6 +18,15 @@ fail() {
     exit 1
 }
 
+# Closes the game as the system would (SIGTERM) and fails unless it exits cleanly.
+end_game() {
+    local status=0
+    kill -TERM "$pid"
+    wait "$pid" || status=$?
+    pid=
+    [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+}
+
 # Waits up to $2 seconds for the extended regular expression $1 in file $3.
 wait_for() {
     local deadline=$((SECONDS + $2))
@@ -55,6 +64,18 @@ start_game() {
 wx() { echo $(($1 * WIDTH / 984)); }
 wy() { echo $(((1688 - $1) * HEIGHT / 1688)); }
 click() { xdotool mousemove --window "$window" "$(wx "$1")" "$(wy "$2")" mousedown 1 mouseup 1; }
+# Presses the mouse at world ($1, $2) and moves it in ten steps to world ($3, $4), where it stays
+# pressed: the caller lets go (`xdotool mouseup 1`), or looks at the held piece first.
+mouse_drag_held() {
+    local step
+    xdotool mousemove --window "$window" "$(wx "$1")" "$(wy "$2")" mousedown 1
+    for step in 1 2 3 4 5 6 7 8 9 10; do
+        sleep 0.03
+        xdotool mousemove --window "$window" "$(wx $(($1 + ($3 - $1) * step / 10)))" \
+            "$(wy $(($2 + ($4 - $2) * step / 10)))"
+    done
+    sleep 0.1
+}
 
 # Accepts the consent popup of a first run and waits until the loading screen has handed over
 # and the popup's button is no longer on screen. Leaves consent.png and game.png.
