@@ -12,7 +12,7 @@ import {
 } from "./harness.mjs";
 import {
   BOARD_APPEARS_MS, STATE_PLAYING, STATE_TUTORIAL_1, STATE_TUTORIAL_2, TUTORIAL_SLOT,
-  TUTORIAL_TARGETS, acceptConsent, cellCentre, dragPiece, passNameCheck,
+  TUTORIAL_TARGETS, acceptConsent, cellCentre, dragPiece, passNameCheck, playTutorial,
 } from "./player.mjs";
 
 let server;
@@ -142,13 +142,7 @@ test("a reload brings the saved round back", async () => {
   const page = await openPage(context, server.url);
   await acceptConsent(page, touchTap);
   let state = await passNameCheck(page, touchTap);
-  for (const [row, column] of TUTORIAL_TARGETS) {
-    const step = state.state;
-    await page.waitForTimeout(1100);
-    state = await dump(page);
-    await dragPiece(page, state, TUTORIAL_SLOT, row, column, touchOnPhone.drag);
-    state = await waitForDump(page, (s) => s.state !== step && s.tray.some((p) => p), 10000);
-  }
+  state = await playTutorial(page, state, touchOnPhone.drag);
   assert.equal(state.state, STATE_PLAYING, "the tutorial is over");
 
   // On the empty board a piece whose anchor is on row 7, column 3 fits whatever its shape.

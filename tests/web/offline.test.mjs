@@ -12,7 +12,7 @@ import {
   waitForDump, waitForFirstFrame,
 } from "./harness.mjs";
 import {
-  STATE_PLAYING, TUTORIAL_SLOT, TUTORIAL_TARGETS, acceptConsent, dragPiece, passNameCheck,
+  STATE_PLAYING, acceptConsent, dragPiece, passNameCheck, playTutorial,
 } from "./player.mjs";
 
 let browser;
@@ -35,13 +35,7 @@ function offlineReady(page) {
 async function playASavedRound(page) {
   await acceptConsent(page, touchTap);
   let state = await passNameCheck(page, touchTap);
-  for (const [row, column] of TUTORIAL_TARGETS) {
-    const step = state.state;
-    await page.waitForTimeout(1100);
-    state = await dump(page);
-    await dragPiece(page, state, TUTORIAL_SLOT, row, column, touchDrag);
-    state = await waitForDump(page, (s) => s.state !== step && s.tray.some((p) => p), 10000);
-  }
+  state = await playTutorial(page, state, touchDrag);
   assert.equal(state.state, STATE_PLAYING, "the tutorial is over");
   await page.waitForTimeout(800);
   await dropAnywhere(page, await dump(page));

@@ -14,11 +14,11 @@ import { readFileSync, readdirSync } from "node:fs";
 import { loadavg } from "node:os";
 
 import {
-  PHONE, dump, launchBrowser, newContext, openPage, screenshot, servePage, touchDrag, touchTap,
+  PHONE, launchBrowser, newContext, openPage, screenshot, servePage, touchDrag, touchTap,
   waitForDump, waitForFirstFrame,
 } from "./harness.mjs";
 import {
-  STATE_PLAYING, TUTORIAL_SLOT, TUTORIAL_TARGETS, acceptConsent, dragPiece, passNameCheck,
+  STATE_PLAYING, acceptConsent, passNameCheck, playTutorial,
 } from "./player.mjs";
 
 const PHONE_3X = { ...PHONE, deviceScaleFactor: 3 };
@@ -130,13 +130,7 @@ async function oneRun(url) {
     const hand = await measure(page, root, "hand");
     await screenshot(page, "cpu-hand");
 
-    for (const [row, column] of TUTORIAL_TARGETS) {
-      const step = state.state;
-      await page.waitForTimeout(1100);
-      state = await dump(page);
-      await dragPiece(page, state, TUTORIAL_SLOT, row, column, touchDrag);
-      state = await waitForDump(page, (s) => s.state !== step && s.tray.some((p) => p), 10000);
-    }
+    state = await playTutorial(page, state, touchDrag);
     if (state.state !== STATE_PLAYING) {
       throw new Error(`the tutorial did not end: state ${state.state}`);
     }

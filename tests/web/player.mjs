@@ -61,3 +61,16 @@ export async function dragPiece(page, state, slot, row, column, drag) {
   const to = await toPage(page, { x: target.x, y: target.y - LIFT });
   await drag(page, from, to);
 }
+
+// Plays the tutorial's three steps from `state` (the first step's), each piece dragged onto its
+// target with `drag` once the step's piece shows; the state once the tutorial is over.
+export async function playTutorial(page, state, drag) {
+  for (const [row, column] of TUTORIAL_TARGETS) {
+    const step = state.state;
+    await page.waitForTimeout(1100);
+    state = await dump(page);
+    await dragPiece(page, state, TUTORIAL_SLOT, row, column, drag);
+    state = await waitForDump(page, (s) => s.state !== step && s.tray.some((p) => p), 10000);
+  }
+  return state;
+}
