@@ -7,6 +7,13 @@
 namespace runner {
 
 std::string stateDump(double time, const GameDriver& game, const SinceDump& since) {
+    return stateDump(
+        time, game.sceneName(), [&game](JsonWriter& out) { game.writeGameMembers(out); }, since);
+}
+
+std::string stateDump(double time, const std::string& scene,
+                      const std::function<void(JsonWriter&)>& writeGameMembers,
+                      const SinceDump& since) {
     rapidjson::StringBuffer buffer;
     JsonWriter out(buffer);
     out.StartObject();
@@ -14,13 +21,12 @@ std::string stateDump(double time, const GameDriver& game, const SinceDump& sinc
     // Rounded to the frame so that repeated runs print the same text.
     out.Double(std::round(time * 1e6) / 1e6);
     out.Key("scene");
-    const std::string scene = game.sceneName();
     if (scene.empty()) {
         out.Null();
     } else {
         out.String(scene.c_str());
     }
-    game.writeGameMembers(out);
+    writeGameMembers(out);
     writeEngineMembers(out, since.log.lines, since.sounds.lines, since.requests.lines);
     if (since.log.dropped || since.sounds.dropped || since.requests.dropped) {
         out.Key("dropped");

@@ -3,6 +3,7 @@
 // runner's dump command and a recording's final line are both this.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "apps/headless/bounded_lines.h"
@@ -18,5 +19,9 @@ struct SinceDump {
 };
 
 std::string stateDump(double time, const GameDriver& game, const SinceDump& since);
+// The same for a game known by its scene's name ("" for none) and a writer of its members.
+std::string stateDump(double time, const std::string& scene,
+                      const std::function<void(JsonWriter&)>& writeGameMembers,
+                      const SinceDump& since);
 
 }  // namespace runner

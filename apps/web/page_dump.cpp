@@ -1,8 +1,6 @@
 #include "apps/web/page_dump.h"
 
-#include <cmath>
-
-#include "apps/headless/engine_dump_members.h"
+#include "apps/headless/state_dump.h"
 #include "engine/core/log.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/director.h"
@@ -30,30 +28,15 @@ PageDump::~PageDump() {
 }
 
 std::string PageDump::make(std::vector<std::string> soundsPlayed) {
-    rapidjson::StringBuffer buffer;
-    JsonWriter out(buffer);
-    out.StartObject();
-    out.Key("time");
-    // The game clock: the sum of the frames' steps, rounded as the runner rounds it.
-    out.Double(std::round(eng::Director::shared().totalTime() * 1e6) / 1e6);
-    out.Key("scene");
-    const std::string scene = game_.sceneName ? game_.sceneName() : std::string();
-    if (scene.empty()) {
-        out.Null();
-    } else {
-        out.String(scene.c_str());
-    }
-    if (game_.writeMembers) {
-        game_.writeMembers(out);
-    } else {
-        writeNoGameMembers(out);
-    }
     // The lines logged while the dump is built belong to the next one.
-    std::vector<std::string> log;
-    log.swap(logSinceDump_);
-    runner::writeEngineMembers(out, log, soundsPlayed, eng::HttpClient::shared().takeSentUrls());
-    out.EndObject();
-    return buffer.GetString();
+    runner::SinceDump since;
+    since.log.lines.swap(logSinceDump_);
+    since.sounds.lines = std::move(soundsPlayed);
+    since.requests.lines = eng::HttpClient::shared().takeSentUrls();
+    // The game clock: the sum of the frames' steps, rounded as the runner rounds it.
+    return runner::stateDump(eng::Director::shared().totalTime(),
+                             game_.sceneName ? game_.sceneName() : std::string(),
+                             game_.writeMembers ? game_.writeMembers : writeNoGameMembers, since);
 }
 
 }  // namespace web
