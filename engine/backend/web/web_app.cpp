@@ -218,6 +218,9 @@ bool WebApp::frame(double time) {
         settings_.beforeFrame(dt);
     }
     text_.setPixelsPerUnit(director.view().scale());
+    if (!contextLost_) {
+        renderer_.setPictureScale(director.view().scale());
+    }
     director.frame(float(dt));
     ++framesRun_;
     if (director.hasEnded()) {
