@@ -18,14 +18,11 @@ import { brotliDecompressSync, gunzipSync, inflateSync } from "node:zlib";
 
 import { PAGE_DIR, ROOT } from "./harness.mjs";
 
-// Starts the server on `dir` and resolves to { lines, url, exited, stop } once it has printed
-// its addresses. `as` runs it as another user (a root test cannot otherwise meet an unreadable
-// file).
-async function serve({ dir = PAGE_DIR, options = [], as = {} } = {}) {
-  const server = spawn(process.execPath, [join(ROOT, "scripts/web-serve.mjs"), dir, "0", ...options], {
-    stdio: ["ignore", "pipe", "pipe"],
-    ...as,
-  });
+// Starts the server on `dir` and resolves to { lines, url, running, stop } once it has printed
+// its addresses. `through` is a command the server runs under.
+async function serve({ dir = PAGE_DIR, options = [], through = [] } = {}) {
+  const command = [...through, process.execPath, join(ROOT, "scripts/web-serve.mjs"), dir, "0", ...options];
+  const server = spawn(command[0], command.slice(1), { stdio: ["ignore", "pipe", "pipe"] });
   const exited = new Promise((done) => server.once("exit", (code, signal) => done(signal ?? code)));
   const lines = [];
   await new Promise((done, fail) => {
@@ -185,8 +182,6 @@ function hostileFolder() {
   execFileSync("mkfifo", [join(dir, "pipe.js")]);
   writeFileSync(join(dir, "unreadable.js"), PROGRAM);
   chmodSync(join(dir, "unreadable.js"), 0o000);
-  // The server may run as another user, who must reach the folder.
-  chmodSync(base, 0o755);
   return { base, dir };
 }
 
@@ -194,9 +189,9 @@ let folder;
 let hostile;
 before(async () => {
   folder = hostileFolder();
-  // Root reads every file whatever its mode: the server then runs as nobody.
-  const as = process.getuid() === 0 ? { uid: 65534, gid: 65534 } : {};
-  hostile = await serve({ dir: folder.dir, as });
+  // Root reads every file whatever its mode, unless it gives up the capabilities that allow it.
+  const through = process.getuid() === 0 ? ["setpriv", "--bounding-set=-dac_override,-dac_read_search"] : [];
+  hostile = await serve({ dir: folder.dir, through });
 });
 after(async () => {
   await hostile?.stop();
