@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import {
-  DESKTOP, PHONE, closeTo, dump, mouseDrag, newContext, openPage, pixelsAt, screenshot,
+  DESKTOP, PHONE, closeTo, dump, engineLacks, mouseDrag, newContext, openPage, pixelsAt, screenshot,
   servePageAndBrowser, toPage, touchDrag, touchTap, waitForDump, waitForFirstFrame,
 } from "./harness.mjs";
 import {
@@ -66,7 +66,7 @@ const mouseOnDesktop = {
 };
 
 for (const [name, input] of [["touch on a phone", touchOnPhone], ["the mouse on a desktop", mouseOnDesktop]]) {
-  test(`with ${name}: the consent, then the tutorial's first step`, async () => {
+  test(`with ${name}: the consent, then the tutorial's first step`, async (t) => {
     const context = await newContext(browser, input.device);
     const page = await openPage(context, server.url);
     const loading = await dump(page);
@@ -92,7 +92,12 @@ for (const [name, input] of [["touch on a phone", touchOnPhone], ["the mouse on 
               `sounds: ${second.allSounds}`);
     await page.waitForFunction((n) => window.__calls.soundsStarted >= n, second.allSounds.length,
                                { timeout: 5000 });
-    assert.deepEqual(await page.evaluate(() => window.__calls.vibrate), [50]);
+    if (engineLacks("vibrate")) {
+      t.diagnostic(`the buzz is not checked: ${engineLacks("vibrate")}`);
+      assert.equal(await page.evaluate(() => typeof navigator.vibrate), "undefined");
+    } else {
+      assert.deepEqual(await page.evaluate(() => window.__calls.vibrate), [50]);
+    }
     // The next step's board is built after the clear; sample it once it shows.
     await page.waitForTimeout(BOARD_APPEARS_MS);
     const settled = await dump(page);
