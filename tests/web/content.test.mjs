@@ -11,7 +11,7 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import {
-  PAGE_DIR, PHONE, ROOT, dump, findOnPage, launchBrowser, newContext, servePage, touchTap, waitForDump,
+  ENGINE, PAGE_DIR, PHONE, ROOT, dump, engineLacks, findOnPage, launchBrowser, newContext, servePage, touchTap, waitForDump,
 } from "./harness.mjs";
 import { measureVisit } from "./visit.mjs";
 
@@ -29,7 +29,8 @@ after(async () => {
   await browser?.close();
 });
 
-test("on a phone's line the first frame comes after at most 1.5 MB, the game screen after at most 2.5 MB, and no file is read before it has arrived", async (t) => {
+test("on a phone's line the first frame comes after at most 1.5 MB, the game screen after at most 2.5 MB, and no file is read before it has arrived",
+     { skip: engineLacks("throttling") ?? false }, async (t) => {
   const server = await servePage();
   const context = await newContext(browser, PHONE);
   try {
@@ -51,7 +52,8 @@ test("on a phone's line the first frame comes after at most 1.5 MB, the game scr
 
 // A file left out must be one that nothing names: no layout, no game source and no other file
 // of the content. A frame of a left-out sheet counts as its sheet.
-test("the files left out of the browser build are named by nothing the game reads", () => {
+test("the files left out of the browser build are named by nothing the game reads",
+     { skip: ENGINE === "chromium" ? false : "it reads the sources, not a page: once, beside chromium, is enough" }, () => {
   const plan = JSON.parse(readFileSync(join(ROOT, "apps/web/content.json"), "utf8"));
   const leftOut = plan.leftOut.map((item) => item.file);
   const names = new Map();
