@@ -19,6 +19,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/session/recorded_files.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/text_input.h"
 
@@ -106,11 +107,9 @@ bool HeadlessRunner::launch(std::string& error, bool drawsText) {
     files.setFlushesToDisk(temporaryDataDir_.empty());
     const char* resources = std::getenv("TAVOLIN_RESOURCES");
     files.setResourceRoot(resources && *resources ? resources : TAVOLIN_RESOURCE_DIR);
-    for (const auto& [name, content] : options_.dataFiles) {
-        if (!files.writeFileAtomically(files.writableDirectory() + name, content)) {
-            error = "cannot write " + name + " into the data directory";
-            return false;
-        }
+    if (options_.recordedStart && !eng::writeRecordedFiles(*options_.recordedStart, error)) {
+        startRefused_ = true;
+        return false;
     }
 
     auto& store = eng::KeyValueStore::shared();
@@ -173,8 +172,11 @@ void HeadlessRunner::feed(const eng::RecordedInput& input) {
     switch (input.kind) {
         case eng::RecordedInput::TOUCH:
             feed.touch(input.phase, input.id, input.world);
-            fingerDown_ = input.phase == eng::TOUCH_PHASE_BEGAN ||
-                          (fingerDown_ && input.phase == eng::TOUCH_PHASE_MOVED);
+            if (input.phase == eng::TOUCH_PHASE_BEGAN) {
+                fingersDown_.insert(input.id);
+            } else if (input.phase != eng::TOUCH_PHASE_MOVED) {
+                fingersDown_.erase(input.id);
+            }
             break;
         case eng::RecordedInput::TEXT:
             feed.insertText(input.text);
@@ -200,18 +202,18 @@ void HeadlessRunner::touch(TouchPhase phase, eng::Vec2 point) {
     switch (phase) {
         case TouchPhase::BEGAN:
             touches.touchBegan(FINGER, point);
-            fingerDown_ = true;
+            fingersDown_.insert(FINGER);
             break;
         case TouchPhase::MOVED:
             touches.touchMoved(FINGER, point);
             break;
         case TouchPhase::ENDED:
             touches.touchEnded(FINGER, point);
-            fingerDown_ = false;
+            fingersDown_.erase(FINGER);
             break;
         case TouchPhase::CANCELLED:
             touches.touchCancelled(FINGER, point);
-            fingerDown_ = false;
+            fingersDown_.erase(FINGER);
             break;
     }
     eventDone();
@@ -226,7 +228,7 @@ void HeadlessRunner::eventDone() {
     soundsSinceDump_.add(backends_->audio.takePlayed());
     requestsSinceDump_.add(eng::HttpClient::shared().takeSentUrls());
     if (invariants_) {
-        broken_ = invariants_->check(!fingerDown_);
+        broken_ = invariants_->check(int(fingersDown_.size()));
     }
 }
 

@@ -1,8 +1,10 @@
 // The browser build's content as a phone downloads it: the bytes of every response before the
 // loading scene's first frame and before the game screen's, the files left out of the build
-// (drawn and played nowhere), and a content file that is missing or damaged, which must leave a
-// one-line message on the page and a log line naming it, never a blank canvas.
+// (drawn and played nowhere), and a content file or a program that is missing or damaged, which
+// must leave a one-line message on the page and a log line naming it, never a blank canvas or a
+// game started on damaged content.
 import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, truncateSync, unlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -110,15 +112,47 @@ async function damagedPage(change) {
   };
 }
 
+// Flips 200 bytes spread evenly over the file, keeping its length.
+function flipBytes(path) {
+  const bytes = readFileSync(path);
+  for (let i = 0; i < 200; ++i) {
+    bytes[Math.floor((i + 0.5) * bytes.length / 200)] ^= 0xff;
+  }
+  writeFileSync(path, bytes);
+}
+
+// The manifest's digests made again for the packages as they now are: a build that packed
+// these bytes.
+function repack(dir) {
+  const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
+  const path = join(dir, "tavolin-content.json");
+  const manifest = JSON.parse(readFileSync(path, "utf8"));
+  for (const pkg of manifest.packages) {
+    const bytes = readFileSync(join(dir, pkg.name));
+    pkg.sha256 = sha256(bytes);
+    for (const part of pkg.parts ?? []) {
+      part.sha256 = sha256(bytes.subarray(0, part.end));
+    }
+  }
+  writeFileSync(path, JSON.stringify(manifest));
+}
+
 const messageOf = (page) => page.evaluate(() => {
   const line = document.getElementById("message");
   return line && !line.hidden ? line.textContent : null;
 });
 
-test("a start package that is missing or cut short is named on the page, and main() never runs", async () => {
+test("a start package or a program that is missing, cut short or damaged is named on the page, and main() never runs", async () => {
   const cases = [
     { name: "missing", change: (dir) => unlinkSync(join(dir, "tavolin-start.data")), says: /tavolin-start\.data \(HTTP 404\)/ },
     { name: "cut short", change: (dir) => truncateSync(join(dir, "tavolin-start.data"), 1000), says: /tavolin-start\.data is cut short/ },
+    { name: "200 bytes flipped", change: (dir) => flipBytes(join(dir, "tavolin-start.data")), says: /tavolin-start\.data is damaged/ },
+    {
+      name: "a program that is not one",
+      change: (dir) => writeFileSync(join(dir, "tavolin.wasm"), "<html>a proxy's error page</html>"),
+      says: /tavolin\.wasm is damaged/,
+    },
+    { name: "a program cut short", change: (dir) => truncateSync(join(dir, "tavolin.wasm"), 200000), says: /tavolin\.wasm is damaged/ },
   ];
   for (const c of cases) {
     const server = await damagedPage(c.change);
@@ -148,14 +182,16 @@ test("a game package that is missing or damaged is named on the page and in the 
   };
   const cases = [
     { name: "missing", change: (dir) => unlinkSync(join(dir, "tavolin-game.data")), says: /tavolin-game\.data \(HTTP 404\)/ },
+    { name: "200 bytes flipped", change: (dir) => flipBytes(join(dir, "tavolin-game.data")), says: /tavolin-game\.data is damaged/ },
     {
-      name: "an image in it damaged",
+      name: "an image packed damaged",
       change: (dir) => {
         // The package keeps its length; the image's first chunk loses its name.
         const path = join(dir, "tavolin-game.data");
         const bytes = readFileSync(path);
         bytes.write("XXXX", firstWebp().offset + 12, "latin1");
         writeFileSync(path, bytes);
+        repack(dir);
       },
       says: new RegExp(`${firstWebp().path.replace(/[.]/g, "\\.")} is damaged`),
     },
