@@ -196,9 +196,6 @@ test("a game package that is missing or damaged is named on the page and in the 
       says: new RegExp(`${firstWebp().path.replace(/[.]/g, "\\.")} is damaged`),
     },
   ];
-  // Firefox reports a damaged picture on its console as an error of the page's, though the page
-  // caught the refusal itself (a part's pictures may be decoded before its digest is known).
-  const browserSays = ENGINE === "firefox" ? ["Image corrupt or truncated."] : [];
   for (const c of cases) {
     const server = await damagedPage(c.change);
     const context = await newContext(browser, PHONE);
@@ -220,7 +217,7 @@ test("a game package that is missing or damaged is named on the page and in the 
       assert.equal(later.scene, "loading", "the loading waits instead of running on without its files");
       const log = [...state.allLog, ...later.log];
       assert.ok(log.some((line) => /^web: loading step \d+ waits for its files to arrive$/.test(line)), `the log: ${log}`);
-      assert.deepEqual(errors.filter((error) => !browserSays.includes(error)), [], "told, not thrown");
+      assert.deepEqual(errors, [], `${c.name}: told, not thrown`);
     } finally {
       await context.close();
       await server.stop();
