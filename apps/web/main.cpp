@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "apps/headless/game_screen_driver.h"
 #include "apps/headless/state_dump.h"
@@ -20,6 +21,7 @@
 #include "engine/backend/web/page_query.h"
 #include "engine/backend/web/web_app.h"
 #include "engine/backend/web/web_host_services.h"
+#include "engine/core/log.h"
 #include "engine/host/host_call_routine.h"
 #include "engine/scene/director.h"
 #include "platform/net_log_tool.h"
@@ -59,6 +61,21 @@ eng::WebSettings settingsFor(const SurfaceAttributes& surface) {
     return settings;
 }
 
+// "?stats=http://host:port" sends the usage reports there, as the runner's --stats-base, but
+// only to the page's own server: the reports carry the device id, and a link may name any
+// address. Elsewhere the build's setting holds.
+void takeStatsOption() {
+    if (!eng::pageQueryHas("stats")) {
+        return;
+    }
+    std::string base = eng::pageQueryValue("stats");
+    if (eng::pageOwnsAddress(base)) {
+        NetLogTool::setStatsBase(std::move(base));
+    } else {
+        eng::logLine("web: ?stats= is ignored: \"" + base + "\" is not on this page's origin");
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -70,10 +87,6 @@ int main() {
     static eng::DesktopHost* host = new eng::DesktopHost(std::move(hostSettings));
     eng::setHostCallRoutine(&host->table());
     setAddressOpener(openInBrowser);
-    // "?stats=http://host:port" sends the usage reports there, as the runner's --stats-base.
-    if (eng::pageQueryHas("stats")) {
-        NetLogTool::setStatsBase(eng::pageQueryValue("stats"));
-    }
     NetLogTool::setWallClock([] {
         using namespace std::chrono;
         return std::int64_t(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
@@ -96,6 +109,8 @@ int main() {
     static web::PageDump* dump = new web::PageDump(
         web::GameReport{[] { return described->sceneName(); },
                         [](web::JsonWriter& out) { described->writeGameMembers(out); }});
+    // Once the dump hears the log, so that a refused option shows there.
+    takeStatsOption();
     eng::WebSettings settings = settingsFor(GameApp::SURFACE_ATTRIBUTES);
     settings.beforeFrame = [](double dt) { loadingHold->beforeFrame(dt); };
     const auto describeEnd = [] {

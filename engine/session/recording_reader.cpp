@@ -20,6 +20,12 @@ std::pair<std::string_view, std::string_view> firstWord(std::string_view line) {
     return {line.substr(0, space), line.substr(space + 1)};
 }
 
+// A word of the line quoted in a message, cut like the line.
+std::string shown(std::string_view word) {
+    return word.size() > SHOWN_LINE ? std::string(word.substr(0, SHOWN_LINE)) + "..."
+                                    : std::string(word);
+}
+
 template <class Int>
 bool parseInteger(std::string_view text, Int& out) {
     const char* end = text.data() + text.size();
@@ -139,7 +145,7 @@ bool RecordingReader::readStart() {
 bool RecordingReader::header(std::string_view word, std::string_view rest) {
     if (word == "version") {
         if (rest != version_) {
-            return fail("recorded by version " + std::string(rest) + "; this build (" +
+            return fail("recorded by version " + shown(rest) + "; this build (" +
                         std::string(version_) + ") replays only its own recordings");
         }
         start_.version = rest;
@@ -176,7 +182,7 @@ bool RecordingReader::header(std::string_view word, std::string_view rest) {
         }
         start_.files.emplace_back(std::string(name), std::move(content));
     } else {
-        return fail("unknown start line '" + std::string(word) + "'");
+        return fail("unknown start line '" + shown(word) + "'");
     }
     return true;
 }
@@ -240,7 +246,7 @@ bool RecordingReader::input(std::string_view word, std::string_view rest, Record
         out.kind = RecordedInput::KEY;
         std::optional<Key> key = keyFromName(rest);
         if (!key) {
-            return fail("unknown key '" + std::string(rest) + "'");
+            return fail("unknown key '" + shown(rest) + "'");
         }
         out.key = *key;
         return true;
@@ -254,7 +260,7 @@ bool RecordingReader::input(std::string_view word, std::string_view rest, Record
         out.window = *event;
         return true;
     }
-    return fail("unknown event '" + std::string(word) + "'");
+    return fail("unknown event '" + shown(word) + "'");
 }
 
 bool RecordingReader::frameLine(std::string_view rest) {

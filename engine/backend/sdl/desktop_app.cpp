@@ -39,9 +39,18 @@ double secondsNow() {
 }
 
 // SDL falls back to drivers that show nothing when there is no display; those only count when
-// they were asked for.
+// they were asked for. With no display named and no driver asked for, SDL is not even tried:
+// its Wayland probe would print an error about XDG_RUNTIME_DIR before our own line.
 bool hasDisplay(std::string& reason) {
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    const auto named = [](const char* variable) {
+        const char* value = SDL_getenv(variable);
+        return value && *value;
+    };
+    if (!(requested && *requested) && !named("DISPLAY") && !named("WAYLAND_DISPLAY")) {
+        reason = "neither DISPLAY nor WAYLAND_DISPLAY names one";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         reason = SDL_GetError();
         return false;

@@ -286,11 +286,16 @@ TEST(RecordingRefused, AMalformedOrForeignRecordingNamesItsLine) {
              "\"\ntext \"" + std::string(9 << 20, 'b') + "\"\nframe 0.1\n",
          "line 10: text \"" + std::string(74, 'b') + "...: more than 16 MiB of input before one"},
         {start + "begin\ntouch began 0 1e39 5\n", "line 7: touch began 0 1e39 5: usage: touch"},
+        // The word a message quotes is cut like the line.
+        {start + "begin\nkey " + std::string(5000, 'K') + "\n",
+         "line 7: key " + std::string(76, 'K') + "...: unknown key '" + std::string(80, 'K') +
+             "...'"},
     };
     for (const auto& [text, error] : cases) {
         const RecordingRead read = readRecording(text, VERSION);
         EXPECT_FALSE(read.ok) << text;
-        EXPECT_EQ(read.error.substr(0, error.size()), error) << text;
+        EXPECT_EQ(read.error.substr(0, error.size()), error) << text.substr(0, 200);
+        EXPECT_LT(read.error.size(), 300u) << read.error.substr(0, 400);
     }
 }
 
