@@ -116,7 +116,7 @@ if [ -z "$given" ]; then
         fail "the cut recording does not say where it stopped: $(tail -3 "$work/err")"
 
     # Another end: the recorded score is not the one played.
-    sed '/^final /s/"score":[0-9]*/"score":99999/' "$recording" >"$work/other.recording"
+    sed '/^final /s/"score":[^,}]*/"score":99999/' "$recording" >"$work/other.recording"
     watch_to_end "$work/other.recording" 1
     grep -q 'another "score" than the recording' "$work/err" || fail "the other score is not named"
 
