@@ -10,8 +10,11 @@ import { test } from "node:test";
 
 import {
   ARTIFACTS, PHONE, ROOT, newContext, openPage, servePageAndBrowser, touchDrag, touchTap,
+  waitForDump,
 } from "./harness.mjs";
-import { acceptConsent } from "./player.mjs";
+import {
+  TUTORIAL_SLOT, TUTORIAL_TARGETS, acceptConsent, dragPiece, passNameCheck,
+} from "./player.mjs";
 
 const WINDOW_RECORDING = process.env.TAVOLIN_WINDOW_RECORDING;
 const DESKTOP = process.env.TAVOLIN_DESKTOP;
@@ -146,12 +149,15 @@ test("a recording made in the page is watched in the desktop window to its recor
   const context = await newContext(browser, PHONE);
   const page = await openPage(context, `${server.url}?record`);
   await acceptConsent(page, touchTap);
-  // A drag over the name check, which the game takes and the recording holds.
-  await touchDrag(page, { x: 120, y: 500 }, { x: 360, y: 380 });
+  // The name check typed in, and the tutorial's first clear.
+  const state = await passNameCheck(page, touchTap);
+  const [row, column] = TUTORIAL_TARGETS[0];
+  await dragPiece(page, state, TUTORIAL_SLOT, row, column, (p, from, to) => touchDrag(p, from, to));
+  await waitForDump(page, (s) => s.score > 0);
   await page.waitForTimeout(500);
   const recording = await page.evaluate(() => window.tavolin.recording());
   await context.close();
-  assert.match(recording, /\ntouch /);
+  assert.match(recording, /\ntext /);
   mkdirSync(ARTIFACTS, { recursive: true });
   const path = join(ARTIFACTS, "page-watched-in-window.recording");
   writeFileSync(path, recording);

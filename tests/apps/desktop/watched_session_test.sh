@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Records a short first session in a real window (the consent accepted, the loading, a drag on
-# the name check's panel), then watches it in the window: to its recorded end at speed 1 and at
+# Records a short first session in a real window (the consent accepted, the loading, the name
+# check typed in, the tutorial's first clear), then watches it in the window: to its recorded end at speed 1 and at
 # speed 4, paused and stepped, cut mid-line, with a changed end, left early with Esc, and from a
 # file that is not a recording. The player's own data directory is never touched by watching.
 #   watched_session_test.sh TAVOLIN ARTEFACT_DIR [RECORDING]
@@ -54,9 +54,13 @@ data_files() { (cd "$work/data" && md5sum ./* | sort); }
 if [ -z "$given" ]; then
     start_game --record "$recording"
     accept_consent_and_load
-    sleep 1
-    mouse_drag_held 300 900 600 700
+    pass_name_check
+    # The tutorial's first piece onto board cell (5, 3), where the lifted piece lies 300 units
+    # above the finger: a clear, scored 0.4 s after the drop.
+    sleep 1.2
+    mouse_drag_held 492 200 $((114 + 108 * 3)) $((1342 - 108 * 5 - 300))
     xdotool mouseup 1
+    wait_for '"score": 33[,}]' 10 "$work/data/settings.json"
     sleep 0.5
     end_game
 fi
