@@ -6,14 +6,15 @@
 #   scripts/fuzz.sh [TARGET|all] [SECONDS] [LIBFUZZER FLAGS...]
 #
 # TARGET is saved_round (the parser), read_game_data (the file restored by a game screen),
-# key_value_store or layout (default: all); SECONDS is per target (default 60). Inputs the
+# key_value_store, layout or recording (the recording reader and the comparison of final
+# states) (default: all); SECONDS is per target (default 60). Inputs the
 # fuzzer finds go to build/fuzz/corpus/TARGET (the seeds in fuzz/TARGET/corpus are only read);
 # a crash, a sanitizer report, a broken property or a hang leaves
 # build/fuzz/artifacts/TARGET/crash-* (or timeout-*) and ends the script with a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(saved_round read_game_data key_value_store layout)
+all_targets=(saved_round read_game_data key_value_store layout recording)
 target=${1:-all}
 seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))

@@ -12,6 +12,7 @@ packages=(
     libcairo2-dev libfreetype-dev
     xvfb xdotool x11-utils imagemagick
     emscripten libstb-dev chromium webp
+    firefox-esr pulseaudio
 )
 
 missing=()

@@ -5,9 +5,10 @@
 //                       parts in the order of the loading steps that first read them
 //                       (content.json's "byLoadingStep"), so that each step can run as soon as
 //                       its part is in;
-//   tavolin-content.json  the files of each package (path, offset, size and whether the
-//                       browser decodes the bytes, WebP, in place of the named PNG) and the
-//                       game package's parts (loading step, end offset).
+//   tavolin-content.json  each package's SHA-256 and files (path, offset, size and whether
+//                       the browser decodes the bytes, WebP, in place of the named PNG), and
+//                       the game package's parts (loading step, end offset, the SHA-256 of
+//                       the package up to that end).
 // Files named in apps/web/content.json's "leftOut" are never drawn or played in the browser
 // and are not packed. A PNG is replaced by its WebP (cwebp, lossless mode with near-lossless
 // preprocessing) when that is smaller; the engine still asks for "x.png".
@@ -138,22 +139,27 @@ function partsByLoadingStep(paths) {
   });
 }
 
+// Each part's end carries the SHA-256 of the package up to it, so that the loader can check a
+// part as soon as it is in, with one digest running over the whole download; the last is the
+// package's own.
 function writePackage(name, parts) {
   const files = [];
   const pieces = [];
   const ends = [];
+  const digest = createHash("sha256");
   let offset = 0;
   for (const part of parts) {
     for (const path of part.paths) {
       const entry = bytes.get(path);
       files.push({ path: `/${path}`, offset, size: entry.bytes.length, ...(entry.webp ? { webp: true } : {}) });
       pieces.push(entry.bytes);
+      digest.update(entry.bytes);
       offset += entry.bytes.length;
     }
-    ends.push({ step: part.step, end: offset });
+    ends.push({ step: part.step, end: offset, sha256: digest.copy().digest("hex") });
   }
   writeFileSync(join(outDir, name), Buffer.concat(pieces));
-  return { name, size: offset, files, ...(parts.length > 1 ? { parts: ends } : {}) };
+  return { name, size: offset, sha256: digest.digest("hex"), files, ...(parts.length > 1 ? { parts: ends } : {}) };
 }
 
 mkdirSync(outDir, { recursive: true });

@@ -2,21 +2,25 @@
 //   node scripts/web-serve.mjs DIR [PORT] [--lan]
 // PORT 0 (the default) takes a free one. By default only this machine can reach it
 // (127.0.0.1); --lan listens on every network address of the machine as well and prints each,
-// for a phone on the same network. Files only, no listing. Text and the program (html, js,
-// wasm, json) go out gzip- or brotli-compressed when the browser takes it; every answer carries
-// an ETag and "no-cache", so a browser (and the service worker's install) asks again each time
-// and gets a short 304 when nothing changed.
+// for a phone on the same network. Regular files inside the folder only, GET and HEAD only, no
+// listing. Text and the program (html, js, wasm, json) go out brotli- or gzip-compressed as the
+// browser's Accept-Encoding allows; every answer carries an ETag and "no-cache", so a browser
+// (and the service worker's install) asks again each time and gets a short 304 when nothing
+// changed. `send` and `compression` (scripts/package.json) speak HTTP; which file a request may
+// have is decided here, since both would follow a link out of the folder or open a FIFO.
+import { accessSync, constants as files, lstatSync, realpathSync } from "node:fs";
 import { createServer } from "node:http";
-import { readFileSync, readdirSync, statSync } from "node:fs";
 import { networkInterfaces } from "node:os";
-import { extname, join, normalize, resolve, sep } from "node:path";
-import { promisify } from "node:util";
-import { brotliCompress, constants, gzip } from "node:zlib";
+import { extname, join, normalize, relative, resolve, sep } from "node:path";
+import { constants } from "node:zlib";
+
+import compression from "compression";
+import send from "send";
 
 const args = process.argv.slice(2);
 const lan = args.includes("--lan");
 const [dir, portText] = args.filter((arg) => arg !== "--lan");
-const root = resolve(dir ?? ".");
+const root = realpathSync(resolve(dir ?? "."));
 const port = Number(portText ?? 0);
 const types = {
   ".html": "text/html; charset=utf-8",
@@ -34,93 +38,118 @@ const types = {
   ".txt": "text/plain; charset=utf-8",
 };
 // Worth compressing; the content packages are mostly WebP, JPEG and MP3 already.
-const COMPRESSIBLE = new Set([".html", ".js", ".mjs", ".wasm", ".json", ".webmanifest", ".css", ".svg", ".txt"]);
+const COMPRESSIBLE = new Set([".html", ".js", ".mjs", ".wasm", ".json", ".webmanifest", ".css", ".svg", ".txt"]
+  .map((extension) => types[extension]));
 
-const brotli = promisify(brotliCompress);
-const gzipped = promisify(gzip);
+// Compressed for each answer, so that a changed file is never sent stale. Quality 5 takes 15 ms
+// for the program and sends 13% more than the slowest quality 11, which takes a second.
+const compress = compression({
+  filter: (request, response) => COMPRESSIBLE.has(response.getHeader("Content-Type")),
+  threshold: 0,
+  brotli: { params: { [constants.BROTLI_PARAM_QUALITY]: 5 } },
+});
 
-// path -> a promise of { key, encodings: { identity, gzip, br } }, made once per version of the
-// file (brotli's best quality takes a second for the program, so it is made ahead).
-const bodies = new Map();
-
-function bodyOf(path, stats) {
-  const key = `${stats.size}-${Math.round(stats.mtimeMs)}`;
-  const known = bodies.get(path);
-  if (known && known.key === key) {
-    return known.body;
+class Refusal extends Error {
+  constructor(status) {
+    super(String(status));
+    this.status = status;
   }
-  const identity = readFileSync(path);
-  const body = !COMPRESSIBLE.has(extname(path))
-    ? Promise.resolve({ key, encodings: { identity } })
-    : Promise.all([
-      brotli(identity, { params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: identity.length } }),
-      gzipped(identity, { level: 9 }),
-    ]).then(([br, gz]) => ({ key, encodings: { identity, br, gzip: gz } }));
-  bodies.set(path, { key, body });
-  return body;
 }
 
-function warmUp(folder) {
-  const made = [];
-  for (const entry of readdirSync(folder, { withFileTypes: true })) {
-    const path = join(folder, entry.name);
-    if (entry.isDirectory()) {
-      made.push(warmUp(path));
-    } else if (entry.isFile()) {
-      made.push(bodyOf(path, statSync(path)));
-    }
-  }
-  return Promise.all(made);
-}
-
-function chooseEncoding(request, body) {
-  const accepted = String(request.headers["accept-encoding"] ?? "");
-  for (const encoding of ["br", "gzip"]) {
-    if (body.encodings[encoding] && new RegExp(`\\b${encoding}\\b`).test(accepted)) {
-      return encoding;
-    }
-  }
-  return "identity";
-}
-
-const server = createServer(async (request, response) => {
-  const url = new URL(request.url, "http://127.0.0.1");
-  let path = normalize(join(root, decodeURIComponent(url.pathname)));
-  if (path !== root && !path.startsWith(root + sep)) {
-    response.writeHead(403).end();
-    return;
-  }
-  let stats;
+// The folder's own path of a request target, still percent-encoded: "/a/b.js" from
+// "/a/b.js?x" or "http://host/a/b.js". A target a URL parser refuses ("http://[/", "//[::1",
+// which reads as a host) or that is neither a path nor an http address is a bad request.
+function pathOf(target) {
+  let url;
   try {
-    stats = statSync(path);
-    if (stats.isDirectory()) {
-      path = join(path, "index.html");
-      stats = statSync(path);
+    url = new URL(target, "http://127.0.0.1");
+  } catch {
+    throw new Refusal(400);
+  }
+  if (url.protocol !== "http:" && url.protocol !== "https:") {
+    throw new Refusal(400);
+  }
+  return url.pathname;
+}
+
+function decoded(path) {
+  try {
+    const text = decodeURIComponent(path);
+    if (!text.includes("\0")) {
+      return text;
     }
   } catch {
-    response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
+    // A malformed escape ("/%ff", "/%", "/a%2").
+  }
+  throw new Refusal(400);
+}
+
+// The regular file inside the folder that `path` names (a folder: its index.html), relative
+// to the folder and percent-encoded for `send`. Links, FIFOs, devices, sockets and anything
+// that cannot be looked at are not found; a file this process may not read is forbidden.
+function fileOf(path) {
+  let file = normalize(join(root, decoded(path)));
+  if (file !== root && !file.startsWith(root + sep)) {
+    throw new Refusal(403);
+  }
+  try {
+    let stats = lstatSync(file);
+    if (stats.isDirectory()) {
+      file = join(file, "index.html");
+      stats = lstatSync(file);
+    }
+    // A folder on the way may itself be a link.
+    if (!stats.isFile() || !realpathSync(file).startsWith(root + sep)) {
+      throw new Refusal(404);
+    }
+  } catch (error) {
+    throw error instanceof Refusal ? error : new Refusal(404);
+  }
+  try {
+    accessSync(file, files.R_OK);
+  } catch {
+    throw new Refusal(403);
+  }
+  return `/${relative(root, file).split(sep).map(encodeURIComponent).join("/")}`;
+}
+
+function refuse(response, status, headers = {}) {
+  // Whatever `send` had set for the file (its length, its tag) is not this answer's.
+  for (const name of response.getHeaderNames()) {
+    response.removeHeader(name);
+  }
+  response.writeHead(status, { "Content-Type": "text/plain; charset=utf-8", ...headers });
+  response.end(`${status}\n`);
+}
+
+const server = createServer((request, response) => {
+  if (request.method !== "GET" && request.method !== "HEAD") {
+    refuse(response, 405, { Allow: "GET, HEAD" });
     return;
   }
-  const body = await bodyOf(path, stats);
-  const encoding = chooseEncoding(request, body);
-  const etag = `"${body.key}-${encoding}"`;
-  const headers = {
-    "Cache-Control": "no-cache",
-    ETag: etag,
-    Vary: "Accept-Encoding",
-  };
-  if (request.headers["if-none-match"] === etag) {
-    response.writeHead(304, headers).end();
+  let file;
+  try {
+    file = fileOf(pathOf(request.url));
+  } catch (error) {
+    refuse(response, error.status ?? 500);
     return;
   }
-  const bytes = body.encodings[encoding];
-  response.writeHead(200, {
-    ...headers,
-    "Content-Type": types[extname(path)] ?? "application/octet-stream",
-    "Content-Length": bytes.length,
-    ...(encoding === "identity" ? {} : { "Content-Encoding": encoding }),
+  compress(request, response, () => {
+    send(request, file, { root, dotfiles: "allow", index: false, acceptRanges: false, cacheControl: false, lastModified: false })
+      .on("headers", (answer, path) => {
+        answer.setHeader("Content-Type", types[extname(path)] ?? "application/octet-stream");
+        answer.setHeader("Cache-Control", "no-cache");
+      })
+      // The file went away or cannot be read after all: its status, and the server goes on.
+      .on("error", (error) => {
+        if (response.headersSent) {
+          response.destroy();
+        } else {
+          refuse(response, error.status ?? 500);
+        }
+      })
+      .pipe(response);
   });
-  response.end(request.method === "HEAD" ? undefined : bytes);
 });
 
 // This machine first, then the addresses other machines on the network reach it by.
@@ -138,7 +167,6 @@ function addresses(listening) {
   return found.map((address) => `http://${address}:${listening}/`);
 }
 
-await warmUp(root);
 server.listen(port, lan ? "0.0.0.0" : "127.0.0.1", () => {
   const listed = addresses(server.address().port);
   console.log(listed.join("\n"));

@@ -6,6 +6,7 @@
 #include "apps/headless/round_bot.h"
 #include "board/game_scene.h"
 #include "engine/core/log.h"
+#include "engine/scene/director.h"
 
 namespace runner {
 
@@ -16,6 +17,10 @@ namespace {
 // would pass rather than slow.
 constexpr int BOT_PATIENCE = 3600;
 
+// A monkey run this long drops pieces on any screen it can reach; one that dropped none played
+// nothing (a game stuck somewhere), which a soak must not take for a pass.
+constexpr int MONKEY_DROUGHT = 10000;
+
 }  // namespace
 
 bool AutoplayDriver::runGameCommand(const Command& command, RunnerControls& runner,
@@ -24,8 +29,7 @@ bool AutoplayDriver::runGameCommand(const Command& command, RunnerControls& runn
         case CommandKind::BOT:
             return playBot(command.count, runner, error);
         case CommandKind::MONKEY:
-            playMonkey(command.count, runner);
-            return true;
+            return playMonkey(command.count, runner, error);
         default:
             return screen_.runGameCommand(command, runner, error);
     }
@@ -66,14 +70,30 @@ bool AutoplayDriver::playBot(int rounds, RunnerControls& runner, std::string& er
     return true;
 }
 
-void AutoplayDriver::playMonkey(int events, RunnerControls& runner) {
+bool AutoplayDriver::playMonkey(int events, RunnerControls& runner, std::string& error) {
     soak::Monkey monkey(runner);
     int made = 0;
+    bool closed = false;
     for (; made < events && !runner.halted(); ++made) {
+        // Refusing the consent closes the game: the rest of the run would play against nothing.
+        if (eng::Director::shared().hasEnded()) {
+            closed = true;
+            break;
+        }
         monkey.step();
     }
     eng::logf("monkey: %d events, %d button taps, %d drops, %d rounds begun, %d keys pressed", made,
               monkey.taps(), monkey.drops(), monkey.roundsBegun(), monkey.keys());
+    if (closed) {
+        error = "the game closed after " + std::to_string(made) +
+                " monkey events (the consent refused), with nothing left to play";
+        return false;
+    }
+    if (made >= MONKEY_DROUGHT && monkey.drops() == 0) {
+        error = std::to_string(made) + " monkey events dropped no piece: the game played nothing";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace runner

@@ -18,7 +18,7 @@ class AutoplayDriver final : public GameDriver {
 
   private:
     bool playBot(int rounds, RunnerControls& runner, std::string& error);
-    void playMonkey(int events, RunnerControls& runner);
+    bool playMonkey(int events, RunnerControls& runner, std::string& error);
 
     GameScreenDriver screen_;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "apps/headless/runner_controls.h"
 #include "apps/headless/runner_options.h"
 #include "apps/headless/script.h"
+#include "engine/files/temporary_directory.h"
 #include "engine/session/recording_reader.h"
 
 namespace runner {
@@ -52,6 +54,9 @@ class HeadlessRunner final : public RunnerControls {
     void eventDone() override;
     bool runCommand(const Command& command, std::string& error) override;
     bool halted() const override { return broken_.has_value(); }
+    // After a failed launch: the recorded start could not be laid down, which is the
+    // recording's or the data directory's fault, not the game's.
+    bool startRefused() const { return startRefused_; }
     const std::optional<BrokenInvariant>& broken() const { return broken_; }
     double clock() const { return clock_; }
 
@@ -66,7 +71,8 @@ class HeadlessRunner final : public RunnerControls {
     std::unique_ptr<GameDriver> game_;
     std::ostream& out_;
     std::unique_ptr<Backends> backends_;
-    std::string temporaryDataDir_;
+    // Removed after the game has let go of it, at the runner's end.
+    std::unique_ptr<eng::TemporaryDirectory> temporaryDataDir_;
     BoundedLines logSinceDump_{KEPT_SINCE_DUMP};
     BoundedLines soundsSinceDump_{KEPT_SINCE_DUMP};
     BoundedLines requestsSinceDump_{KEPT_SINCE_DUMP};
@@ -76,7 +82,10 @@ class HeadlessRunner final : public RunnerControls {
     std::optional<BrokenInvariant> broken_;
     // The events of the script line being run.
     std::int64_t lineEvents_ = 0;
-    bool fingerDown_ = false;
+    // The ids of the touches begun and not yet ended.
+    std::set<int> fingersDown_;
+    // The replay's start was refused (no writable directory, a file that cannot be written).
+    bool startRefused_ = false;
 };
 
 }  // namespace runner

@@ -17,8 +17,9 @@ class InvariantCheck {
   public:
     virtual ~InvariantCheck() = default;
 
-    // `fingerUp` says that the runner's finger is lifted: every touch it made has ended.
-    virtual std::optional<BrokenInvariant> check(bool fingerUp) = 0;
+    // `fingersDown`: the fingers whose touches have begun and not yet ended (the runner's own,
+    // or a recorded session's, which a phone may give several).
+    virtual std::optional<BrokenInvariant> check(int fingersDown) = 0;
 };
 
 }  // namespace runner

@@ -1,56 +1,25 @@
 #include "apps/headless/replay.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "apps/headless/autoplay_driver.h"
 #include "apps/headless/headless_runner.h"
 #include "apps/headless/soak_invariants.h"
 #include "engine/backend/desktop/desktop_host.h"
+#include "engine/session/final_state_comparison.h"
+#include "engine/session/recording_file_source.h"
+#include "engine/session/recording_playback.h"
 #include "engine/session/recording_reader.h"
 
 namespace runner {
 
 namespace {
 
-std::string jsonText(const rapidjson::Value& value) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return buffer.GetString();
-}
-
-// The first member the two states disagree on, as a message; "" when they agree.
-std::string firstDifference(const std::string& recorded, const std::string& replayed) {
-    // The reader has checked that the recorded state is a JSON object.
-    rapidjson::Document want, got;
-    want.Parse<rapidjson::kParseIterativeFlag>(recorded.c_str());
-    got.Parse(replayed.c_str());
-    static const rapidjson::Value NONE;
-    for (const char* member : REPLAYED_MEMBERS) {
-        const auto w = want.FindMember(member);
-        const auto g = got.FindMember(member);
-        const rapidjson::Value& wanted = w == want.MemberEnd() ? NONE : w->value;
-        const rapidjson::Value& played = g == got.MemberEnd() ? NONE : g->value;
-        if (wanted != played) {
-            return "the replay ends with another \"" + std::string(member) +
-                   "\" than the recording: recorded " + jsonText(wanted) + ", replayed " +
-                   jsonText(played);
-        }
-    }
-    return "";
-}
-
 RunnerOptions replayOptions(RunnerOptions options, const eng::RecordingStart& start) {
     options.seed = start.seed;
     options.start = start.startScene == "game" ? StartMode::GAME : StartMode::LOADING;
     options.frameSize = start.view;
-    options.dataFiles = start.files;
+    options.recordedStart = start;
     // A replay is not a player: it reports no usage to the statistics server.
     options.statsBase = "";
     return options;
@@ -60,34 +29,36 @@ RunnerOptions replayOptions(RunnerOptions options, const eng::RecordingStart& st
 
 int runReplay(const RunnerOptions& options, std::ostream& out, std::ostream& errors) {
     const std::string& path = options.replayPath;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        errors << "tavolin-headless: cannot read the recording " << path << "\n";
+    const std::string prefix = "tavolin-headless: " + path + ": ";
+    eng::RecordingFileSource file(path, eng::recording::MOST_LINE_BYTES,
+                                  eng::recording::MOST_FILE_BYTES);
+    if (!file.isOpen()) {
+        errors << prefix << file.problem() << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    eng::RecordingRead read = eng::readRecording(text.str(), eng::projectVersion());
-    if (!read.ok) {
-        errors << "tavolin-headless: " << path << ": " << read.error << "\n";
+    // Read as it is played, so that memory stays flat however long the session was.
+    eng::RecordingReader reader(file, eng::projectVersion());
+    if (!reader.readStart()) {
+        errors << prefix << reader.error() << "\n";
         return 2;
     }
-    const eng::Recording& recording = read.recording;
 
     // Declared first, so that it outlives the runner that calls it.
     soak::SoakInvariants invariants;
-    HeadlessRunner headless(replayOptions(options, recording.start),
+    HeadlessRunner headless(replayOptions(options, reader.start()),
                             std::make_unique<AutoplayDriver>(), out);
     std::string error;
     if (!headless.launch(error)) {
         errors << "tavolin-headless: " << error << "\n";
-        return 1;
+        return headless.startRefused() ? 2 : 1;
     }
     if (options.checkInvariants) {
         headless.checkInvariantsWith(&invariants);
     }
-    int lastLine = 0;
-    for (const eng::RecordedFrame& frame : recording.frames) {
+    std::uint64_t frameLines = 0, lastLine = 0;
+    eng::RecordingReader::Step step;
+    while ((step = reader.next()) == eng::RecordingReader::FRAME) {
+        const eng::RecordedFrame& frame = reader.frame();
         for (const eng::RecordedInput& input : frame.input) {
             headless.feed(input);
         }
@@ -95,28 +66,31 @@ int runReplay(const RunnerOptions& options, std::ostream& out, std::ostream& err
             headless.frame(frame.dt);
         }
         if (const auto& broken = headless.broken()) {
-            errors << "tavolin-headless: " << path << ": by the frame of line " << frame.line
-                   << " the invariant \"" << broken->invariant << "\" broke: " << broken->detail
-                   << "\n";
+            errors << prefix << "by the frame of line " << frame.line << " the invariant \""
+                   << broken->invariant << "\" broke: " << broken->detail << "\n";
             return 1;
         }
+        ++frameLines;
         lastLine = frame.line;
     }
-    if (recording.finalState) {
-        for (const eng::RecordedInput& input : recording.closingInput) {
+    if (step == eng::RecordingReader::REFUSED) {
+        errors << prefix << reader.error() << "\n";
+        return 2;
+    }
+    if (step == eng::RecordingReader::FINAL) {
+        for (const eng::RecordedInput& input : reader.closingInput()) {
             headless.feed(input);
         }
     }
     const std::string replayed = headless.dump();
-    if (!recording.finalState) {
-        errors << "tavolin-headless: " << path << ": the recording stops after line "
-               << recording.wholeLines << " without its final state; replayed "
-               << recording.frames.size() << " frame lines, the last on line " << lastLine << "\n";
+    if (step == eng::RecordingReader::CUT) {
+        errors << prefix << eng::cutRecordingMessage(reader.wholeLines(), frameLines, lastLine)
+               << "\n";
         return 0;
     }
-    const std::string difference = firstDifference(*recording.finalState, replayed);
+    const std::string difference = eng::finalStateDifference(reader.finalState(), replayed);
     if (!difference.empty()) {
-        errors << "tavolin-headless: " << path << ": " << difference << "\n";
+        errors << prefix << difference << "\n";
         return 1;
     }
     return 0;

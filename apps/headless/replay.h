@@ -10,14 +10,9 @@
 
 namespace runner {
 
-// The members of the dump a replay must reproduce, in the order they are compared; the rest
-// (the time, the log, the sounds, the requests) may differ between the platform and the runner.
-inline constexpr const char* REPLAYED_MEMBERS[] = {"state", "score", "highScore", "combo", "coins",
-                                                   "board", "tray",  "popups",    "store"};
-
 // The exit status: 0 when the recording played (to its end, or to the last whole frame of a
 // recording cut short); 1 when the final state differs or the game failed; 2 when the recording
-// cannot be read or is refused.
+// cannot be read or is refused, or there is no writable directory for its files.
 int runReplay(const RunnerOptions& options, std::ostream& out, std::ostream& errors);
 
 }  // namespace runner

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/session/recording_start.h"
 
 namespace runner {
 
@@ -30,9 +31,9 @@ struct RunnerOptions {
     // A recorded session to play instead of a script; it brings its own start.
     std::string replayPath;
     // What a replay takes from its recording: the view's frame size (else the design's) and the
-    // data directory's files, written there before the store loads.
+    // start, whose files are written into the data directory before the store loads.
     std::optional<eng::Size> frameSize;
-    std::vector<std::pair<std::string, std::string>> dataFiles;
+    std::optional<eng::RecordingStart> recordedStart;
 };
 
 struct OptionsResult {

@@ -66,19 +66,19 @@ bool boardEmpty(const GameScene& game) {
 
 }  // namespace
 
-std::optional<BrokenInvariant> SoakInvariants::check(bool fingerUp) {
+std::optional<BrokenInvariant> SoakInvariants::check(int fingersDown) {
     // A piece carried by keys is held by the keys' own touch.
     const GameScene* shown = shownGame();
     const std::size_t keys = shown && shown->keys.play().carriedSlot(*shown) >= 0 ? 1 : 0;
     const std::size_t all = eng::TouchDispatcher::shared().heldTouchCount();
     const std::size_t held = all - std::min(all, keys);
-    if (fingerUp && held != 0) {
+    if (fingersDown == 0 && held != 0) {
         return BrokenInvariant{TOUCHES,
                                std::to_string(held) + " touches are still held after their end"};
     }
-    if (held > 1) {
-        return BrokenInvariant{TOUCHES,
-                               std::to_string(held) + " touches are held by a single finger"};
+    if (held > std::size_t(fingersDown)) {
+        return BrokenInvariant{TOUCHES, std::to_string(held) + " touches are held by " +
+                                            std::to_string(fingersDown) + " fingers down"};
     }
     const int storedCoins = eng::KeyValueStore::shared().getInt("coin", 0);
     if (storedCoins < 0) {

@@ -14,7 +14,7 @@ class SoakInvariants final : public runner::InvariantCheck {
   public:
     // Checks the touches and the stored coins on any screen, and the game screen's board, tray,
     // score and coins while it runs. The first invariant broken, if any.
-    std::optional<runner::BrokenInvariant> check(bool fingerUp) override;
+    std::optional<runner::BrokenInvariant> check(int fingersDown) override;
 
   private:
     std::int32_t lastScore_ = 0;

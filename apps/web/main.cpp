@@ -2,11 +2,13 @@
 // the desktop build, with the browser's services) and hands the web driver the game's start-up;
 // the browser then runs the frames after main() has returned. "index.html?demo" opens the
 // backend's demonstration scene instead of the game (the backend's browser tests use it);
-// "index.html?record" records the session for tavolin-headless --replay.
+// "index.html?record" records the session for tavolin-headless --replay; "index.html?watch" plays
+// a recording in the page instead of a game, with files of its own.
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "apps/headless/game_screen_driver.h"
 #include "apps/headless/state_dump.h"
@@ -14,10 +16,12 @@
 #include "apps/web/loading_hold.h"
 #include "apps/web/page_dump.h"
 #include "apps/web/page_recording.h"
+#include "apps/web/page_watching.h"
 #include "engine/backend/desktop/desktop_host.h"
 #include "engine/backend/web/page_query.h"
 #include "engine/backend/web/web_app.h"
 #include "engine/backend/web/web_host_services.h"
+#include "engine/core/log.h"
 #include "engine/host/host_call_routine.h"
 #include "engine/scene/director.h"
 #include "platform/net_log_tool.h"
@@ -57,6 +61,21 @@ eng::WebSettings settingsFor(const SurfaceAttributes& surface) {
     return settings;
 }
 
+// "?stats=http://host:port" sends the usage reports there, as the runner's --stats-base, but
+// only to the page's own server: the reports carry the device id, and a link may name any
+// address. Elsewhere the build's setting holds.
+void takeStatsOption() {
+    if (!eng::pageQueryHas("stats")) {
+        return;
+    }
+    std::string base = eng::pageQueryValue("stats");
+    if (eng::pageOwnsAddress(base)) {
+        NetLogTool::setStatsBase(std::move(base));
+    } else {
+        eng::logLine("web: ?stats= is ignored: \"" + base + "\" is not on this page's origin");
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -68,10 +87,6 @@ int main() {
     static eng::DesktopHost* host = new eng::DesktopHost(std::move(hostSettings));
     eng::setHostCallRoutine(&host->table());
     setAddressOpener(openInBrowser);
-    // "?stats=http://host:port" sends the usage reports there, as the runner's --stats-base.
-    if (eng::pageQueryHas("stats")) {
-        NetLogTool::setStatsBase(eng::pageQueryValue("stats"));
-    }
     NetLogTool::setWallClock([] {
         using namespace std::chrono;
         return std::int64_t(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
@@ -94,15 +109,33 @@ int main() {
     static web::PageDump* dump = new web::PageDump(
         web::GameReport{[] { return described->sceneName(); },
                         [](web::JsonWriter& out) { described->writeGameMembers(out); }});
+    // Once the dump hears the log, so that a refused option shows there.
+    takeStatsOption();
     eng::WebSettings settings = settingsFor(GameApp::SURFACE_ATTRIBUTES);
     settings.beforeFrame = [](double dt) { loadingHold->beforeFrame(dt); };
+    const auto describeEnd = [] {
+        return runner::stateDump(eng::Director::shared().totalTime(), *described, {});
+    };
+    if (eng::pageQueryHas("watch")) {
+        // Watching is not playing: no usage reports, and none of the player's stored files.
+        NetLogTool::setStatsBase("");
+        settings.writableDirectory = "/watch";
+        settings.keepsFiles = false;
+        eng::runWebApp(
+            settings,
+            [describeEnd] {
+                web::offerPageWatching([] { return game->applicationDidFinishLaunching(); },
+                                       describeEnd);
+                return true;
+            },
+            [](std::vector<std::string> sounds) { return dump->make(sounds); }, lifecycle);
+        return 0;
+    }
     eng::runWebApp(
         settings,
-        [] {
+        [describeEnd] {
             if (eng::pageQueryHas("record")) {
-                web::startPageRecording([] {
-                    return runner::stateDump(eng::Director::shared().totalTime(), *described, {});
-                });
+                web::startPageRecording(describeEnd);
             }
             return game->applicationDidFinishLaunching();
         },

@@ -290,7 +290,10 @@ void BM_BotRound(benchmark::State& state) {
                                        runner::HeadlessRunner::FRAME_TIME /
                                        double(state.iterations());
 }
-BENCHMARK(BM_BotRound)->Unit(benchmark::kMillisecond);
+// A fixed count of rounds, so that allocationsPerDrop covers the same rounds in every run: the
+// runner is shared and seeded, so repetition N of one run plays the rounds of repetition N of
+// another.
+BENCHMARK(BM_BotRound)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

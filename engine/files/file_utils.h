@@ -73,6 +73,8 @@ class FileUtils {
     // other users write to it (they could read the files, or put others in their place); nothing
     // is then read or saved, and a line is logged each time the reason changes.
     std::string writableDirectory() const;
+    // What the last writableDirectory() found wrong with the directory ("" when nothing).
+    const std::string& writableProblem() const { return writableProblem_; }
     void setWritableDirectory(std::string dir);
 
     // Replaces the file at `path` so that a reader (or a crash) sees either the old content or

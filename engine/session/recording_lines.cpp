@@ -53,6 +53,10 @@ std::optional<Enum> valueIn(const std::array<std::pair<Enum, std::string_view>, 
 
 }  // namespace
 
+bool isDataFileName(std::string_view name) {
+    return name == "settings.json" || name == "blockgame.json";
+}
+
 std::string floatText(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", double(value));
@@ -70,7 +74,10 @@ bool parseFloat(std::string_view text, float& value) {
     char* end = nullptr;
     errno = 0;
     value = std::strtof(copy.c_str(), &end);
-    return errno == 0 && end == copy.c_str() + copy.size() && std::isfinite(value);
+    // A subnormal float (which the recorder writes as it is) reads back with ERANGE; only an
+    // overflow to infinity is out of range here.
+    return (errno == 0 || errno == ERANGE) && end == copy.c_str() + copy.size() &&
+           std::isfinite(value);
 }
 
 std::string quoted(std::string_view text) {

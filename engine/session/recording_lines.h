@@ -13,6 +13,10 @@ namespace eng::recording {
 // The first line of every recording.
 inline constexpr std::string_view FIRST_LINE = "tavolin-recording 1";
 
+// The data directory's files a session's start holds (the store's and the saved round's): a
+// replay writes no other, so that a recording cannot place a file of its choice.
+bool isDataFileName(std::string_view name);
+
 // Nine significant digits: the shortest decimal text that gives back every float exactly.
 std::string floatText(float value);
 bool parseFloat(std::string_view text, float& value);

@@ -1,5 +1,6 @@
 #include "engine/session/recording_reader.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/session/recording_lines.h"
@@ -19,6 +20,12 @@ std::pair<std::string_view, std::string_view> firstWord(std::string_view line) {
     return {line.substr(0, space), line.substr(space + 1)};
 }
 
+// A word of the line quoted in a message, cut like the line.
+std::string shown(std::string_view word) {
+    return word.size() > SHOWN_LINE ? std::string(word.substr(0, SHOWN_LINE)) + "..."
+                                    : std::string(word);
+}
+
 template <class Int>
 bool parseInteger(std::string_view text, Int& out) {
     const char* end = text.data() + text.size();
@@ -26,133 +33,194 @@ bool parseInteger(std::string_view text, Int& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-class Reader {
-  public:
-    Reader(std::string_view version, RecordingRead& result)
-        : version_(version), result_(result), recording_(result.recording) {}
+}  // namespace
 
-    // Reads one whole line; false (with the error set) when it is wrong.
-    bool line(int number, std::string_view text);
-    // After the last whole line.
-    bool end();
+RecordingReader::RecordingReader(RecordingSource& source, std::string_view version)
+    : source_(source), version_(version) {}
 
-  private:
-    bool fail(std::string_view problem);
-    bool header(std::string_view word, std::string_view rest);
-    bool body(std::string_view word, std::string_view rest);
-    bool input(std::string_view word, std::string_view rest, RecordedInput& out);
-    bool frame(std::string_view rest);
-
-    std::string_view version_;
-    RecordingRead& result_;
-    Recording& recording_;
-    int number_ = 0;
-    std::string_view text_;
-    bool begun_ = false;
-    bool haveVersion_ = false, haveView_ = false, haveSeed_ = false;
-    std::vector<RecordedInput> pending_;
-};
-
-bool Reader::fail(std::string_view problem) {
-    std::string shown(text_.substr(0, SHOWN_LINE));
-    if (text_.size() > SHOWN_LINE) {
-        shown += "...";
+bool RecordingReader::fail(std::string_view problem) {
+    error_ = "line " + std::to_string(number_) + ": ";
+    if (!text_.empty()) {
+        error_ += text_.substr(0, SHOWN_LINE);
+        error_ += text_.size() > SHOWN_LINE ? "...: " : ": ";
     }
-    result_.error = "line " + std::to_string(number_) + ": " + shown + ": " + std::string(problem);
+    error_ += problem;
+    done_ = true;
     return false;
 }
 
-bool Reader::line(int number, std::string_view text) {
-    number_ = number;
-    text_ = text;
-    if (number == 1) {
-        return text == recording::FIRST_LINE || fail("not a recording (the first line must be \"" +
-                                                     std::string(recording::FIRST_LINE) + "\")");
+RecordingReader::Read RecordingReader::nextLine() {
+    if (done_) {
+        return Read::REFUSED;
     }
-    if (text.empty()) {
-        return true;
+    std::string_view line;
+    const RecordingSource::Result result = source_.next(line);
+    switch (result) {
+        case RecordingSource::END:
+            text_ = line;
+            return Read::END;
+        case RecordingSource::FAILED:
+            ++number_;
+            text_ = {};
+            fail("the recording " + source_.problem());
+            return Read::REFUSED;
+        case RecordingSource::TOO_LONG:
+            ++number_;
+            text_ = line;
+            fail("longer than the " + std::to_string(recording::MOST_LINE_BYTES >> 20) +
+                 " MiB a line may hold");
+            return Read::REFUSED;
+        case RecordingSource::LINE:
+            break;
     }
-    if (recording_.finalState) {
-        return fail("nothing may follow the final state");
+    ++number_;
+    text_ = line;
+    bytes_ += line.size() + 1;
+    if (bytes_ > recording::MOST_FILE_BYTES) {
+        fail("the recording goes on past the " + std::to_string(recording::MOST_FILE_BYTES >> 30) +
+             " GiB a recording may hold");
+        return Read::REFUSED;
     }
-    auto [word, rest] = firstWord(text);
-    return begun_ ? body(word, rest) : header(word, rest);
+    if (!text_.empty() && text_.back() == '\r') {
+        text_.remove_suffix(1);
+    }
+    wholeLines_ = number_;
+    return Read::LINE;
 }
 
-bool Reader::header(std::string_view word, std::string_view rest) {
-    RecordingStart& start = recording_.start;
+RecordingReader::Read RecordingReader::nextEvent() {
+    for (;;) {
+        const Read read = nextLine();
+        if (read == Read::END) {
+            done_ = true;
+        }
+        if (read != Read::LINE || !text_.empty()) {
+            return read;
+        }
+    }
+}
+
+bool RecordingReader::readStart() {
+    bool haveVersion = false, haveView = false, haveSeed = false;
+    for (;;) {
+        const Read read = nextLine();
+        if (read == Read::REFUSED) {
+            return false;
+        }
+        if (read == Read::END) {
+            number_ = wholeLines_ + 1;
+            text_ = {};
+            return fail("the recording ends inside its start block");
+        }
+        if (number_ == 1) {
+            if (text_ != recording::FIRST_LINE) {
+                return fail("not a recording (the first line must be \"" +
+                            std::string(recording::FIRST_LINE) + "\")");
+            }
+            continue;
+        }
+        if (text_.empty()) {
+            continue;
+        }
+        auto [word, rest] = firstWord(text_);
+        if (word == "begin") {
+            const char* missing = !haveVersion ? "version"
+                                  : !haveView  ? "view"
+                                  : !haveSeed  ? "seed"
+                                               : nullptr;
+            if (missing) {
+                return fail(std::string("the start block has no ") + missing + " line");
+            }
+            return true;
+        }
+        if (!header(word, rest)) {
+            return false;
+        }
+        haveVersion = haveVersion || word == "version";
+        haveView = haveView || word == "view";
+        haveSeed = haveSeed || word == "seed";
+    }
+}
+
+bool RecordingReader::header(std::string_view word, std::string_view rest) {
     if (word == "version") {
         if (rest != version_) {
-            return fail("recorded by version " + std::string(rest) + "; this build (" +
+            return fail("recorded by version " + shown(rest) + "; this build (" +
                         std::string(version_) + ") replays only its own recordings");
         }
-        start.version = rest;
-        haveVersion_ = true;
+        start_.version = rest;
     } else if (word == "platform") {
-        start.platform = rest;
+        start_.platform = rest;
     } else if (word == "start") {
         if (rest != "loading" && rest != "game") {
             return fail("the start scene must be loading or game");
         }
-        start.startScene = rest;
+        start_.startScene = rest;
     } else if (word == "view") {
         auto [width, height] = firstWord(rest);
-        if (!recording::parseFloat(width, start.view.width) ||
-            !recording::parseFloat(height, start.view.height) || start.view.width <= 0 ||
-            start.view.height <= 0) {
+        if (!recording::parseFloat(width, start_.view.width) ||
+            !recording::parseFloat(height, start_.view.height) || start_.view.width <= 0 ||
+            start_.view.height <= 0) {
             return fail("usage: view WIDTH HEIGHT, two positive numbers");
         }
-        haveView_ = true;
     } else if (word == "seed") {
-        if (!parseInteger(rest, start.seed)) {
+        if (!parseInteger(rest, start_.seed)) {
             return fail("the seed must be an unsigned 32-bit integer");
         }
-        haveSeed_ = true;
     } else if (word == "file") {
         auto [name, json] = firstWord(rest);
         std::string content;
-        if (name.empty() || name.find('/') != std::string_view::npos ||
-            !recording::unquote(json, content)) {
-            return fail("usage: file NAME \"CONTENT\", a plain file name and a JSON string");
+        if (!recording::unquote(json, content)) {
+            return fail("usage: file NAME \"CONTENT\", with the content as a JSON string");
         }
-        start.files.emplace_back(std::string(name), std::move(content));
-    } else if (word == "begin") {
-        const char* missing = !haveVersion_ ? "version"
-                              : !haveView_  ? "view"
-                              : !haveSeed_  ? "seed"
-                                            : nullptr;
-        if (missing) {
-            return fail(std::string("the start block has no ") + missing + " line");
+        if (!recording::isDataFileName(name)) {
+            return fail("a recording holds only the files settings.json and blockgame.json");
         }
-        begun_ = true;
+        const auto same = [name = name](const auto& file) { return file.first == name; };
+        if (std::any_of(start_.files.begin(), start_.files.end(), same)) {
+            return fail("the file " + std::string(name) + " is already in the start block");
+        }
+        start_.files.emplace_back(std::string(name), std::move(content));
     } else {
-        return fail("unknown start line '" + std::string(word) + "'");
+        return fail("unknown start line '" + shown(word) + "'");
     }
     return true;
 }
 
-bool Reader::body(std::string_view word, std::string_view rest) {
-    if (word == "frame") {
-        return frame(rest);
-    }
-    if (word == "final") {
-        if (!recording::isJsonObject(rest)) {
-            return fail("the final state must be a JSON object");
+RecordingReader::Step RecordingReader::next() {
+    pending_.clear();
+    pendingBytes_ = 0;
+    for (;;) {
+        const Read read = nextEvent();
+        if (read == Read::REFUSED) {
+            return REFUSED;
         }
-        recording_.closingInput = std::move(pending_);
-        pending_.clear();
-        recording_.finalState = std::string(rest);
-        return true;
+        if (read == Read::END) {
+            pending_.clear();
+            return CUT;
+        }
+        auto [word, rest] = firstWord(text_);
+        if (word == "frame") {
+            return frameLine(rest) ? FRAME : REFUSED;
+        }
+        if (word == "final") {
+            return finalLine(rest);
+        }
+        pendingBytes_ += text_.size() + 1;
+        if (pendingBytes_ > recording::MOST_INPUT_BYTES) {
+            fail("more than " + std::to_string(recording::MOST_INPUT_BYTES >> 20) +
+                 " MiB of input before one frame");
+            return REFUSED;
+        }
+        RecordedInput event;
+        if (!input(word, rest, event)) {
+            return REFUSED;
+        }
+        pending_.push_back(std::move(event));
     }
-    RecordedInput event;
-    if (!input(word, rest, event)) {
-        return false;
-    }
-    pending_.push_back(std::move(event));
-    return true;
 }
 
-bool Reader::input(std::string_view word, std::string_view rest, RecordedInput& out) {
+bool RecordingReader::input(std::string_view word, std::string_view rest, RecordedInput& out) {
     if (word == "touch") {
         out.kind = RecordedInput::TOUCH;
         auto [phase, afterPhase] = firstWord(rest);
@@ -178,7 +246,7 @@ bool Reader::input(std::string_view word, std::string_view rest, RecordedInput& 
         out.kind = RecordedInput::KEY;
         std::optional<Key> key = keyFromName(rest);
         if (!key) {
-            return fail("unknown key '" + std::string(rest) + "'");
+            return fail("unknown key '" + shown(rest) + "'");
         }
         out.key = *key;
         return true;
@@ -192,64 +260,74 @@ bool Reader::input(std::string_view word, std::string_view rest, RecordedInput& 
         out.window = *event;
         return true;
     }
-    return fail("unknown event '" + std::string(word) + "'");
+    return fail("unknown event '" + shown(word) + "'");
 }
 
-bool Reader::frame(std::string_view rest) {
-    RecordedFrame frame;
-    frame.line = number_;
+bool RecordingReader::frameLine(std::string_view rest) {
+    frame_.line = number_;
     auto [dt, repeat] = firstWord(rest);
-    if (!recording::parseFloat(dt, frame.dt) || frame.dt < 0) {
+    if (!recording::parseFloat(dt, frame_.dt) || frame_.dt < 0) {
         return fail("usage: frame SECONDS [xCOUNT], a frame time of 0 or more");
     }
+    frame_.count = 1;
     if (!repeat.empty() &&
-        (repeat[0] != 'x' || !parseInteger(repeat.substr(1), frame.count) || frame.count < 2)) {
+        (repeat[0] != 'x' || !parseInteger(repeat.substr(1), frame_.count) || frame_.count < 2)) {
         return fail("a run of frames is written xCOUNT, with a COUNT of 2 or more");
     }
-    frame.input = std::move(pending_);
-    pending_.clear();
-    recording_.frames.push_back(std::move(frame));
-    return true;
-}
-
-bool Reader::end() {
-    if (!begun_) {
-        number_ = recording_.wholeLines + 1;
-        text_ = {};
-        return fail("the recording ends inside its start block");
+    frames_ += std::uint64_t(frame_.count);
+    if (frames_ > recording::MOST_FRAMES) {
+        return fail("more than the " + std::to_string(recording::MOST_FRAMES) +
+                    " frames a recording may hold (46 hours at 60 a second)");
     }
-    // Input after the last whole frame of a cut recording went with a frame that is lost.
+    frame_.input = std::move(pending_);
+    pending_.clear();
     return true;
 }
 
-}  // namespace
+RecordingReader::Step RecordingReader::finalLine(std::string_view rest) {
+    if (!recording::isJsonObject(rest)) {
+        fail("the final state must be a JSON object");
+        return REFUSED;
+    }
+    finalState_ = rest;
+    // A line being written when the session died is no line; a whole one may not follow.
+    const Read read = nextEvent();
+    if (read == Read::LINE) {
+        fail("nothing may follow the final state");
+    }
+    return read == Read::END ? FINAL : REFUSED;
+}
 
 RecordingRead readRecording(std::string_view text, std::string_view version) {
     RecordingRead result;
-    Reader reader(version, result);
-    std::size_t at = 0;
-    int number = 0;
-    while (at < text.size()) {
-        const std::size_t newline = text.find('\n', at);
-        // A last line without its line end was cut while it was written.
-        if (newline == std::string_view::npos) {
-            break;
-        }
-        std::string_view line = text.substr(at, newline - at);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (!reader.line(++number, line)) {
-            result.recording = Recording();
-            return result;
-        }
-        result.recording.wholeLines = number;
-        at = newline + 1;
-    }
-    if (!reader.end()) {
+    RecordingText source(text, recording::MOST_LINE_BYTES);
+    RecordingReader reader(source, version);
+    const auto refused = [&] {
+        result.error = reader.error();
         result.recording = Recording();
         return result;
+    };
+    if (!reader.readStart()) {
+        return refused();
     }
+    Recording& recording = result.recording;
+    recording.start = reader.start();
+    for (;;) {
+        const RecordingReader::Step step = reader.next();
+        if (step == RecordingReader::REFUSED) {
+            return refused();
+        }
+        if (step == RecordingReader::FRAME) {
+            recording.frames.push_back(reader.frame());
+            continue;
+        }
+        if (step == RecordingReader::FINAL) {
+            recording.closingInput = reader.closingInput();
+            recording.finalState = reader.finalState();
+        }
+        break;
+    }
+    recording.wholeLines = reader.wholeLines();
     result.ok = true;
     return result;
 }

@@ -8,6 +8,7 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/engine/files/ordinary_user.h"
@@ -46,6 +47,24 @@ bool logged(const rapidjson::Document& dump, const std::string& fragment) {
     return false;
 }
 
+// The game run as `user` on base/data with `options`, playing base/script into base/output.
+int playAs(const eng::testing::OrdinaryUser& user, const TempDirectory& base,
+           std::vector<std::string> options) {
+    options.insert(options.begin(), {TAVOLIN_HEADLESS, "--data-dir", base.file("data")});
+    options.push_back(base.file("script"));
+    return eng::testing::runAs(user, [&] {
+        const int out = ::open(base.file("output").c_str(), O_WRONLY | O_TRUNC);
+        ::dup2(out, STDOUT_FILENO);
+        std::vector<char*> argv;
+        for (std::string& option : options) {
+            argv.push_back(option.data());
+        }
+        argv.push_back(nullptr);
+        ::execv(TAVOLIN_HEADLESS, argv.data());
+        return 127;
+    });
+}
+
 TEST(UnreadableFiles, TheGameAsAnOrdinaryUserPlaysOnDefaultsAndLeavesBothFilesAsTheyWere) {
     const std::optional<eng::testing::OrdinaryUser> user = eng::testing::ordinaryUser();
     if (!user) {
@@ -64,15 +83,7 @@ TEST(UnreadableFiles, TheGameAsAnOrdinaryUserPlaysOnDefaultsAndLeavesBothFilesAs
     ::chmod(base.file("data/blockgame.json").c_str(), 0);
     ::chmod(base.file("script").c_str(), 0644);
 
-    const int status = eng::testing::runAs(*user, [&] {
-        const int out = ::open(base.file("output").c_str(), O_WRONLY | O_TRUNC);
-        ::dup2(out, STDOUT_FILENO);
-        const std::string dataDir = base.file("data");
-        const std::string script = base.file("script");
-        ::execl(TAVOLIN_HEADLESS, TAVOLIN_HEADLESS, "--data-dir", dataDir.c_str(), "--start",
-                "game", "--seed", "5", script.c_str(), static_cast<char*>(nullptr));
-        return 127;
-    });
+    const int status = playAs(*user, base, {"--start", "game", "--seed", "5"});
     if (status == eng::testing::CANNOT_DROP_PRIVILEGES) {
         GTEST_SKIP() << "cannot drop privileges to an ordinary user";
     }
@@ -85,6 +96,46 @@ TEST(UnreadableFiles, TheGameAsAnOrdinaryUserPlaysOnDefaultsAndLeavesBothFilesAs
     EXPECT_EQ(dumps[0]["coins"].GetInt(), 3) << "the game plays on the defaults";
     EXPECT_TRUE(logged(dumps[0], "settings.json: Permission denied"));
     EXPECT_TRUE(logged(dumps[0], "progress is not being saved"));
+}
+
+// The device's identifier that cannot be read (no permission, far too long) stays as it is: it
+// may be this installation's, and the launch reports of the run use one of their own.
+TEST(UnreadableFiles, TheDeviceIdentifierThatCannotBeReadIsKept) {
+    const std::optional<eng::testing::OrdinaryUser> user = eng::testing::ordinaryUser();
+    if (!user) {
+        GTEST_SKIP() << "no ordinary user to run the game as";
+    }
+    const std::string id = "01234567-89ab-4cde-8f01-23456789abcd\n";
+    const std::vector<std::tuple<std::string, std::string, mode_t, std::string>> cases = {
+        {"no permission", id, 0, "(Permission denied)"},
+        {"far too long", id + std::string(100000, 'x'), 0600,
+         "(it holds 100037 bytes, more than the 4096 such a file may hold)"},
+    };
+    for (const auto& [name, content, mode, problem] : cases) {
+        TempDirectory base;
+        ::chmod(base.path().c_str(), 0711);
+        base.write("data/device_id.txt", content);
+        base.write("script", "wait 5\ndump\n");
+        base.write("output", "");
+        for (const char* file : {"data", "data/device_id.txt", "output"}) {
+            ::chown(base.file(file).c_str(), user->uid, user->gid);
+        }
+        ::chmod(base.file("data/device_id.txt").c_str(), mode);
+        ::chmod(base.file("script").c_str(), 0644);
+        const int status = playAs(*user, base, {"--seed", "5", "--stats-base", ""});
+        if (status == eng::testing::CANNOT_DROP_PRIVILEGES) {
+            GTEST_SKIP() << "cannot drop privileges to an ordinary user";
+        }
+        EXPECT_EQ(status, 0) << name;
+        EXPECT_EQ(base.read("data/device_id.txt"), content) << name;
+        const std::vector<rapidjson::Document> dumps = dumpsIn(base.read("output"));
+        ASSERT_EQ(dumps.size(), 1u) << name << ": " << base.read("output");
+        EXPECT_TRUE(logged(dumps[0], "device_id.txt cannot be read " + problem +
+                                         "; it is kept, and an identifier for this run only is "
+                                         "used"))
+            << name;
+        EXPECT_FALSE(logged(dumps[0], "virtual_device_id=01234567-89ab")) << name;
+    }
 }
 
 }  // namespace

@@ -196,13 +196,13 @@ TEST(Soak, InvariantsReportEachFault) {
     };
     soak::SoakInvariants invariants;
     game->score = 40;
-    ASSERT_EQ(describe(invariants.check(true)), "");
+    ASSERT_EQ(describe(invariants.check(0)), "");
     for (const Fault& fault : faults) {
         fault.make();
-        const std::optional<runner::BrokenInvariant> broken = invariants.check(true);
+        const std::optional<runner::BrokenInvariant> broken = invariants.check(0);
         EXPECT_EQ(broken ? broken->invariant : "nothing", fault.invariant) << fault.name;
         fault.undo();
-        EXPECT_EQ(describe(invariants.check(true)), "") << "after undoing " << fault.name;
+        EXPECT_EQ(describe(invariants.check(0)), "") << "after undoing " << fault.name;
     }
     eng::setLogToStandardError(true);
 }

@@ -1,15 +1,17 @@
 // The browser build's content as a phone downloads it: the bytes of every response before the
 // loading scene's first frame and before the game screen's, the files left out of the build
-// (drawn and played nowhere), and a content file that is missing or damaged, which must leave a
-// one-line message on the page and a log line naming it, never a blank canvas.
+// (drawn and played nowhere), and a content file or a program that is missing or damaged, which
+// must leave a one-line message on the page and a log line naming it, never a blank canvas or a
+// game started on damaged content.
 import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, truncateSync, unlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import {
-  PAGE_DIR, PHONE, ROOT, dump, findOnPage, launchBrowser, newContext, servePage, touchTap, waitForDump,
+  ENGINE, PAGE_DIR, PHONE, ROOT, dump, engineLacks, findOnPage, launchBrowser, newContext, servePage, touchTap, waitForDump,
 } from "./harness.mjs";
 import { measureVisit } from "./visit.mjs";
 
@@ -27,7 +29,8 @@ after(async () => {
   await browser?.close();
 });
 
-test("on a phone's line the first frame comes after at most 1.5 MB, the game screen after at most 2.5 MB, and no file is read before it has arrived", async (t) => {
+test("on a phone's line the first frame comes after at most 1.5 MB, the game screen after at most 2.5 MB, and no file is read before it has arrived",
+     { skip: engineLacks("throttling") ?? false }, async (t) => {
   const server = await servePage();
   const context = await newContext(browser, PHONE);
   try {
@@ -49,7 +52,8 @@ test("on a phone's line the first frame comes after at most 1.5 MB, the game scr
 
 // A file left out must be one that nothing names: no layout, no game source and no other file
 // of the content. A frame of a left-out sheet counts as its sheet.
-test("the files left out of the browser build are named by nothing the game reads", () => {
+test("the files left out of the browser build are named by nothing the game reads",
+     { skip: ENGINE === "chromium" ? false : "it reads the sources, not a page: once, beside chromium, is enough" }, () => {
   const plan = JSON.parse(readFileSync(join(ROOT, "apps/web/content.json"), "utf8"));
   const leftOut = plan.leftOut.map((item) => item.file);
   const names = new Map();
@@ -108,15 +112,47 @@ async function damagedPage(change) {
   };
 }
 
+// Flips 200 bytes spread evenly over the file, keeping its length.
+function flipBytes(path) {
+  const bytes = readFileSync(path);
+  for (let i = 0; i < 200; ++i) {
+    bytes[Math.floor((i + 0.5) * bytes.length / 200)] ^= 0xff;
+  }
+  writeFileSync(path, bytes);
+}
+
+// The manifest's digests made again for the packages as they now are: a build that packed
+// these bytes.
+function repack(dir) {
+  const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
+  const path = join(dir, "tavolin-content.json");
+  const manifest = JSON.parse(readFileSync(path, "utf8"));
+  for (const pkg of manifest.packages) {
+    const bytes = readFileSync(join(dir, pkg.name));
+    pkg.sha256 = sha256(bytes);
+    for (const part of pkg.parts ?? []) {
+      part.sha256 = sha256(bytes.subarray(0, part.end));
+    }
+  }
+  writeFileSync(path, JSON.stringify(manifest));
+}
+
 const messageOf = (page) => page.evaluate(() => {
   const line = document.getElementById("message");
   return line && !line.hidden ? line.textContent : null;
 });
 
-test("a start package that is missing or cut short is named on the page, and main() never runs", async () => {
+test("a start package or a program that is missing, cut short or damaged is named on the page, and main() never runs", async () => {
   const cases = [
     { name: "missing", change: (dir) => unlinkSync(join(dir, "tavolin-start.data")), says: /tavolin-start\.data \(HTTP 404\)/ },
     { name: "cut short", change: (dir) => truncateSync(join(dir, "tavolin-start.data"), 1000), says: /tavolin-start\.data is cut short/ },
+    { name: "200 bytes flipped", change: (dir) => flipBytes(join(dir, "tavolin-start.data")), says: /tavolin-start\.data is damaged/ },
+    {
+      name: "a program that is not one",
+      change: (dir) => writeFileSync(join(dir, "tavolin.wasm"), "<html>a proxy's error page</html>"),
+      says: /tavolin\.wasm is damaged/,
+    },
+    { name: "a program cut short", change: (dir) => truncateSync(join(dir, "tavolin.wasm"), 200000), says: /tavolin\.wasm is damaged/ },
   ];
   for (const c of cases) {
     const server = await damagedPage(c.change);
@@ -146,14 +182,16 @@ test("a game package that is missing or damaged is named on the page and in the 
   };
   const cases = [
     { name: "missing", change: (dir) => unlinkSync(join(dir, "tavolin-game.data")), says: /tavolin-game\.data \(HTTP 404\)/ },
+    { name: "200 bytes flipped", change: (dir) => flipBytes(join(dir, "tavolin-game.data")), says: /tavolin-game\.data is damaged/ },
     {
-      name: "an image in it damaged",
+      name: "an image packed damaged",
       change: (dir) => {
         // The package keeps its length; the image's first chunk loses its name.
         const path = join(dir, "tavolin-game.data");
         const bytes = readFileSync(path);
         bytes.write("XXXX", firstWebp().offset + 12, "latin1");
         writeFileSync(path, bytes);
+        repack(dir);
       },
       says: new RegExp(`${firstWebp().path.replace(/[.]/g, "\\.")} is damaged`),
     },
@@ -179,7 +217,7 @@ test("a game package that is missing or damaged is named on the page and in the 
       assert.equal(later.scene, "loading", "the loading waits instead of running on without its files");
       const log = [...state.allLog, ...later.log];
       assert.ok(log.some((line) => /^web: loading step \d+ waits for its files to arrive$/.test(line)), `the log: ${log}`);
-      assert.deepEqual(errors, [], "told, not thrown");
+      assert.deepEqual(errors, [], `${c.name}: told, not thrown`);
     } finally {
       await context.close();
       await server.stop();

@@ -7,8 +7,8 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import {
-  DESKTOP, PHONE, closeTo, dump, mouseDrag, newContext, openPage, pixelsAt, screenshot,
-  servePageAndBrowser, toPage, touchDrag, touchTap, waitForDump, waitForFirstFrame,
+  DESKTOP, PHONE, closeTo, dump, engineLacks, findOnPage, mouseDrag, newContext, nextFrame, openPage, pixelsAt,
+  screenshot, servePageAndBrowser, toPage, touchDrag, touchTap, waitForDump, waitForFirstFrame,
 } from "./harness.mjs";
 import {
   BOARD_APPEARS_MS, STATE_PLAYING, STATE_TUTORIAL_1, STATE_TUTORIAL_2, TUTORIAL_SLOT,
@@ -66,7 +66,7 @@ const mouseOnDesktop = {
 };
 
 for (const [name, input] of [["touch on a phone", touchOnPhone], ["the mouse on a desktop", mouseOnDesktop]]) {
-  test(`with ${name}: the consent, then the tutorial's first step`, async () => {
+  test(`with ${name}: the consent, then the tutorial's first step`, async (t) => {
     const context = await newContext(browser, input.device);
     const page = await openPage(context, server.url);
     const loading = await dump(page);
@@ -92,7 +92,14 @@ for (const [name, input] of [["touch on a phone", touchOnPhone], ["the mouse on 
               `sounds: ${second.allSounds}`);
     await page.waitForFunction((n) => window.__calls.soundsStarted >= n, second.allSounds.length,
                                { timeout: 5000 });
-    assert.deepEqual(await page.evaluate(() => window.__calls.vibrate), [50]);
+    // Started, not only asked for: the audio runs (Firefox needs a sound server for that).
+    assert.deepEqual(await page.evaluate(() => window.__audioContexts.map((c) => c.state)), ["running"]);
+    if (engineLacks("vibrate")) {
+      t.diagnostic(`the buzz is not checked: ${engineLacks("vibrate")}`);
+      assert.equal(await page.evaluate(() => typeof navigator.vibrate), "undefined");
+    } else {
+      assert.deepEqual(await page.evaluate(() => window.__calls.vibrate), [50]);
+    }
     // The next step's board is built after the clear; sample it once it shows.
     await page.waitForTimeout(BOARD_APPEARS_MS);
     const settled = await dump(page);
@@ -102,6 +109,66 @@ for (const [name, input] of [["touch on a phone", touchOnPhone], ["the mouse on 
     await context.close();
   });
 }
+
+// The colours of a band of the canvas around a page point, as rows of [r, g, b] a CSS pixel apart.
+async function bandAround(page, centre, halfWidth, halfHeight) {
+  const points = [];
+  for (let dy = -halfHeight; dy <= halfHeight; ++dy) {
+    for (let dx = -halfWidth; dx <= halfWidth; ++dx) {
+      points.push({ x: centre.x + dx, y: centre.y + dy });
+    }
+  }
+  const colours = await pixelsAt(page, points);
+  const width = 2 * halfWidth + 1;
+  return Array.from({ length: 2 * halfHeight + 1 }, (_, row) => colours.slice(row * width, (row + 1) * width));
+}
+
+const differ = (a, b) => a.some((value, k) => Math.abs(value - b[k]) > 60);
+
+// The caret goes where typed text goes: right after the drawn text, not where the text would end
+// had it been drawn at its measured size (a text drawn a few percent small leaves the caret
+// pixels away from a long one). Each field is pictured with its caret and again once the
+// keyboard has moved on to the other field: the caret is what changed, the text what stands out
+// from the field in the second picture.
+const NARROW_PHONE = { ...PHONE, viewport: { width: 390, height: 844 } };
+const CARET_CASES = [
+  { field: "TextField_name", text: "张伟", other: "TextField_id" },
+  { field: "TextField_id", text: "11010519491231002X", other: "TextField_name" },
+];
+
+test("on a 390 x 844 phone at one pixel per CSS pixel, a field's caret stands right after the typed text", async (t) => {
+  const context = await newContext(browser, NARROW_PHONE);
+  const page = await openPage(context, server.url);
+  await acceptConsent(page, touchTap);
+  await page.waitForTimeout(800);
+  for (const c of CARET_CASES) {
+    const field = await findOnPage(page, c.field);
+    await touchTap(page, field);
+    await page.keyboard.insertText(c.text);
+    await nextFrame(page);
+    await nextFrame(page);
+    await screenshot(page, `game-caret-${c.field}`);
+    // The field is 240 pixels wide on this page.
+    const withCaret = await bandAround(page, field, 120, 8);
+    await touchTap(page, await findOnPage(page, c.other));
+    await nextFrame(page);
+    await nextFrame(page);
+    const without = await bandAround(page, field, 120, 8);
+
+    const columns = withCaret[0].map((_, x) => x);
+    const caret = columns.filter((x) => withCaret.some((row, y) => differ(row[x], without[y][x])));
+    assert.ok(caret.length > 0 && caret.length <= 4, `${c.field}: the caret is a thin bar: columns ${caret}`);
+    const caretLeft = caret[0];
+    // Where the caret stood, the second picture shows the field itself.
+    const inside = without[without.length >> 1][caretLeft];
+    const ink = columns.filter((x) => x < caretLeft && without.some((row) => differ(row[x], inside)));
+    assert.ok(ink.length > 10, `${c.field}: the text is drawn left of the caret: columns ${ink}`);
+    const gap = caretLeft - ink[ink.length - 1] - 1;
+    t.diagnostic(`${c.field}: the caret ${gap} pixels after "${c.text}"`);
+    assert.ok(gap >= 0 && gap <= 3, `${c.field}: ${gap} pixels between "${c.text}" and its caret`);
+  }
+  await context.close();
+});
 
 // A computer's keyboard alone: Enter accepts the consent, Tab reaches the name check's fields,
 // Enter confirms, and the tutorial piece's number and Enter play the first step.

@@ -1,6 +1,9 @@
-// What the browser tests share: the built page served on 127.0.0.1, Debian's chromium driven by
-// playwright-core, phone and desktop pages, touches through the DevTools protocol, pixels read
-// back from the canvas, and screenshots kept in test-artifacts/web/.
+// What the browser tests share: the built page served on 127.0.0.1, the browser (Debian's
+// chromium driven by playwright-core, or with TAVOLIN_BROWSER=firefox Debian's Firefox ESR driven
+// by puppeteer-core, firefox.mjs), phone and desktop pages, fingers, pixels read back from the
+// canvas, and screenshots kept in test-artifacts/web/ (test-artifacts/web/firefox/ for Firefox).
+// The tests call these functions and the pages' evaluate, waits, keys and mouse, the same in
+// both engines; what one engine cannot do is asked through `engineLacks`.
 import { spawn } from "node:child_process";
 import { accessSync, constants, mkdirSync } from "node:fs";
 import { delimiter, dirname, join, resolve } from "node:path";
@@ -10,9 +13,30 @@ import { fileURLToPath } from "node:url";
 
 import { chromium } from "playwright-core";
 
+import { FirefoxBrowser } from "./firefox.mjs";
+
 export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 export const PAGE_DIR = process.env.TAVOLIN_WEB_DIR ?? join(ROOT, "build/web/apps/web");
-export const ARTIFACTS = join(ROOT, "test-artifacts/web");
+export const ENGINE = process.env.TAVOLIN_BROWSER ?? "chromium";
+if (!["chromium", "firefox"].includes(ENGINE)) {
+  throw new Error(`TAVOLIN_BROWSER is ${ENGINE}: chromium or firefox`);
+}
+export const ARTIFACTS = join(ROOT, "test-artifacts/web", ENGINE === "firefox" ? "firefox" : "");
+
+// What an engine cannot do here, by name; a test that needs it says so and leaves it out.
+const LACKS = {
+  chromium: {},
+  firefox: {
+    devtools: "Firefox speaks WebDriver BiDi, not the DevTools protocol",
+    throttling: "WebDriver BiDi shapes no network line, it only goes offline",
+    vibrate: "Firefox has no navigator.vibrate",
+    installability: "Firefox reports no installability of a web app",
+  },
+};
+
+export function engineLacks(feature) {
+  return LACKS[ENGINE][feature] ?? null;
+}
 
 // A phone held upright, and a desktop window wider than the game.
 export const PHONE = { viewport: { width: 492, height: 844 }, hasTouch: true, isMobile: true };
@@ -41,13 +65,13 @@ export async function servePage(dir = PAGE_DIR) {
   };
 }
 
-// The chromium on PATH (Debian's), unless CHROMIUM names another.
-function chromiumPath() {
-  if (process.env.CHROMIUM) {
-    return process.env.CHROMIUM;
+// The program on PATH (Debian's), unless the environment variable names another.
+function programPath(name, variable) {
+  if (process.env[variable]) {
+    return process.env[variable];
   }
   for (const folder of (process.env.PATH ?? "").split(delimiter)) {
-    const candidate = join(folder, "chromium");
+    const candidate = join(folder, name);
     try {
       accessSync(candidate, constants.X_OK);
       return candidate;
@@ -55,7 +79,7 @@ function chromiumPath() {
       // Not in this folder.
     }
   }
-  throw new Error("no chromium on PATH (scripts/install-packages.sh installs it)");
+  throw new Error(`no ${name} on PATH (scripts/install-packages.sh installs it)`);
 }
 
 // The page served and the browser started before a test file's first test, both stopped after its
@@ -75,10 +99,14 @@ export function servePageAndBrowser(use) {
 }
 
 export function launchBrowser() {
-  return chromium.launch({ executablePath: chromiumPath(), args: CHROMIUM_ARGS });
+  if (ENGINE === "firefox") {
+    return FirefoxBrowser.launch(programPath("firefox-esr", "FIREFOX"));
+  }
+  return chromium.launch({ executablePath: programPath("chromium", "CHROMIUM"), args: CHROMIUM_ARGS });
 }
 
-// Records what the page does with sound and vibration, from before the game's first line.
+// Records what the page does with sound and vibration, from before the game's first line. A
+// browser without vibration keeps without it, as a player's would.
 function recordPlatformCalls() {
   window.__calls = { vibrate: [], soundsStarted: 0, audioResumed: 0, audioSuspended: 0 };
   window.__audioContexts = [];
@@ -89,10 +117,12 @@ function recordPlatformCalls() {
       window.__audioContexts.push(this);
     }
   };
-  navigator.vibrate = (pattern) => {
-    window.__calls.vibrate.push(pattern);
-    return true;
-  };
+  if (typeof navigator.vibrate === "function") {
+    navigator.vibrate = (pattern) => {
+      window.__calls.vibrate.push(pattern);
+      return true;
+    };
+  }
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function (...args) {
     window.__calls.soundsStarted += 1;
@@ -178,31 +208,56 @@ export async function findOnPage(page, name) {
   return toPage(page, world);
 }
 
-// A finger through the DevTools protocol: down at `from`, `steps` moves one frame apart, and up at
-// `to`. `fingers` > 1 puts further fingers down beside the first, which move with it.
-export async function touchDrag(page, from, to, { steps = 10, lift = true, fingers = 1 } = {}) {
+// Fingers on the page: down(points), move(points) and up(), a point being { x, y, id }. Chromium
+// takes them through the DevTools protocol, Firefox through WebDriver BiDi's touch actions.
+async function fingersOn(page) {
+  if (page.engine === "firefox") {
+    return page.fingers();
+  }
   const cdp = await page.context().newCDPSession(page);
+  const send = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+  return {
+    down: (points) => send("touchStart", points),
+    move: (points) => send("touchMove", points),
+    up: async () => {
+      await send("touchEnd", []);
+      await cdp.detach();
+    },
+  };
+}
+
+// A finger down at `from`, `steps` moves one frame apart, and up at `to`. `fingers` > 1 puts
+// further fingers down beside the first, which move with it.
+export async function touchDrag(page, from, to, { steps = 10, fingers = 1 } = {}) {
+  const hand = await fingersOn(page);
   const points = (at) => Array.from({ length: fingers }, (_, i) => ({ x: at.x + i * 90, y: at.y, id: i }));
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points(from) });
+  await hand.down(points(from));
   await nextFrame(page);
   for (let i = 1; i <= steps; ++i) {
     const at = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: points(at) });
+    await hand.move(points(at));
     await nextFrame(page);
   }
-  if (lift) {
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  }
-  await cdp.detach();
+  await hand.up();
 }
 
 export async function touchTap(page, at) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: at.x, y: at.y, id: 0 }] });
+  const hand = await fingersOn(page);
+  await hand.down([{ x: at.x, y: at.y, id: 0 }]);
   await nextFrame(page);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await cdp.detach();
+  await hand.up();
   await nextFrame(page);
+}
+
+// Runs `action`, which makes the page download a file; resolves to the file's path and the
+// name the page suggested.
+export async function download(page, action) {
+  if (page.engine === "firefox") {
+    const path = await page.download(action);
+    return { path, suggestedName: path.split("/").pop() };
+  }
+  const [file] = await Promise.all([page.waitForEvent("download"), action()]);
+  return { path: await file.path(), suggestedName: file.suggestedFilename() };
 }
 
 export async function mouseDrag(page, from, to, steps = 10) {

@@ -8,7 +8,7 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import {
-  PAGE_DIR, PHONE, dump, launchBrowser, newContext, openPage, servePage, touchDrag, touchTap,
+  PAGE_DIR, PHONE, dump, engineLacks, launchBrowser, newContext, openPage, servePage, touchDrag, touchTap,
   waitForDump, waitForFirstFrame,
 } from "./harness.mjs";
 import {
@@ -60,7 +60,8 @@ async function dropAnywhere(page, state) {
   throw new Error(`the piece in slot ${slot} fitted nowhere tried: ${JSON.stringify(state.board)}`);
 }
 
-test("the page is installable: a manifest in portrait and standalone, icons, a service worker", async () => {
+test("the page is installable: a manifest in portrait and standalone, icons, a service worker",
+     { skip: engineLacks("installability") ?? false }, async () => {
   const server = await servePage();
   const context = await newContext(browser, PHONE);
   try {
@@ -101,6 +102,7 @@ test("after one visit online, the game starts offline, restores its round and pl
     await context.setOffline(true);
     await page.reload();
     await waitForFirstFrame(page);
+    assert.equal(await page.evaluate(() => navigator.onLine), false, "the browser is offline");
     const restored = await waitForDump(page, (s) => s.scene === "game" && s.tray && s.tray.some((p) => p), 20000);
     await page.waitForTimeout(800);
     const back = await dump(page);

@@ -7,11 +7,14 @@
 //
 //   node tests/web/page-frames.mjs [RUNS] [THROTTLING]      (defaults: 3 runs, 6 times)
 //
-// TAVOLIN_WEB_DIR picks the page folder (default: build/web/apps/web). The figures depend on the
-// machine's load, which the output records as the load averages before and after.
+// TAVOLIN_WEB_DIR picks the page folder (default: build/web/apps/web). Chromium only: the
+// throttling is its own. The figures depend on the machine's load, which the output records as
+// the load averages before and after.
 import { loadavg } from "node:os";
 
-import { launchBrowser, newContext, openPage, servePage, touchDrag, touchTap } from "./harness.mjs";
+import {
+  ENGINE, launchBrowser, newContext, openPage, servePage, touchDrag, touchTap,
+} from "./harness.mjs";
 import { STATE_PLAYING, acceptConsent, passNameCheck, playTutorial } from "./player.mjs";
 
 const PHONE_390_3X = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
@@ -19,6 +22,10 @@ const LONG_INTERVAL_MS = 20;
 // The last clear's cells, praise and score take this long to settle.
 const LAST_CLEAR_MS = 2000;
 
+if (ENGINE !== "chromium") {
+  console.error("page-frames: the CPU throttling is chromium's; TAVOLIN_BROWSER must be chromium");
+  process.exit(2);
+}
 const runs = Number(process.argv[2] ?? 3);
 const throttling = Number(process.argv[3] ?? 6);
 

@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Readies the browser tests: playwright-core as package-lock.json pins it (installed again when
-# the pinned version changes), and the web build. The tests then run with
+# Readies the browser tests: playwright-core, puppeteer-core and the page server's packages as
+# their package-lock.json files pin them (installed again when a lock changes), and the web build.
+# The tests then run with
 #   node --test tests/web/*.test.mjs
+# (TAVOLIN_BROWSER=firefox before it: in Firefox ESR).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-pinned=$(node -p 'require("./package-lock.json").packages["node_modules/playwright-core"].version')
-installed=$(node -p 'try { require("./node_modules/playwright-core/package.json").version } catch { "" }')
-if [ "$pinned" != "$installed" ]; then
-    npm ci --no-audit --no-fund --loglevel=error
-fi
+../../scripts/install-node-packages.sh . ../../scripts
 ../../scripts/web-build.sh >/dev/null

@@ -4,12 +4,12 @@
 // hook, and the same as a download, must replay with tavolin-headless to the page's own state.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
 
 import {
-  ARTIFACTS, PHONE, dump, findOnPage, newContext, openPage, servePageAndBrowser, touchDrag,
+  ARTIFACTS, PHONE, download, dump, findOnPage, newContext, openPage, servePageAndBrowser, touchDrag,
   touchTap, waitForDump,
 } from "./harness.mjs";
 import {
@@ -59,29 +59,26 @@ test("a session recorded in the browser replays headless to the same end", async
   const end = await dump(page);
 
   const recording = await page.evaluate(() => window.tavolin.recording());
-  const [download] = await Promise.all([
-    page.waitForEvent("download"),
-    page.evaluate(() => window.tavolin.downloadRecording()),
-  ]);
+  const downloaded = await download(page, () => page.evaluate(() => window.tavolin.downloadRecording()));
   mkdirSync(ARTIFACTS, { recursive: true });
   const hooked = join(ARTIFACTS, "browser-session.recording");
   writeFileSync(hooked, recording);
-  const downloaded = join(ARTIFACTS, "browser-session-download.recording");
-  await download.saveAs(downloaded);
+  const kept = join(ARTIFACTS, "browser-session-download.recording");
+  copyFileSync(downloaded.path, kept);
   await context.close();
 
   assert.match(recording, /^tavolin-recording 1\nversion \S+\nplatform web \?record /);
-  assert.equal(download.suggestedFilename(), "tavolin-recording.txt");
+  assert.equal(downloaded.suggestedName, "tavolin-recording.txt");
   const final = JSON.parse(recording.slice(recording.lastIndexOf("\nfinal ") + 7));
   for (const member of ["state", "score", "highScore", "combo", "coins", "board", "tray", "store"]) {
     assert.deepEqual(final[member], end[member], `the recording's final ${member} is the page's`);
   }
   // The download is the same session, ended a moment later.
-  const fromDownload = readFileSync(downloaded, "utf8");
+  const fromDownload = readFileSync(kept, "utf8");
   assert.equal(fromDownload.slice(0, fromDownload.indexOf("\nbegin\n")),
                recording.slice(0, recording.indexOf("\nbegin\n")));
 
-  for (const path of [hooked, downloaded]) {
+  for (const path of [hooked, kept]) {
     const run = replay(path);
     assert.equal(run.status, 0, `${path}: ${run.stderr}`);
     const replayed = JSON.parse(run.stdout.split("\n")[0]);

@@ -1,7 +1,9 @@
 // The game on pages wider or shorter than its portrait picture: a phone held sideways
 // (844 x 390, touch) and a short desktop window (1280 x 600, mouse). The picture stays whole and
 // centred at the largest scale that fits, the margins take the background's colours, and a
-// drag of the tutorial's piece lands on its cell. A phone turned after the start keeps the same.
+// drag of the tutorial's piece lands on its cell. A phone held sideways is asked, over the whole
+// page, to be turned upright, while the game runs on and takes its touches underneath; a desktop
+// window is never asked. A phone turned after the start keeps the same.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -48,19 +50,43 @@ async function assertMarginsMatch(page, box) {
   assert.ok(behind, "the margin is the page itself");
 }
 
+const TURN_UPRIGHT = "请将手机竖过来";
+
+// The request to turn the phone upright as shown: its text and box, or null while hidden.
+const uprightRequest = (page) => page.evaluate(() => {
+  const request = document.getElementById("sideways");
+  if (getComputedStyle(request).display === "none") {
+    return null;
+  }
+  const r = request.getBoundingClientRect();
+  return { text: request.textContent.trim(), box: [r.left, r.top, r.width, r.height] };
+});
+
+async function assertAskedUpright(page, width, height) {
+  const request = await uprightRequest(page);
+  assert.ok(request, "the request to turn the phone shows");
+  assert.equal(request.text, TURN_UPRIGHT);
+  assert.ok(closeTo(request.box, [0, 0, width, height], 1), `over the whole page: ${request.box}`);
+}
+
 const cases = [
   { name: "a phone held sideways, by touch", device: { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true },
-    tap: touchTap, drag: touchDrag },
+    tap: touchTap, drag: touchDrag, askedUpright: true },
   { name: "a short desktop window, by mouse", device: { viewport: { width: 1280, height: 600 }, hasTouch: false },
-    tap: (page, at) => mouseDrag(page, at, at, 1), drag: (page, from, to) => mouseDrag(page, from, to) },
+    tap: (page, at) => mouseDrag(page, at, at, 1), drag: (page, from, to) => mouseDrag(page, from, to), askedUpright: false },
 ];
 
 for (const c of cases) {
-  test(`${c.name}: the picture fits whole and a drag lands on its cell`, async () => {
+  test(`${c.name}: the picture fits whole, a drag lands on its cell${c.askedUpright ? " under the request to turn it" : ""}`, async () => {
     const context = await newContext(browser, c.device);
     const page = await openPage(context, server.url);
     const { width, height } = c.device.viewport;
     assertFitted(await canvasBox(page), width, height);
+    if (c.askedUpright) {
+      await assertAskedUpright(page, width, height);
+    } else {
+      assert.equal(await uprightRequest(page), null, "a desktop window is never asked to turn");
+    }
 
     await acceptConsent(page, c.tap);
     const first = await passNameCheck(page, c.tap);
@@ -70,6 +96,9 @@ for (const c of cases) {
     await dragPiece(page, first, TUTORIAL_SLOT, row, column, c.drag);
     const second = await waitForDump(page, (s) => s.state === STATE_TUTORIAL_2, 10000);
     assert.ok(second.score > first.score, "the piece landed on the target and cleared");
+    if (c.askedUpright) {
+      await assertAskedUpright(page, width, height);
+    }
     await screenshot(page, `sideways-${width}x${height}`);
     assert.deepEqual(page.errors, []);
     await context.close();
@@ -81,8 +110,13 @@ test("a phone turned on its side and back after the start keeps the picture whol
   const page = await openPage(context, server.url);
   await acceptConsent(page, touchTap);
   const first = await passNameCheck(page, touchTap);
+  assert.equal(await uprightRequest(page), null, "an upright phone is not asked to turn");
   await page.setViewportSize({ width: 844, height: 390 });
   await page.waitForFunction(() => document.getElementById("canvas").getBoundingClientRect().height === 390);
+  await assertAskedUpright(page, 844, 390);
+  // The game runs on underneath: its frames go on being drawn.
+  const framesBefore = (await page.evaluate(() => window.tavolin.stats())).framesRun;
+  await page.waitForFunction((n) => window.tavolin.stats().framesRun >= n + 30, framesBefore, { timeout: 5000 });
   const box = await canvasBox(page);
   // The shape chosen at the start (the phone's, taller than the design) is kept, scaled down,
   // with as many pixels as it now covers.
@@ -97,6 +131,7 @@ test("a phone turned on its side and back after the start keeps the picture whol
   // Upright again: the full picture at full size, and a drag still lands.
   await page.setViewportSize({ width: 390, height: 844 });
   await page.waitForFunction(() => document.getElementById("canvas").width === 390);
+  assert.equal(await uprightRequest(page), null, "upright again, the request has gone");
   await page.waitForTimeout(1200);
   const upright = await dump(page);
   const [nextRow, nextColumn] = TUTORIAL_TARGETS[1];

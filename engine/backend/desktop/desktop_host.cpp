@@ -11,6 +11,8 @@ namespace eng {
 namespace {
 
 constexpr std::size_t DEVICE_ID_LENGTH = 36;
+// Far more than an identifier and its line end: a longer file is not read, and not replaced.
+constexpr std::size_t DEVICE_ID_FILE_MOST_BYTES = 4096;
 
 // A version 4 UUID from the operating system's random device: random, so that it says nothing
 // about the machine, and not from the game's shared engine, which tests and replays reseed.
@@ -104,8 +106,18 @@ const std::string& DesktopHost::deviceId() {
     // current folder.
     const std::string dir = files.writableDirectory();
     std::string path = dir.empty() ? dir : dir + DEVICE_ID_FILE;
-    if (std::optional<std::string> text = files.readFile(path)) {
-        deviceId_ = parseDeviceId(*text);
+    const StoredFile file = files.readStoredFile(path, DEVICE_ID_FILE_MOST_BYTES);
+    if (file.state == STORED_FILE_UNREADABLE) {
+        // It may be the installation's identifier behind a passing fault: it is kept.
+        deviceId_ = makeDeviceId();
+        logf(
+            "desktop host: %s cannot be read (%s); it is kept, and an identifier for this run "
+            "only is used",
+            path.c_str(), file.problem.c_str());
+        return *deviceId_;
+    }
+    if (file.state == STORED_FILE_READ) {
+        deviceId_ = parseDeviceId(file.content);
         if (!deviceId_) {
             logf("desktop host: %s does not hold a device identifier; a new one replaces it",
                  path.c_str());

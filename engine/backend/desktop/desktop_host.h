@@ -46,7 +46,8 @@ class DesktopHost {
     DesktopHostTable& table() { return table_; }
 
     // Read from the writable directory on first use; made and written there when it is missing
-    // or unreadable. When it cannot be written it still holds for the rest of the run.
+    // or holds something else. A file that cannot be read (or is far too long) is kept, and a
+    // new identifier serves this run only; one that cannot be written holds for the run too.
     const std::string& deviceId();
 
     // The text that sharing a score puts on the clipboard.

@@ -56,7 +56,12 @@ mergeInto(LibraryManager.library, {
     var layout = tavolinTextCanvas.layout(context, UTF8ToString(text));
     var textWidth = Math.max(1, layout.widest);
     var textHeight = Math.max(1, layout.lines.length * layout.lineHeight);
-    var scale = Math.min(1, width / textWidth, height / textHeight);
+    // Browsers round a font's ascent and descent to whole pixels at each size (Firefox more than
+    // chromium), so a line measured at one size can stand a pixel taller than the box scaled
+    // from another. That pixel is no reason to shrink: the text would come out narrower than
+    // its measured width, and a caret placed after it would stand in the void.
+    var roundingSlack = layout.lines.length;
+    var scale = Math.min(1, width / textWidth, height / Math.max(1, textHeight - roundingSlack));
     var top = (height - textHeight * scale) / 2;
     context.fillStyle = "#ffffff";
     context.textBaseline = "alphabetic";

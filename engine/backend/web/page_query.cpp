@@ -4,6 +4,7 @@
 extern "C" {
 int tavolinPageQueryHas(const char* name);
 int tavolinPageQueryValue(const char* name, char* out, int capacity);
+int tavolinPageOwnsAddress(const char* address);
 }
 
 namespace eng {
@@ -17,6 +18,10 @@ std::string pageQueryValue(const std::string& name) {
     char value[1024] = {};
     tavolinPageQueryValue(name.c_str(), value, int(sizeof value));
     return value;
+}
+
+bool pageOwnsAddress(const std::string& address) {
+    return tavolinPageOwnsAddress(address.c_str()) != 0;
 }
 
 }  // namespace eng

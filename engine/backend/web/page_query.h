@@ -1,4 +1,5 @@
-// The query of the page's address ("index.html?demo"), for choices a page is opened with.
+// The query of the page's address ("index.html?demo"), for choices a page is opened with, and
+// whether another address is on the page's own origin.
 #pragma once
 
 #include <string>
@@ -9,5 +10,7 @@ namespace eng {
 bool pageQueryHas(const std::string& name);
 // The value of `name` in the query, "" when it has none or is absent.
 std::string pageQueryValue(const std::string& name);
+// Whether `address` is an absolute http(s) address on the page's own scheme, host and port.
+bool pageOwnsAddress(const std::string& address);
 
 }  // namespace eng

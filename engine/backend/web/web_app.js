@@ -75,6 +75,16 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(new URLSearchParams(window.location.search).get(UTF8ToString(name)) || "", out, capacity);
   },
 
+  // Whether the address is an http(s) one on the page's own scheme, host and port.
+  tavolinPageOwnsAddress: function (address) {
+    try {
+      var url = new URL(UTF8ToString(address));
+      return (url.protocol === "http:" || url.protocol === "https:") && url.origin === window.location.origin ? 1 : 0;
+    } catch (error) {
+      return 0;
+    }
+  },
+
   tavolinPageFailed: function (message) {
     var text = UTF8ToString(message);
     if (typeof Module["onFailure"] === "function") {

@@ -4,9 +4,10 @@
 // package follows at once and streams in while the loading screen shows, in parts in the order
 // of the loading steps that read them: as each part is in, the steps up to its own may run
 // (web_content.js tells the program). Images packed as WebP are decoded by the browser on
-// arrival, and their files keep the names the game asks for. A file that cannot be fetched, is
-// cut short or cannot be decoded stops the content with a one-line message naming it, on the
-// page and in the log.
+// arrival, and their files keep the names the game asks for. Each part is checked against the
+// SHA-256 the manifest gives for the package up to its end (sha256.js) before the program may
+// read it. A file that cannot be fetched, is cut short, differs from what was packed or cannot
+// be decoded stops the content with a one-line message naming it, on the page and in the log.
 (function () {
   var MANIFEST = "tavolin-content.json";
   var START_PACKAGE = "tavolin-start.data";
@@ -51,7 +52,12 @@
           if (step.done) {
             return;
           }
-          onPiece(step.value);
+          try {
+            onPiece(step.value);
+          } catch (error) {
+            reader.cancel();
+            throw error;
+          }
           return next();
         });
       };
@@ -60,6 +66,10 @@
   };
 
   var ignore = function () {};
+
+  var damaged = function (name) {
+    return new Error(name + " is damaged: its bytes differ from those the build packed (SHA-256)");
+  };
 
   var decodeWebp = function (path, bytes) {
     var image = new Image();
@@ -81,11 +91,19 @@
   };
 
   // A package read into its place as it streams in. Each image is decoded as soon as its last
-  // byte is here; each part (a loading step's files) is written, in order, once its images are
-  // decoded, so that the program never sees a part half there. Resolves when all is written.
+  // byte is here; each part (a loading step's files) is checked once its last byte is here and
+  // written, in order, once its images are decoded, so that the program never sees a part half
+  // there or damaged. The digest runs along with the download, so checking a part costs only the
+  // hashing of the bytes since the last piece. Resolves when all is written.
   var receive = function (pkg) {
-    var parts = (pkg.parts || []).slice(0, -1).concat([{ step: EVERY_STEP, end: pkg.size }]);
+    var parts = (pkg.parts || []).slice(0, -1).concat([{ step: EVERY_STEP, end: pkg.size, sha256: pkg.sha256 }]);
     var bytes = new Uint8Array(pkg.size);
+    var digest = new TavolinSha256();
+    var hashed = 0;
+    var hashUpTo = function (end) {
+      digest.update(bytes.subarray(hashed, end));
+      hashed = end;
+    };
     var received = 0;
     var nextFile = 0;
     var nextPart = 0;
@@ -108,6 +126,10 @@
         decoding.push(decoded);
       }
       for (; nextPart < parts.length && parts[nextPart].end <= received; ++nextPart) {
+        hashUpTo(parts[nextPart].end);
+        if (digest.hex() !== parts[nextPart].sha256) {
+          throw damaged(pkg.name);
+        }
         written = written.then(function (from, to, step) {
           return Promise.all(decoding.slice(from, to)).then(function () {
             writeFiles(pkg.files.slice(from, to), bytes);
@@ -116,6 +138,7 @@
         }.bind(null, nextPart === 0 ? 0 : partFiles[nextPart - 1], partFiles[nextPart], parts[nextPart].step));
         written.catch(ignore);
       }
+      hashUpTo(received);
     };
     var tooLong = false;
     return download(pkg.name, function (piece) {
@@ -172,6 +195,11 @@
       bytes.set(piece, at);
       at += piece.length;
     });
+    var digest = new TavolinSha256();
+    digest.update(bytes);
+    if (digest.hex() !== pkg.sha256) {
+      throw damaged(pkg.name);
+    }
     return { list: both[0], bytes: bytes };
   });
   // Heard at once, so that a failure shows even when the program itself never arrives.

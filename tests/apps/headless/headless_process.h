@@ -27,21 +27,35 @@ inline std::string readWholeFile(const std::string& path) {
     return text.str();
 }
 
-// One run of the binary with `arguments` (split by the shell) on `script`, with standard output
-// and standard error kept apart.
-inline ProcessRun runHeadless(const std::string& arguments, const std::string& script) {
+// One run of the binary with `arguments` (split by the shell) alone, in the directory
+// `workDir` when one is given, with standard output and standard error kept apart.
+inline ProcessRun runHeadlessIn(const std::string& workDir, const std::string& arguments) {
     ProcessRun run;
     std::string dir = (std::filesystem::temp_directory_path() / "tavolin-process-XXXXXX").string();
     if (!mkdtemp(dir.data())) {
         return run;
     }
-    std::ofstream(dir + "/run.script") << script;
-    const std::string command = std::string(TAVOLIN_HEADLESS " ") + arguments + " " + dir +
-                                "/run.script >" + dir + "/out 2>" + dir + "/err";
+    const std::string command = (workDir.empty() ? "" : "cd '" + workDir + "' && ") +
+                                std::string(TAVOLIN_HEADLESS " ") + arguments + " >" + dir +
+                                "/out 2>" + dir + "/err";
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.out = readWholeFile(dir + "/out");
     run.err = readWholeFile(dir + "/err");
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return run;
+}
+
+// One run of the binary with `arguments` (split by the shell) on `script`, with standard output
+// and standard error kept apart.
+inline ProcessRun runHeadless(const std::string& arguments, const std::string& script) {
+    std::string dir = (std::filesystem::temp_directory_path() / "tavolin-script-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        return {};
+    }
+    std::ofstream(dir + "/run.script") << script;
+    ProcessRun run = runHeadlessIn("", arguments + " " + dir + "/run.script");
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     return run;

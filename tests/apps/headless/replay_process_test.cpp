@@ -4,6 +4,11 @@
 // malformed one by its line.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -13,6 +18,36 @@
 namespace {
 
 using testing_support::runHeadless;
+using testing_support::runHeadlessIn;
+
+// A fresh directory for one test, removed with it.
+class ScratchDirectory {
+  public:
+    ScratchDirectory() {
+        path = (std::filesystem::temp_directory_path() / "tavolin-replay-XXXXXX").string();
+        if (!mkdtemp(path.data())) {
+            path.clear();
+        }
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(path + "/" + name, std::ios::binary) << text;
+        return path + "/" + name;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(path)) {
+            found.push_back(entry.path().filename().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    std::string path;
+};
 
 std::string startBlock(const std::string& version) {
     return "tavolin-recording 1\nversion " + version +
@@ -155,6 +190,97 @@ TEST(ReplayProcess, AForeignOrMalformedRecordingIsRefusedByItsLine) {
         EXPECT_NE(run.err.find(error), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty()) << run.out;
     }
+}
+
+// A replay writes its recording's files into its data directory or nowhere: with a directory
+// the game may not use, nothing lands in the current one, and a file of any other name is a bad
+// line, so a recording cannot plant ~/.bashrc.
+TEST(ReplayProcess, TheRecordedFilesGoIntoTheDataDirectoryOrNowhere) {
+    ScratchDirectory here, shared, data;
+    ASSERT_EQ(chmod(shared.path.c_str(), 0777), 0);
+    const std::string session = here.write("session.txt", SESSION);
+    std::string planting = SESSION;
+    planting.insert(planting.find("begin\n"), "file .bashrc \"echo planted\"\n");
+    const std::string planted = here.write("planted.txt", planting);
+
+    const auto refused =
+        runHeadlessIn(here.path, "--data-dir " + shared.path + " --replay " + session);
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_NE(refused.err.find("no writable data directory for the recording's files (other users "
+                               "may write to it)"),
+              std::string::npos)
+        << refused.err;
+    const auto bad = runHeadlessIn(here.path, "--data-dir " + data.path + " --replay " + planted);
+    EXPECT_EQ(bad.status, 2) << bad.err;
+    EXPECT_NE(bad.err.find("line 8: file .bashrc \"echo planted\": a recording holds only the "
+                           "files settings.json and blockgame.json"),
+              std::string::npos)
+        << bad.err;
+    EXPECT_EQ(here.names(), (std::vector<std::string>{"planted.txt", "session.txt"}));
+    EXPECT_TRUE(shared.names().empty());
+    EXPECT_TRUE(data.names().empty());
+
+    const auto kept = runHeadlessIn(here.path, "--data-dir " + data.path + " --replay " + session);
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    // The store rewrites the recorded file in its own form.
+    EXPECT_NE(testing_support::readWholeFile(data.path + "/settings.json").find("\"coin\": 7"),
+              std::string::npos);
+    EXPECT_EQ(here.names(), (std::vector<std::string>{"planted.txt", "session.txt"}));
+}
+
+// What is no recording file is refused at once, saying what it is, rather than read for ever,
+// waited on, or taken whole into memory.
+TEST(ReplayProcess, WhatIsNoRecordingFileIsRefusedSayingWhatItIs) {
+    ScratchDirectory scratch;
+    const std::string fifo = scratch.path + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = scratch.path + "/huge.txt";
+    std::filesystem::resize_file(scratch.write("huge.txt", SESSION), (std::uint64_t(3) << 29));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {scratch.path, ": is a directory, not a recording"},
+        {fifo, ": is not a regular file"},
+        {"/dev/zero", ": is not a regular file"},
+        {huge, ": holds 1610612736 bytes, more than the 1 GiB a recording may hold"},
+    };
+    for (const auto& [path, message] : cases) {
+        const auto run = runHeadlessIn("", "--replay " + path);
+        EXPECT_EQ(run.status, 2) << path;
+        EXPECT_NE(run.err.find(path + message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+}
+
+// Runs and states far beyond any session are refused by their line or compared without
+// recursion, and the message stays short however long the value.
+TEST(ReplayProcess, HostileRunsAndFinalStatesAreBounded) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const auto nested = runHeadless("--replay", SESSION + "final {\"state\":" + deep + "}\n");
+    EXPECT_EQ(nested.status, 1) << nested.err.substr(0, 300);
+    EXPECT_NE(nested.err.find("ends with another \"state\" than the recording: recorded [[[["),
+              std::string::npos)
+        << nested.err.substr(0, 300);
+    EXPECT_LT(nested.err.size(), 4000u);
+
+    const auto endless = runHeadless("--replay", SESSION + "frame 0.0166666675 x2147483647\n");
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_NE(endless.err.find("line 18: frame 0.0166666675 x2147483647: more than the 10000000 "
+                               "frames a recording may hold"),
+              std::string::npos)
+        << endless.err;
+}
+
+// A phone gives several fingers at once, and its coordinates may be subnormal floats: both
+// replay under the invariants, and reach the same end as the session without them.
+TEST(ReplayProcess, SeveralFingersAndSubnormalNumbersReplay) {
+    std::string fingers = SESSION;
+    const std::string moved = "touch moved 0 300 450\n";
+    fingers.insert(fingers.find(moved) + moved.size(),
+                   "touch began 1 1.40129846e-45 -1.17549421e-38\nframe 0.0166666675\n"
+                   "touch began 2 900 1600\ntouch moved 1 5 5\nframe 0.0166666675\n"
+                   "touch ended 2 900 1600\ntouch cancelled 1 5 5\n");
+    const auto run = runHeadless("--check-invariants --replay", fingers);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("without its final state"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -25,14 +25,14 @@ class NoGame final : public runner::GameDriver {
     void writeGameMembers(runner::JsonWriter&) const override {}
 };
 
-// Writes down whether the finger was up at each check ('u') or down ('d'), and breaks at the
-// check numbered `breakAt` (never when 0).
+// Writes down how many fingers were down at each check, and breaks at the check numbered
+// `breakAt` (never when 0).
 class RecordingCheck final : public runner::InvariantCheck {
   public:
     explicit RecordingCheck(int breakAt = 0) : breakAt_(breakAt) {}
 
-    std::optional<runner::BrokenInvariant> check(bool fingerUp) override {
-        fingers += fingerUp ? 'u' : 'd';
+    std::optional<runner::BrokenInvariant> check(int fingersDown) override {
+        fingers += std::to_string(fingersDown);
         if (int(fingers.size()) == breakAt_) {
             return runner::BrokenInvariant{"made up", "broken on purpose"};
         }
@@ -73,7 +73,7 @@ TEST_F(RunnerEvents, EveryFrameAndTouchIsACheckedEventWithTheFingerState) {
         run("down 10 10\nmove 20 20\nwait 0.05\nup 20 20\nseed 4\ndown 5 5\ncancel 5 5\n", error))
         << error;
     // down, move, three frames, up, the seed as one event, down, cancel.
-    EXPECT_EQ(check.fingers, "ddddduudu");
+    EXPECT_EQ(check.fingers, "111110010");
 }
 
 TEST_F(RunnerEvents, TheFirstBrokenInvariantEndsTheRunNamingItsLineAndEvent) {

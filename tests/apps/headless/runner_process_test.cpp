@@ -104,6 +104,9 @@ TEST(RunnerProcess, GameCommandsNeedTheGameScreenAndSenseValues) {
          0},
         {"the monkey plays on the loading screen too", "--start loading --set isAgree=true",
          "monkey 20\n", 0},
+        // Refusing the consent closes the game: a monkey run after it would play nothing.
+        {"the monkey fails on a game the consent's refusal closed", "--start loading",
+         "wait 5\ntap btn_disagree\nmonkey 1000000\n", 1},
     };
     for (const GameCommandCase& c : cases) {
         SCOPED_TRACE(c.what);

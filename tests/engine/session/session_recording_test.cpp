@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -175,6 +178,36 @@ TEST_F(Recorded, EveryCutReadsUpToItsLastWholeFrame) {
     }
 }
 
+// Whatever float the platform hands over, the recorder writes text that reads back as the very
+// same bits: the smallest and largest, subnormals, a negative zero.
+TEST_F(Recorded, EveryFloatTheRecorderWritesReadsBackBitForBit) {
+    const std::vector<float> values = {std::numeric_limits<float>::denorm_min(),
+                                       -std::numeric_limits<float>::denorm_min(),
+                                       1.1754942e-38f,  // the largest subnormal
+                                       std::numeric_limits<float>::min(),
+                                       std::numeric_limits<float>::max(),
+                                       -std::numeric_limits<float>::max(),
+                                       -0.0f,
+                                       1.0f / 3};
+    {
+        SessionRecorder recorder(sampleStart(), memory, [] { return std::string("{}"); });
+        for (const float value : values) {
+            InputFeed::shared().touch(TOUCH_PHASE_MOVED, 3, {value, -value});
+            Director::shared().frame(std::fabs(value));
+        }
+        Director::shared().end();
+    }
+    const RecordingRead read = readRecording(memory.text(), VERSION);
+    ASSERT_TRUE(read.ok) << read.error << "\n" << memory.text();
+    ASSERT_EQ(read.recording.frames.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const RecordedFrame& frame = read.recording.frames[i];
+        const float back[] = {frame.input.at(0).world.x, frame.input.at(0).world.y, frame.dt};
+        const float sent[] = {values[i], -values[i], std::fabs(values[i])};
+        EXPECT_EQ(std::memcmp(back, sent, sizeof back), 0) << "value " << values[i];
+    }
+}
+
 // The file is rewritten in place where the open line grows; it must hold what memory holds.
 TEST(RecordingFileOutput, HoldsAfterEveryWriteWhatMemoryHolds) {
     const std::string path =
@@ -217,7 +250,7 @@ TEST(RecordingRefused, AMalformedOrForeignRecordingNamesItsLine) {
          "line 4: begin: the start block has no seed line"},
         {"tavolin-recording 1\nversion 9.8.7\ncolour blue\n", "line 3: colour blue: unknown start"},
         {"tavolin-recording 1\nversion 9.8.7\nfile ../settings.json \"{}\"\n",
-         "line 3: file ../settings.json \"{}\": usage: file NAME"},
+         "line 3: file ../settings.json \"{}\": a recording holds only the files"},
         {start + "begin\nframe 0.0166\ntouch began 0 12\n",
          "line 8: touch began 0 12: usage: touch"},
         {start + "begin\ntouch pressed 0 1 2\n", "line 7: touch pressed 0 1 2: usage: touch"},
@@ -236,11 +269,33 @@ TEST(RecordingRefused, AMalformedOrForeignRecordingNamesItsLine) {
          "line 7: text " + std::string(75, '[') + "...: usage: text"},
         {start + "begin\nframe 0.1\nfinal {}\nframe 0.1\n",
          "line 9: frame 0.1: nothing may follow the final state"},
+        // Only the data directory's own files, each once: a recording cannot plant another.
+        {start + "file .bashrc \"rm -rf ~\"\nbegin\n",
+         "line 6: file .bashrc \"rm -rf ~\": a recording holds only the files settings.json and "
+         "blockgame.json"},
+        {start + "file blockgame.json \"{}\"\nfile blockgame.json \"{}\"\nbegin\n",
+         "line 7: file blockgame.json \"{}\": the file blockgame.json is already in the start"},
+        // Bounds far above a real session: frames in all, one line, the input of one frame.
+        {start + "begin\nframe 0.1 x2147483647\n",
+         "line 7: frame 0.1 x2147483647: more than the 10000000 frames a recording may hold"},
+        {start + "begin\nframe 0.1 x9999999\nframe 0.1\nframe 0.1\n",
+         "line 9: frame 0.1: more than the 10000000 frames"},
+        {start + "begin\nfinal {\"a\":\"" + std::string(recording::MOST_LINE_BYTES, 'a') + "\"}\n",
+         "line 7: final {\"a\":\"" + std::string(68, 'a') + "...: longer than the 16 MiB a line"},
+        {start + "begin\n" + std::string(2, '\n') + "text \"" + std::string(9 << 20, 'b') +
+             "\"\ntext \"" + std::string(9 << 20, 'b') + "\"\nframe 0.1\n",
+         "line 10: text \"" + std::string(74, 'b') + "...: more than 16 MiB of input before one"},
+        {start + "begin\ntouch began 0 1e39 5\n", "line 7: touch began 0 1e39 5: usage: touch"},
+        // The word a message quotes is cut like the line.
+        {start + "begin\nkey " + std::string(5000, 'K') + "\n",
+         "line 7: key " + std::string(76, 'K') + "...: unknown key '" + std::string(80, 'K') +
+             "...'"},
     };
     for (const auto& [text, error] : cases) {
         const RecordingRead read = readRecording(text, VERSION);
         EXPECT_FALSE(read.ok) << text;
-        EXPECT_EQ(read.error.substr(0, error.size()), error) << text;
+        EXPECT_EQ(read.error.substr(0, error.size()), error) << text.substr(0, 200);
+        EXPECT_LT(read.error.size(), 300u) << read.error.substr(0, 400);
     }
 }
 

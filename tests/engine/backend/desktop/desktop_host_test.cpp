@@ -1,9 +1,11 @@
 #include "engine/backend/desktop/desktop_host.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -78,9 +80,41 @@ TEST_F(DesktopHostTest, DamagedIdentifierFileIsReplaced) {
     }
 }
 
+// What cannot be read may be the installation's identifier behind a passing fault, or something
+// the player put there: it stays as it is, and the run uses an identifier of its own.
+TEST_F(DesktopHostTest, UnreadableOrOversizeIdentifierFileIsKept) {
+    const std::string kept = "01234567-89ab-4cde-8f01-23456789abcd\n";
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"a directory", [&] { fs::create_directory(idFile()); }},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(idFile().c_str(), 0600), 0); }},
+        {"an oversize file",
+         [&] { std::ofstream(idFile(), std::ios::binary) << kept << std::string(1 << 20, 'x'); }},
+    };
+    for (const auto& [name, make] : cases) {
+        fs::remove_all(idFile());
+        make();
+        const fs::file_status before = fs::symlink_status(idFile());
+        const std::uintmax_t size = fs::is_regular_file(before) ? fs::file_size(idFile()) : 0;
+        log.clear();
+        DesktopHost host({});
+        const std::string id = host.deviceId();
+        EXPECT_TRUE(std::regex_match(id, UUID_V4)) << name << ": " << id;
+        EXPECT_EQ(host.deviceId(), id) << name;
+        EXPECT_NE(id + "\n", kept) << name;
+        EXPECT_TRUE(log.contains("cannot be read")) << name;
+        EXPECT_TRUE(log.contains("it is kept, and an identifier for this run only is used"))
+            << name;
+        EXPECT_EQ(fs::symlink_status(idFile()).type(), before.type()) << name;
+        if (fs::is_regular_file(before)) {
+            EXPECT_EQ(fs::file_size(idFile()), size) << name;
+            EXPECT_EQ(readWhole(idFile()).substr(0, kept.size()), kept) << name;
+        }
+    }
+}
+
 TEST_F(DesktopHostTest, IdentifierThatCannotBeWrittenStillHoldsForTheRun) {
-    std::ofstream(dir / "blocker") << "a file where the directory should be";
-    useDirectory(dir / "blocker" / "data");
+    // A directory in the place of the write's temporary file, which is not removed to make room.
+    fs::create_directories(dir / (std::string(".") + DesktopHost::DEVICE_ID_FILE + ".tmp") / "in");
     DesktopHost host({});
     std::string id = host.deviceId();
     EXPECT_TRUE(std::regex_match(id, UUID_V4)) << id;
