@@ -10,7 +10,7 @@
 #include "pieces/block.h"
 #include "pieces/block_factory.h"
 #include "pieces/u_block.h"
-#include "shell/sound_manager.h"
+#include "platform/sound_manager.h"
 
 static_assert(GameScene::PIECE_SLOTS == Block::SLOT_COUNT);
 

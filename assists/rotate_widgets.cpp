@@ -7,7 +7,7 @@
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
 #include "engine/ui/button.h"
-#include "shell/sound_manager.h"
+#include "platform/sound_manager.h"
 
 namespace {
 

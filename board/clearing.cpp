@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "board/feedback.h"
 #include "board/game_scene.h"
 #include "engine/core/random.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
+#include "platform/feedback.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The end of a round: the exact game-over test (every piece left fits nowhere as it stands), the
 // rotation help's decision, and the round's close with the record, the grey board and the
 // results two seconds later.
-#include "board/feedback.h"
 #include "board/game_scene.h"
 #include "board/piece_fit.h"
 #include "engine/actions/action_factories.h"
@@ -10,6 +9,7 @@
 #include "persistence/settings_keys.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
+#include "platform/feedback.h"
 #include "platform/host_bridge.h"
 
 namespace {

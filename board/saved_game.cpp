@@ -3,7 +3,6 @@
 // back whatever of them it can trust.
 #include <algorithm>
 
-#include "board/feedback.h"
 #include "board/game_scene.h"
 #include "engine/core/log.h"
 #include "engine/store/key_value_store.h"
@@ -12,6 +11,7 @@
 #include "persistence/settings_keys.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
+#include "platform/feedback.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The finger: picking a tray piece up, carrying it over the board with its landing preview,
 // dropping it or sending it home, and the line check and game-over test that follow a release.
 #include "engine/input/touch.h"
-#include "board/feedback.h"
 #include "board/game_scene.h"
 #include "engine/actions/action_factories.h"
 #include "engine/input/touch_listener.h"
 #include "engine/store/key_value_store.h"
 #include "pieces/block.h"
+#include "platform/feedback.h"
 #include "shell/key_touch.h"
 
 namespace {

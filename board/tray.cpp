@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "board/feedback.h"
 #include "board/game_scene.h"
 #include "board/hint_search.h"
 #include "board/piece_fit.h"
@@ -14,6 +13,7 @@
 #include "engine/core/random.h"
 #include "pieces/block.h"
 #include "pieces/block_factory.h"
+#include "platform/feedback.h"
 
 namespace {
 

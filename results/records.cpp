@@ -12,9 +12,9 @@
 #include "engine/ui/bitmap_label.h"
 #include "engine/ui/button.h"
 #include "platform/host_bridge.h"
+#include "platform/sound_manager.h"
 #include "results/score_scroller.h"
 #include "results/score_tick.h"
-#include "shell/sound_manager.h"
 
 namespace {
 

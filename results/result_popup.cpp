@@ -11,7 +11,7 @@
 #include "engine/scene/director.h"
 #include "engine/ui/button.h"
 #include "platform/host_bridge.h"
-#include "shell/sound_manager.h"
+#include "platform/sound_manager.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "engine/scene/director.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/button.h"
+#include "platform/sound_manager.h"
 #include "shell/agreement_pages.h"
-#include "shell/sound_manager.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "board/label_text.h"
 #include "engine/input/touch_dispatcher.h"
 #include "engine/layout/timeline.h"
-#include "shell/sound_manager.h"
+#include "platform/sound_manager.h"
 #include "tests/board/game_fixture.h"
 
 namespace testing_support {

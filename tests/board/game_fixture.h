@@ -19,7 +19,7 @@
 #include "pieces/block.h"
 #include "pieces/block_factory.h"
 #include "pieces/u_block.h"
-#include "shell/sound_manager.h"
+#include "platform/sound_manager.h"
 #include "tests/engine/files/temp_directory.h"
 #include "tests/pieces/piece_fixture.h"
 
