@@ -14,11 +14,18 @@
 #include "board/game_state.h"
 #include "board/map_pos.h"
 #include "board/save_failure_notice.h"
+#include "board/score_popups.h"
 #include "board/tutorial_caption.h"
 #include "engine/core/geometry.h"
 #include "engine/scene/scene.h"
+#include "results/new_record_popup.h"
+#include "results/result_popup.h"
+#include "results/score_ticker.h"
 #include "shell/game_keys.h"
 #include "shell/key_target.h"
+#include "shell/name_check_popup.h"
+#include "shell/screen_popups.h"
+#include "shell/settings_popup.h"
 
 class Block;
 class UBlock;
@@ -38,7 +45,6 @@ class GameScene : public eng::Scene, public KeyTarget {
     // The progress counter "totalScore" stops growing once it has passed this.
     static constexpr int TOTAL_SCORE_LIMIT = 2199;
     static constexpr int COMBO_CAP = 6;
-    static constexpr int PRAISE_ROWS = 5;
     // Tags of the tutorial's pointing hand and target outline, children of gameRoot.
     static constexpr int TUTORIAL_HAND_TAG = 1111;
     static constexpr int TUTORIAL_TARGET_TAG = 1112;
@@ -176,37 +182,24 @@ class GameScene : public eng::Scene, public KeyTarget {
     // Widgets, popups and the name check (shell/).
     // Tags of the timelines the screen keeps, so that one a cleanup has stopped is made anew.
     static constexpr int MAIN_TIMELINE_TAG = 6301;
-    static constexpr int SCORE_TIMELINE_TAG = 6302;
-    static constexpr int SETTINGS_TIMELINE_TAG = 6303;
     // Readies the popups' timelines and the start animations; runs on every entry of the screen
     // (widgets.cpp).
     void resetUI();
     // Opens the settings popup and locks the board, only during play while the board is
     // unlocked. It replaces the engine's pause: the scene's callbacks and actions keep running.
     void pause() override;
-    // Wires "btn_pause", searched from the scene (from initUI).
-    void initPauseButton();
-    // Builds the settings popup over the main layout, with its six buttons (from initUI).
-    void initSettingsPopup();
-    // The voice and vibration switches show the sound manager's flags.
-    void showSwitchPictures();
-    // The settings popup's restart button: one new round however often it is pressed.
-    void onRestartButton();
-    // A fresh settings timeline on the popup, showing frame 0 (from resetUI).
-    void resetSettingsTimeline();
-    // Plays the settings popup's "out"; its end hides the popup and clears restartPending.
-    void closeSettingsPopup();
     // Builds and shows the name check popup, unless it is already on screen.
     void showVirify();
+    // Every popup of `scene`, in the order the runner's dump lists them; without a scene, the
+    // same names without nodes.
+    using Popups = std::array<ScreenPopup, 4>;
+    static Popups popupsOf(const GameScene* scene);
+    // The popup of that name in popupsOf(this); null while it is not built or not on screen.
+    eng::Node* popup(std::string_view name) const;
 
-    eng::Node* pauseButton = nullptr;
-    eng::Node* settingsPopup = nullptr;
-    // Made anew on every entry of the screen (resetUI).
-    eng::Timeline* settingsTimeline = nullptr;
-    // Set by the restart button until the settings popup's "out" ends: a second press is ignored.
-    bool restartPending = false;
-    // The name check popup while it is on screen; it is removed for good once the form passes.
-    eng::Node* namePopup = nullptr;
+    // The pause button and the settings popup.
+    SettingsPopup settingsPopup;
+    NameCheckPopup namePopup;
 
     // Results and records (results/).
     // One tick of the running score label: lastScore, the score it shows, climbs towards score.
@@ -218,18 +211,10 @@ class GameScene : public eng::Scene, public KeyTarget {
     // Fills and opens the result popup, or the new-record popup when the round ended on the best.
     void showGameOver();
     void showWin();
-    // Builds the result popup, hidden, with its timeline and its three buttons. Meant to run
-    // once from initUI; a later call finds the popup built and changes nothing.
-    void initResultPopup();
 
-    eng::Node* resultPopup = nullptr;
-    eng::Timeline* resultTimeline = nullptr;
-    eng::Node* resultScoreLabel = nullptr;
-    eng::Node* resultBestLabel = nullptr;
-    // The new-record popup while it is on screen; it removes itself when its "out" ends.
-    eng::Node* newRecordPopup = nullptr;
-    // Set by the result popup's play-again button until its "out" ends: a second press is ignored.
-    bool tryAgainPending = false;
+    ScoreTicker scoreTicker;
+    ResultPopup resultPopup;
+    NewRecordPopup newRecordPopup;
 
     // The keyboard (shell/game_keys.cpp): the open popup's keys, or the board's.
     bool onKey(eng::Key key) override;
@@ -303,32 +288,16 @@ class GameScene : public eng::Scene, public KeyTarget {
     eng::Node* rootNode = nullptr;
     eng::Node* gameRoot = nullptr;
     eng::Node* boardCenter = nullptr;
-    eng::Node* scoreLabel = nullptr;
-    eng::Node* bestScoreLabel = nullptr;
     eng::Timeline* mainTimeline = nullptr;
     // The card that tells the running tutorial step in words.
     TutorialCaption tutorialCaption;
 
-    // The feedback popups of a scoring placement, each with its own timeline.
-    eng::Node* praiseAnimation = nullptr;
-    eng::Timeline* praiseTimeline = nullptr;
-    eng::Node* scoreAnimation = nullptr;
-    eng::Timeline* scoreTimeline = nullptr;
-    eng::Node* comboAnimation = nullptr;
-    eng::Timeline* comboTimeline = nullptr;
-
-    // Praise pictures by lines cleared at once: row 0 for 2 lines up to row 4 for 6 or more.
-    std::array<std::string, PRAISE_ROWS> praiseTextFrames = {
-        "pan_soc_txt_good.png",         "pan_soc_txt_great.png",   "pan_soc_txt_excellent.png",
-        "pan_soc_txt_unbelievable.png", "pan_soc_txt_amazing.png",
-    };
-    std::array<std::string, PRAISE_ROWS> praiseShadowFrames = {
-        "pan_soc_txt_good_s.png",      "pan_soc_txt_great_s.png",
-        "pan_soc_txt_excellent_s.png", "pan_soc_txt_unbelievable_s.png",
-        "pan_soc_txt_amazing_s.png",
-    };
+    // The praise, combo and points popups of a scoring placement.
+    ScorePopups scorePopups;
 
   private:
+    // A new round, not the saved one: the popups' play-again and the settings' restart.
+    void startNewRound();
     void installTouchHandlers();
     void buildTutorialStep(GameState state);
     // Grey the slot's piece when its anchor fits on no cell centre; false when it fits nowhere.

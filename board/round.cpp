@@ -3,7 +3,6 @@
 #include <string>
 
 #include "board/game_scene.h"
-#include "board/label_text.h"
 #include "engine/scene/sprite.h"
 #include "persistence/saved_round_file.h"
 #include "persistence/settings_keys.h"
@@ -94,8 +93,8 @@ void GameScene::restart() {
         }
     }
 
-    setLabelText(scoreLabel, std::to_string(score));
-    setLabelText(bestScoreLabel, std::to_string(highScore));
+    scoreTicker.showScore(score);
+    scoreTicker.showBest(highScore);
     highScoreCount = settings::read(settings::KEY_HIGH_SCORE_COUNT);
 }
 

@@ -5,29 +5,7 @@
 #include <string>
 
 #include "board/game_scene.h"
-#include "board/label_text.h"
-#include "engine/assets/sprite_frame_cache.h"
-#include "engine/layout/timeline.h"
-#include "engine/scene/sprite.h"
 #include "persistence/settings_keys.h"
-
-namespace {
-
-void showFrameOnSprite(eng::Node* root, std::string_view spriteName, const std::string& frame) {
-    if (auto* sprite = dynamic_cast<eng::Sprite*>(GameScene::findNode(root, spriteName))) {
-        if (eng::SpriteFrame* found = eng::SpriteFrameCache::shared().find(frame)) {
-            sprite->setSpriteFrame(found);
-        }
-    }
-}
-
-void playFromStart(eng::Timeline* timeline, int lastFrame) {
-    if (timeline) {
-        timeline->playFrames(0, lastFrame, false);
-    }
-}
-
-}  // namespace
 
 void GameScene::checkAndAddCoin() {
     const int lines = countFullLines();
@@ -49,29 +27,14 @@ void GameScene::addScoreByCount(int lines) {
     addScore(points);
     int soundIndex = lines;
     if (comboCount >= 2) {
-        setLabelText(findNode(comboAnimation, "lb_combo"), std::to_string(comboCount));
-        if (comboTimeline) {
-            playFromStart(comboTimeline, comboTimeline->data().lastFrame());
-        }
+        scorePopups.showCombo(comboCount);
         soundIndex = comboCount;
     } else if (lines >= 2) {
         soundIndex = std::min(lines, COMBO_CAP);
-        const std::size_t row = std::size_t(soundIndex - 2);
-        showFrameOnSprite(praiseAnimation, "pan_soc_txt", praiseTextFrames[row]);
-        showFrameOnSprite(praiseAnimation, "pan_sco_s", praiseShadowFrames[row]);
-        if (praiseAnimation) {
-            praiseAnimation->setVisible(true);
-        }
-        playFromStart(praiseTimeline, 100);
+        scorePopups.showPraise(lines);
     }
     comboSoundIndex = soundIndex;
-    if (scoreAnimation) {
-        scoreAnimation->setVisible(true);
-        setLabelText(findNode(scoreAnimation, "lb_sco"), "+" + std::to_string(points));
-    }
-    if (scoreTimeline) {
-        playFromStart(scoreTimeline, scoreTimeline->data().lastFrame());
-    }
+    scorePopups.showGain(points);
 }
 
 void GameScene::addScore(int points) {
@@ -92,6 +55,6 @@ void GameScene::addScore(int points) {
         reachHighScore();
     }
     if (score >= highScore) {
-        setLabelText(bestScoreLabel, std::to_string(score));
+        scoreTicker.showBest(score);
     }
 }

@@ -52,8 +52,8 @@ void writeLabel(JsonWriter& out, const char* member, eng::Node* label) {
 }
 
 // Null while the popup does not exist; otherwise whether it is on screen and visible.
-void writePopup(JsonWriter& out, const char* member, const eng::Node* popup) {
-    out.Key(member);
+void writePopup(JsonWriter& out, std::string_view member, const eng::Node* popup) {
+    out.Key(member.data(), rapidjson::SizeType(member.size()));
     if (!popup) {
         out.Null();
         return;
@@ -301,10 +301,9 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
     } else {
         out.Null();
     }
-    writePopup(out, "name", game ? game->namePopup : nullptr);
-    writePopup(out, "settings", game ? game->settingsPopup : nullptr);
-    writePopup(out, "result", game ? game->resultPopup : nullptr);
-    writePopup(out, "newRecord", game ? game->newRecordPopup : nullptr);
+    for (const ScreenPopup& popup : GameScene::popupsOf(game)) {
+        writePopup(out, popup.name, popup.node);
+    }
     out.EndObject();
 
     out.Key("labels");
@@ -313,8 +312,8 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
         return;
     }
     out.StartObject();
-    writeLabel(out, "score", game->scoreLabel);
-    writeLabel(out, "best", game->bestScoreLabel);
+    writeLabel(out, "score", game->scoreTicker.scoreLabel());
+    writeLabel(out, "best", game->scoreTicker.bestLabel());
     writeLabel(out, "coins", GameScene::findNode(game->rootNode, "lb_ro"));
     out.EndObject();
 }

@@ -37,10 +37,10 @@ Popup shownPopup() {
         return shows(loading->consentPopup) ? Popup::CONSENT : Popup::NONE;
     }
     const GameScene* game = shownGame();
-    if (game && shows(game->namePopup)) {
+    if (game && shows(game->popup("name"))) {
         return Popup::NAME;
     }
-    if (game && shows(game->settingsPopup)) {
+    if (game && shows(game->popup("settings"))) {
         return Popup::SETTINGS;
     }
     return Popup::NONE;
@@ -111,7 +111,7 @@ bool RoundBot::startNextRound() {
     }
     // Asked every frame of the two seconds before the results: while neither popup with the
     // button shows, the tap would find no button, and the search costs a walk of the scene.
-    if (!game || !(shows(game->resultPopup) || shows(game->newRecordPopup))) {
+    if (!game || !(shows(game->popup("result")) || shows(game->popup("newRecord")))) {
         runner_.advance(1);
         return false;
     }

@@ -102,7 +102,7 @@ TEST_F(GameScreen, SetUpGivesTheFirstValues) {
     EXPECT_TRUE(scene->loadSavedGame);
     EXPECT_EQ(scene->gameState, STATE_PLAYING);
     EXPECT_EQ(scene->colorPool, (std::vector<std::int32_t>{2, 4, 4, 5, 5, 6, 6}));
-    EXPECT_EQ(scene->praiseTextFrames[4], "pan_soc_txt_amazing.png");
+    EXPECT_EQ(ScorePopups::PRAISE_TEXT_FRAMES[4], "pan_soc_txt_amazing.png");
 }
 
 TEST_F(GameScreen, TallScreensMoveTheHeadDown) {

@@ -36,7 +36,9 @@ class Records : public testing_support::ResultsTest {
     std::string shown(eng::Node* popup, const char* label) {
         return labelText(GameScene::findNode(popup, label));
     }
-    bool resultShown() const { return scene->resultPopup && scene->resultPopup->isVisible(); }
+    bool resultShown() const {
+        return scene->resultPopup.node() && scene->resultPopup.node()->isVisible();
+    }
 };
 
 TEST_F(Records, RunningLabelClimbsFromTheShownScoreAndStops) {
@@ -55,21 +57,22 @@ TEST_F(Records, RunningLabelClimbsFromTheShownScoreAndStops) {
         SCOPED_TRACE(c.what);
         scene->lastScore = c.shown;
         scene->score = c.score;
-        setLabelText(scene->scoreLabel, std::to_string(c.shown));
+        setLabelText(scene->scoreTicker.scoreLabel(), std::to_string(c.shown));
         scene->gunFen();
         runFrames(2);
-        EXPECT_EQ(labelText(scene->scoreLabel), std::to_string(c.shown)) << "a tick every 0.05 s";
+        EXPECT_EQ(labelText(scene->scoreTicker.scoreLabel()), std::to_string(c.shown))
+            << "a tick every 0.05 s";
         runFrames(1);
-        std::vector<std::string> seen = {labelText(scene->scoreLabel)};
+        std::vector<std::string> seen = {labelText(scene->scoreTicker.scoreLabel())};
         while (seen.size() < c.ticks.size()) {
             runFrames(3);
-            seen.push_back(labelText(scene->scoreLabel));
+            seen.push_back(labelText(scene->scoreTicker.scoreLabel()));
         }
         EXPECT_EQ(seen, c.ticks);
         // A stopped ticker no longer follows the score.
         scene->score += 40;
         runSeconds(0.5f);
-        EXPECT_EQ(labelText(scene->scoreLabel), c.ticks.back());
+        EXPECT_EQ(labelText(scene->scoreTicker.scoreLabel()), c.ticks.back());
     }
 }
 
@@ -118,7 +121,7 @@ TEST_F(Records, TheRoundsEndOpensTheResultOrTheNewRecord) {
         scene->gameOver();
         runFrames(RESULTS_FRAMES - 1);
         EXPECT_FALSE(resultShown());
-        EXPECT_EQ(scene->newRecordPopup, nullptr);
+        EXPECT_EQ(scene->newRecordPopup.node(), nullptr);
         sounds.takePlayed();
         runFrames(1);
         EXPECT_EQ(takeHostCalls(), c.host);
@@ -126,7 +129,7 @@ TEST_F(Records, TheRoundsEndOpensTheResultOrTheNewRecord) {
                                                                  "res/sound/layer_in.mp3"}));
         EXPECT_EQ(resultShown(), !c.record);
 
-        eng::Node* popup = c.record ? scene->newRecordPopup : scene->resultPopup;
+        eng::Node* popup = c.record ? scene->newRecordPopup.node() : scene->resultPopup.node();
         ASSERT_NE(popup, nullptr);
         const char* counted = c.record ? "lb_best" : "lb_score";
         if (c.record) {
@@ -175,7 +178,7 @@ TEST_F(Records, PlayAgainStartsOneFreshRoundThatLeavesTheSavedOneAlone) {
             ASSERT_TRUE(scene->saveGameData());
             scene->loadSavedGame = true;
             runSeconds(0.5f);
-            eng::Node* popup = c.record ? scene->newRecordPopup : scene->resultPopup;
+            eng::Node* popup = c.record ? scene->newRecordPopup.node() : scene->resultPopup.node();
             ASSERT_NE(popup, nullptr);
 
             press(popup, "btn_try_again");
@@ -196,7 +199,7 @@ TEST_F(Records, PlayAgainStartsOneFreshRoundThatLeavesTheSavedOneAlone) {
 
             runSeconds(0.3f);
             if (c.record) {
-                EXPECT_EQ(scene->newRecordPopup, nullptr);
+                EXPECT_EQ(scene->newRecordPopup.node(), nullptr);
                 EXPECT_EQ(scene->getChildByName("popup_result_new_record"), nullptr);
             } else {
                 EXPECT_FALSE(resultShown());
@@ -219,7 +222,7 @@ TEST_F(Records, ShareAndRateGoToTheHost) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         eng::LogCapture log;
-        press(scene->resultPopup, c.button);
+        press(scene->resultPopup.node(), c.button);
         EXPECT_EQ(takeHostCalls(), c.host);
         EXPECT_TRUE(log.contains(c.log));
         EXPECT_TRUE(resultShown()) << "the popup stays";
