@@ -5,6 +5,7 @@
 
 #include "board/feedback.h"
 #include "board/game_scene.h"
+#include "board/piece_anchor.h"
 #include "engine/core/random.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
@@ -101,26 +102,29 @@ void GameScene::eliminateBlock(UBlock* cell) {
     cell->eliminate(eng::random01() * MAX_EXIT_DELAY);
 }
 
-int GameScene::checkCanEliminateBlock(Block* piece, eng::Vec2 position) {
+void GameScene::layPieceOverCopy(const Block* piece, MapPos anchor) {
     std::copy(&mapCells[0][0], &mapCells[0][0] + MAP_SIZE * MAP_SIZE, &mapCopy[0][0]);
-    const int size = std::min(boardSize, MAP_SIZE);
     if (!piece) {
-        return fullLines(mapCopy, size);
+        return;
     }
-    const MapPos anchor = convertToMapPosition(position);
+    const int size = std::min(boardSize, MAP_SIZE);
     for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
         for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
             UBlock* cell = piece->getCell(pr, pc);
             if (!cell) {
                 continue;
             }
-            const int r = anchor.row + pr - 4, c = anchor.column + pc - 2;
+            const MapPos under = boardCellOf(anchor, pr, pc);
             // Callers test the placement first; a cell off the board is skipped rather than
             // written outside the grid.
-            if (r >= 0 && r < size && c >= 0 && c < size) {
-                mapCopy[r][c] = cell;
+            if (under.row >= 0 && under.row < size && under.column >= 0 && under.column < size) {
+                mapCopy[under.row][under.column] = cell;
             }
         }
     }
-    return fullLines(mapCopy, size);
+}
+
+int GameScene::checkCanEliminateBlock(Block* piece, eng::Vec2 position) {
+    layPieceOverCopy(piece, convertToMapPosition(position));
+    return fullLines(mapCopy, std::min(boardSize, MAP_SIZE));
 }

@@ -4,6 +4,7 @@
 #include "board/feedback.h"
 #include "board/game_scene.h"
 #include "board/piece_fit.h"
+#include "board/timer_keys.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/random.h"
 #include "persistence/counter_arithmetic.h"
@@ -106,5 +107,5 @@ void GameScene::realOver() {
             piece->setVisible(false);
         }
     }
-    scheduleOnce([this](float) { showGameOver(); }, RESULTS_DELAY, "schedule2581");
+    scheduleOnce([this](float) { showGameOver(); }, RESULTS_DELAY, timer_keys::RESULTS);
 }

@@ -10,6 +10,7 @@
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/director.h"
+#include "engine/scene/find_node.h"
 #include "shell/game_screen_pictures.h"
 
 namespace {
@@ -105,18 +106,5 @@ void GameScene::initGame() {
 }
 
 eng::Node* GameScene::findNode(eng::Node* root, std::string_view name) {
-    if (!root) {
-        return nullptr;
-    }
-    for (eng::Node* child : root->children()) {
-        if (child->name() == name) {
-            return child;
-        }
-    }
-    for (eng::Node* child : root->children()) {
-        if (eng::Node* found = findNode(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return eng::findNode(root, name);
 }

@@ -330,6 +330,9 @@ class GameScene : public eng::Scene, public KeyTarget {
 
   private:
     void installTouchHandlers();
+    // mapCopy as mapCells with the piece's cells laid over it, its anchor over `anchor`; cells
+    // off the board are left out. A null piece leaves the copy as the grid.
+    void layPieceOverCopy(const Block* piece, MapPos anchor);
     void buildTutorialStep(GameState state);
     // Grey the slot's piece when its anchor fits on no cell centre; false when it fits nowhere.
     bool greyUnlessItFits(int slot);

@@ -6,6 +6,7 @@
 #include "board/game_scene.h"
 #include "board/hint_search.h"
 #include "engine/input/touch_dispatcher.h"
+#include "engine/scene/find_node.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
 #include "shell/focus_mark.h"
@@ -192,7 +193,7 @@ void KeyboardPlay::sendHome() {
 }
 
 bool KeyboardPlay::tapButton(GameScene& scene, const char* name) {
-    eng::Node* button = GameScene::findNode(&scene, name);
+    eng::Node* button = eng::findNode(&scene, name);
     if (!button || !button->isVisible()) {
         return false;
     }

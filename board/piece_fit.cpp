@@ -10,14 +10,6 @@
 #include "pieces/block.h"
 #include "pieces/u_block.h"
 
-namespace {
-
-// The anchor is matrix slot (4, 2): a cell's board offset from the anchor's cell.
-constexpr int ANCHOR_ROW = 4;
-constexpr int ANCHOR_COLUMN = 2;
-
-}  // namespace
-
 PieceFit::PieceFit(const GameScene& scene, const Block& piece)
     : scene_(scene),
       tutorialStep_(tutorialStepFor(scene.gameState)),
@@ -45,9 +37,10 @@ PieceFit::PieceFit(const GameScene& scene, const Block& piece)
             lowest_.y = offset.y < lowest_.y ? offset.y : lowest_.y;
             highest_.x = offset.x > highest_.x ? offset.x : highest_.x;
             highest_.y = offset.y > highest_.y ? offset.y : highest_.y;
-            // In 64 bits: a cell's row field is any 32-bit number.
-            const std::int64_t row = std::int64_t(cell->row) - ANCHOR_ROW;
-            const std::int64_t column = std::int64_t(cell->column) - ANCHOR_COLUMN;
+            // The cell's board offset from the anchor's cell, in 64 bits: a cell's row field is
+            // any 32-bit number.
+            const std::int64_t row = std::int64_t(cell->row) - Block::ANCHOR_ROW;
+            const std::int64_t column = std::int64_t(cell->column) - Block::ANCHOR_COLUMN;
             if (cellCount_ == 0) {
                 minRow_ = maxRow_ = row;
                 minColumn_ = maxColumn_ = column;

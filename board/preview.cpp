@@ -27,17 +27,7 @@ void GameScene::tryChangeColor() {
         return;
     }
     const int size = std::min(boardSize, MAP_SIZE);
-    std::copy(&mapCells[0][0], &mapCells[0][0] + MAP_SIZE * MAP_SIZE, &mapCopy[0][0]);
-    const MapPos anchor = convertToMapPosition(piece->worldPosition());
-    for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
-        for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
-            UBlock* cell = piece->getCell(pr, pc);
-            const int r = anchor.row + pr - 4, c = anchor.column + pc - 2;
-            if (cell && r >= 0 && r < size && c >= 0 && c < size) {
-                mapCopy[r][c] = cell;
-            }
-        }
-    }
+    layPieceOverCopy(piece, convertToMapPosition(piece->worldPosition()));
 
     const int colorNumber = piece->getBlockColor();
     bool inFullRow[MAP_SIZE][MAP_SIZE] = {};

@@ -6,15 +6,17 @@
 
 #include "board/game_scene.h"
 #include "board/label_text.h"
+#include "board/timer_keys.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/layout/timeline.h"
+#include "engine/scene/find_node.h"
 #include "engine/scene/sprite.h"
 #include "persistence/settings_keys.h"
 
 namespace {
 
 void showFrameOnSprite(eng::Node* root, std::string_view spriteName, const std::string& frame) {
-    if (auto* sprite = dynamic_cast<eng::Sprite*>(GameScene::findNode(root, spriteName))) {
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(eng::findNode(root, spriteName))) {
         if (eng::SpriteFrame* found = eng::SpriteFrameCache::shared().find(frame)) {
             sprite->setSpriteFrame(found);
         }
@@ -87,7 +89,7 @@ void GameScene::addScore(int points) {
         highScore = score;
     }
     // A burst of gains starts the running label once, 0.1 s after the last of them.
-    scheduleOnce([this](float) { gunFen(); }, 0.1f, "changecointext");
+    scheduleOnce([this](float) { gunFen(); }, 0.1f, timer_keys::SCORE_LABEL);
     if (old < oldBest && score >= highScore) {
         reachHighScore();
     }

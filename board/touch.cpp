@@ -3,6 +3,7 @@
 #include "engine/input/touch.h"
 #include "board/feedback.h"
 #include "board/game_scene.h"
+#include "board/timer_keys.h"
 #include "engine/actions/action_factories.h"
 #include "engine/input/touch_listener.h"
 #include "engine/store/key_value_store.h"
@@ -151,9 +152,9 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
     // A drop within 0.4 s of the previous one first settles that one, which would otherwise be
     // cancelled with its points when the key is scheduled again. Ending rotate mode there may
     // put the held piece back unturned, so the drop is tested again afterwards.
-    if (pressingBlock && isScheduled("delaycheck") &&
+    if (pressingBlock && isScheduled(timer_keys::LINE_CHECK) &&
         canDropBlock(pressingBlock, pressingBlock->worldPosition())) {
-        unschedule("delaycheck");
+        unschedule(timer_keys::LINE_CHECK);
         afterDrop();
     }
     if (Block* piece = pressingBlock) {
@@ -170,7 +171,7 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
             dropScore = piece->getBlockCount();
             dropBlock(piece, piece->worldPosition());
             playSoundEffect("res/sound/blockchoose.mp3");
-            scheduleOnce([this](float) { afterDrop(); }, CHECK_DELAY, "delaycheck");
+            scheduleOnce([this](float) { afterDrop(); }, CHECK_DELAY, timer_keys::LINE_CHECK);
             extraDelay = DROP_EXTRA_DELAY;
         } else {
             // In rotate mode a short tap turns the piece on its way home. The keys' carrying touch
@@ -202,7 +203,7 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
                 checkGameOver();
             }
         },
-        GAME_OVER_TEST_DELAY + extraDelay, "checkGameOver1036");
+        GAME_OVER_TEST_DELAY + extraDelay, timer_keys::GAME_OVER_TEST);
 }
 
 void GameScene::onTouchCancelled(eng::Touch&) {

@@ -8,6 +8,7 @@
 #include "board/game_scene.h"
 #include "board/hint_search.h"
 #include "board/piece_fit.h"
+#include "board/timer_keys.h"
 #include "board/tray_companion.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/log.h"
@@ -117,7 +118,7 @@ void GameScene::flushPreBlocks(bool, bool) {
             piece->runAction(eng::easeOutCubic(eng::moveTo(SLIDE_IN_TIME, home)));
         }
     } while (dealNeedsRedeal(preBlocks));
-    scheduleOnce([this](float) { checkPreBlock(); }, GREY_TEST_DELAY, "checkPreBlock");
+    scheduleOnce([this](float) { checkPreBlock(); }, GREY_TEST_DELAY, timer_keys::GREY_TEST);
 }
 
 void GameScene::flushPreblock(int slot, int shape, int colorNumber) {

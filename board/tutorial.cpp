@@ -1,6 +1,7 @@
 // The guided first round: three fixed boards, each with one piece, one target cell, a blinking
 // outline on the target and a hand that points the way; finishing it deals the first real tray.
 #include "board/game_scene.h"
+#include "board/timer_keys.h"
 #include "board/tutorial_steps.h"
 #include "engine/actions/action_factories.h"
 #include "engine/assets/sprite_frame_cache.h"
@@ -125,5 +126,5 @@ void GameScene::buildTutorialStep(GameState state) {
                 eng::rotateBy(0.1f, -HAND_TURN),
             })));
         },
-        STEP_APPEAR_DELAY, "repeat");
+        STEP_APPEAR_DELAY, timer_keys::TUTORIAL_HAND);
 }

@@ -1,28 +1,18 @@
 // The result popup of a round that ended below the best: built once, hidden, over the main
 // layout, with its play-again, share and rate buttons.
-#include <functional>
-#include <string_view>
-
 #include "board/game_scene.h"
 #include "engine/core/log.h"
 #include "engine/layout/lay_out.h"
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/director.h"
-#include "engine/ui/button.h"
+#include "engine/ui/on_release.h"
 #include "platform/host_bridge.h"
 #include "shell/sound_manager.h"
 
 namespace {
 
 constexpr const char* RESULT_LAYOUT = "res/csb/popup_result.csb";
-
-// A popup without the button leaves that action out.
-void onRelease(eng::Node* popup, std::string_view name, std::function<void()> action) {
-    if (auto* button = dynamic_cast<eng::Button*>(GameScene::findNode(popup, name))) {
-        button->addClickListener([action = std::move(action)](eng::Button*) { action(); });
-    }
-}
 
 }  // namespace
 
@@ -50,7 +40,7 @@ void GameScene::initResultPopup() {
     resultScoreLabel = findNode(popup, "lb_score");
     resultBestLabel = findNode(popup, "lb_best");
 
-    onRelease(popup, "btn_try_again", [this] {
+    eng::onRelease(popup, "btn_try_again", [this] {
         eng::logLine("btn_play_over");
         if (tryAgainPending) {
             return;
@@ -68,11 +58,11 @@ void GameScene::initResultPopup() {
         }
         sound.playEffect("res/sound/layer_out.mp3");
     });
-    onRelease(popup, "btn_share", [this] {
+    eng::onRelease(popup, "btn_share", [this] {
         eng::logLine("btn_share");
         share(highScore);
     });
-    onRelease(popup, "btn__collect", [] {
+    eng::onRelease(popup, "btn__collect", [] {
         eng::logLine("btn_rate");
         rate();
     });

@@ -9,8 +9,10 @@
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/director.h"
+#include "engine/scene/find_node.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/on_release.h"
 #include "shell/agreement_pages.h"
 #include "shell/sound_manager.h"
 
@@ -20,18 +22,15 @@ constexpr const char* SETTINGS_LAYOUT = "res/csb/popup_set.csb";
 constexpr const char* CLICK_SOUND = "res/sound/btn_pause.mp3";
 
 // A popup without the button leaves that action out.
-void onRelease(eng::Node* popup, std::string_view name, std::function<void()> action) {
-    auto* button = dynamic_cast<eng::Button*>(GameScene::findNode(popup, name));
-    if (!button) {
+void wireButton(eng::Node* popup, std::string_view name, std::function<void()> action) {
+    if (!eng::onRelease(popup, name, std::move(action))) {
         eng::logf("GameScene: the settings popup lacks the button \"%.*s\"", int(name.size()),
                   name.data());
-        return;
     }
-    button->addClickListener([action = std::move(action)](eng::Button*) { action(); });
 }
 
 void showPicture(eng::Node* popup, std::string_view name, const char* frame) {
-    if (auto* button = dynamic_cast<eng::Button*>(GameScene::findNode(popup, name))) {
+    if (auto* button = dynamic_cast<eng::Button*>(eng::findNode(popup, name))) {
         button->loadTextureNormal(frame);
     }
 }
@@ -57,15 +56,15 @@ void GameScene::initSettingsPopup() {
     rootNode->addChild(popup);
     settingsPopup = popup;
 
-    onRelease(popup, "btn_privacy_agreement", [] {
+    wireButton(popup, "btn_privacy_agreement", [] {
         eng::logLine("btn_privacy_agreement");
         openAgreementPage(AGREEMENT_PAGE_PRIVACY_POLICY);
     });
-    onRelease(popup, "btn_terms_of_service", [] {
+    wireButton(popup, "btn_terms_of_service", [] {
         eng::logLine("btn_terms_of_service");
         openAgreementPage(AGREEMENT_PAGE_TERMS_OF_SERVICE);
     });
-    onRelease(popup, "btn_shake", [this] {
+    wireButton(popup, "btn_shake", [this] {
         eng::logLine("btn_shake");
         SoundManager& sound = SoundManager::getInstance();
         sound.setVibrateOff(!sound.isVibrateOff());
@@ -74,7 +73,7 @@ void GameScene::initSettingsPopup() {
         // Only turning vibration on gets through the gate: the player feels what it switched.
         sound.playVibrantion();
     });
-    onRelease(popup, "btn_voice", [this] {
+    wireButton(popup, "btn_voice", [this] {
         eng::logLine("btn_voice");
         SoundManager& sound = SoundManager::getInstance();
         {
@@ -87,8 +86,8 @@ void GameScene::initSettingsPopup() {
         // After the flip, so that muting is silent and unmuting is heard.
         sound.playEffect(CLICK_SOUND);
     });
-    onRelease(popup, "btn_restart", [this] { onRestartButton(); });
-    onRelease(popup, "btn_close", [this] {
+    wireButton(popup, "btn_restart", [this] { onRestartButton(); });
+    wireButton(popup, "btn_close", [this] {
         eng::logLine("btn_close");
         SoundManager& sound = SoundManager::getInstance();
         sound.playEffect(CLICK_SOUND);

@@ -9,6 +9,7 @@
 #include "engine/host/host_call_routine.h"
 #include "engine/input/input_feed.h"
 #include "engine/scene/director.h"
+#include "engine/scene/find_node.h"
 #include "pieces/block.h"
 #include "pieces/shape_table.h"
 #include "pieces/u_block.h"
@@ -315,7 +316,7 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
     out.StartObject();
     writeLabel(out, "score", game->scoreLabel);
     writeLabel(out, "best", game->bestScoreLabel);
-    writeLabel(out, "coins", GameScene::findNode(game->rootNode, "lb_ro"));
+    writeLabel(out, "coins", eng::findNode(game->rootNode, "lb_ro"));
     out.EndObject();
 }
 

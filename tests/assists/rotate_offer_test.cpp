@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/timer_keys.h"
 #include "tests/assists/assist_fixture.h"
 
 namespace {
@@ -128,7 +129,7 @@ TEST_F(RotationOffer, TheHandGoesWithADropTheEndOfTheRoundAndANewRound) {
         c.event();
         EXPECT_EQ(hand(), nullptr);
         // The drop's line check would clear the next board's full column.
-        scene->unschedule("schedule2581");
+        scene->unschedule(timer_keys::RESULTS);
         runSeconds(1);
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/game_scene.h"
+#include "board/timer_keys.h"
 #include "engine/core/log.h"
 #include "tests/board/game_fixture.h"
 
@@ -133,7 +134,7 @@ TEST_F(GameOver, EndsExactlyWhenNoPiecePresentFits) {
         EXPECT_EQ(scene->gameState, c.over ? STATE_OVER : STATE_PLAYING);
         EXPECT_EQ(log.contains("offering rotation"), c.offer);
         EXPECT_EQ(trayShapes(), shapesBefore) << "four trial turns bring each piece back";
-        scene->unschedule("schedule2581");
+        scene->unschedule(timer_keys::RESULTS);
     }
 }
 

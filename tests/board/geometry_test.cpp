@@ -143,31 +143,4 @@ TEST_F(GameScreen, NoScreenWithoutItsLayout) {
     testing_support::runFrames(1);
 }
 
-TEST(FindNode, ChildrenFirstThenEachChildsSubtreeInOrder) {
-    eng::Director::shared().reset();
-    eng::Node* root = eng::Node::create();
-    auto add = [](eng::Node* parent, const std::string& name) {
-        eng::Node* node = eng::Node::create();
-        node->setName(name);
-        parent->addChild(node);
-        return node;
-    };
-    eng::Node* a = add(root, "a");
-    eng::Node* b = add(root, "b");
-    eng::Node* deep = add(add(add(a, "a1"), "a2"), "target");
-    eng::Node* shallow = add(b, "target");
-    eng::Node* direct = add(add(b, "b1"), "twin");
-    eng::Node* twinInA = add(a, "twin");
-
-    EXPECT_EQ(GameScene::findNode(root, "b"), b);
-    EXPECT_EQ(GameScene::findNode(root, "target"), deep) << "a's subtree before b's children";
-    EXPECT_EQ(GameScene::findNode(b, "target"), shallow);
-    EXPECT_EQ(GameScene::findNode(root, "twin"), twinInA) << "a's children before a1's subtree";
-    EXPECT_EQ(GameScene::findNode(b, "twin"), direct);
-    EXPECT_EQ(GameScene::findNode(root, "missing"), nullptr);
-    EXPECT_EQ(GameScene::findNode(nullptr, "a"), nullptr);
-    EXPECT_EQ(GameScene::findNode(a, "a"), nullptr) << "the root itself is not searched";
-    eng::Director::shared().reset();
-}
-
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/game_scene.h"
+#include "board/timer_keys.h"
 #include "engine/core/log.h"
 #include "tests/board/game_fixture.h"
 
@@ -66,10 +67,10 @@ TEST_F(Touches, ATapLiftsThePieceAndSendsItBackAndTheGameOverTestStillRuns) {
 
     EXPECT_FALSE(scene->preBlocks[1]->getGray());
     runSeconds(0.5f);
-    EXPECT_TRUE(scene->isScheduled("checkGameOver1036"));
+    EXPECT_TRUE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
     EXPECT_FALSE(scene->preBlocks[1]->getGray());
     runSeconds(0.05f);
-    EXPECT_FALSE(scene->isScheduled("checkGameOver1036"));
+    EXPECT_FALSE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
     EXPECT_TRUE(scene->preBlocks[1]->getGray()) << "the square fits nowhere";
     EXPECT_EQ(scene->gameState, STATE_PLAYING) << "the singles still fit";
 }
@@ -159,9 +160,9 @@ TEST_F(Touches, ADropIsCheckedAfter0point4AndTestedForGameOverAfter0point66) {
     EXPECT_EQ(board()[0], "00000000");
     EXPECT_EQ(eng::KeyValueStore::shared().getInt("score", 0), 11) << "saved after the check";
     runSeconds(0.2f);
-    EXPECT_TRUE(scene->isScheduled("checkGameOver1036"));
+    EXPECT_TRUE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
     runSeconds(0.06f);
-    EXPECT_FALSE(scene->isScheduled("checkGameOver1036"));
+    EXPECT_FALSE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
 }
 
 TEST_F(Touches, TwoDropsWithinTheCheckDelayAreBothScored) {
@@ -195,7 +196,8 @@ TEST_F(Touches, ACancelledTouchSendsThePieceHomeInANewColour) {
     EXPECT_EQ(scene->mapCells[0][0]->getState(), BLOCK_STATE_NORMAL);
     EXPECT_EQ(sounds.takePlayed(),
               std::vector<std::string>{"res/sound/Block_Misplacing_Sound.mp3"});
-    EXPECT_FALSE(scene->isScheduled("checkGameOver1036")) << "no game-over test after a cancel";
+    EXPECT_FALSE(scene->isScheduled(timer_keys::GAME_OVER_TEST))
+        << "no game-over test after a cancel";
 }
 
 TEST_F(Touches, InRotateModeAPieceLiftsAfterAHoldOrALongerMove) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/timer_keys.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"
@@ -291,7 +292,7 @@ TEST_F(SettingsPopup, ARoundsCallbacksKeepRunningWhileItIsOpen) {
     setBoard(ROW_BUT_ONE);
     putInTray(0, SINGLE_CELL, 2);
     drag(0, 0, 7);
-    ASSERT_TRUE(scene->isScheduled("delaycheck"));
+    ASSERT_TRUE(scene->isScheduled(timer_keys::LINE_CHECK));
     press("btn_pause");
     ASSERT_TRUE(popupShown());
     runSeconds(1);
