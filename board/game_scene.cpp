@@ -88,17 +88,8 @@ bool GameScene::init() {
 }
 
 void GameScene::initGame() {
-    boardSize = 8;
-    unitHeight = 108;
-    unitFrameWidth = 0;
+    board_.setUp(8, 108, 0);
     preBlockUnitScale = 1.0f;
-    for (int r = 0; r < MAP_SIZE; ++r) {
-        for (int c = 0; c < MAP_SIZE; ++c) {
-            mapCells[r][c] = nullptr;
-            mapCenters[r][c] = eng::Vec2();
-            mapRects[r][c] = eng::Rect();
-        }
-    }
     computeBoardGeometry(boardCenter->worldPosition());
     unitScale = 1.0f;
     preBlockScale = 0.4f;

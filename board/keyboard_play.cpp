@@ -163,7 +163,7 @@ bool KeyboardPlay::moveBy(GameScene& scene, int rows, int columns) {
     if (!piece_) {
         return false;
     }
-    const int last = scene.boardSize - 1;
+    const int last = scene.board().size() - 1;
     const MapPos cell{std::clamp(cell_.column + columns, 0, last),
                       std::clamp(cell_.row + rows, 0, last)};
     if (cell != cell_) {
@@ -175,7 +175,7 @@ bool KeyboardPlay::moveBy(GameScene& scene, int rows, int columns) {
 void KeyboardPlay::moveAnchorTo(GameScene& scene, MapPos cell) {
     // The piece follows the finger by the finger's movement, so the finger moves by the way
     // from the piece's anchor to the cell's centre.
-    finger_ += scene.mapCenters[cell.row][cell.column] - piece_->worldPosition();
+    finger_ += scene.board().centre(cell.row, cell.column) - piece_->worldPosition();
     cell_ = cell;
     eng::TouchDispatcher::shared().touchMoved(KEY_TOUCH_ID, finger_);
 }

@@ -5,16 +5,14 @@
 
 #include <algorithm>
 
-#include "board/game_scene.h"
+#include "board/board.h"
 #include "board/tutorial_steps.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
 
-PieceFit::PieceFit(const GameScene& scene, const Block& piece)
-    : scene_(scene),
-      tutorialStep_(tutorialStepFor(scene.gameState)),
-      cells_(CellMapping::of(scene)) {
-    const eng::Rect bounds = scene.getBoardBounds();
+PieceFit::PieceFit(const Board& board, GameState state, const Block& piece)
+    : board_(board), tutorialStep_(tutorialStepFor(state)), cells_(board.mapping()) {
+    const eng::Rect bounds = board.bounds();
     left_ = bounds.minX();
     bottom_ = bounds.minY();
     right_ = bounds.maxX();
@@ -69,13 +67,13 @@ bool PieceFit::fitsAt(eng::Vec2 position) const {
     }
     // The rows and columns the cells span lie on the board, so every cell's entry is in play.
     const std::int64_t row = anchor.row, column = anchor.column;
-    const std::int64_t size = std::clamp(int(scene_.boardSize), 0, GameScene::MAP_SIZE);
+    const std::int64_t size = std::clamp(board_.size(), 0, Board::MAP_SIZE);
     if (cellCount_ > 0 && (row + minRow_ < 0 || row + maxRow_ >= size || column + minColumn_ < 0 ||
                            column + maxColumn_ >= size)) {
         return false;
     }
     for (int i = 0; i < cellCount_; ++i) {
-        if (scene_.mapCells[row + cellRows_[i]][column + cellColumns_[i]]) {
+        if (board_.cell(int(row + cellRows_[i]), int(column + cellColumns_[i]))) {
             return false;
         }
     }

@@ -9,7 +9,7 @@
 #include "pieces/u_block.h"
 
 bool GameScene::canDropBlock(Block* piece, const eng::Vec2& position) const {
-    return piece && PieceFit(*this, *piece).fitsAt(position);
+    return piece && PieceFit(board_, gameState, *piece).fitsAt(position);
 }
 
 void GameScene::dropBlock(Block* piece, const eng::Vec2& position) {
@@ -31,17 +31,17 @@ void GameScene::dropBlock(Block* piece, const eng::Vec2& position) {
             const int r = under.row, c = under.column;
             // The caller has checked the placement; a cell off the board would corrupt the
             // grid's neighbours, so it is dropped with a log line instead.
-            if (r < 0 || r >= boardSize || c < 0 || c >= boardSize) {
+            if (r < 0 || r >= board_.size() || c < 0 || c >= board_.size()) {
                 eng::logf("dropBlock: cell (%d, %d) of the piece lands off the board at (%d, %d)",
                           pr, pc, r, c);
                 continue;
             }
-            const eng::Vec2 centre = mapCenters[r][c];
+            const eng::Vec2 centre = board_.centre(r, c);
             UBlock* cell = UBlock::create();
             cell->initWithColor(colorNumber);
             cell->setScale(unitScale);
             cell->setPosition(pieceCell->worldPosition());
-            mapCells[r][c] = cell;
+            board_.setCell(r, c, cell);
             cell->row = r;
             cell->column = c;
             cell->setScale(0.72f);

@@ -31,14 +31,7 @@ void removeTagged(eng::Node* parent, int tag) {
 }  // namespace
 
 void GameScene::clearBoard() {
-    for (auto& row : mapCells) {
-        for (UBlock*& cell : row) {
-            if (cell) {
-                cell->removeFromParent();
-                cell = nullptr;
-            }
-        }
-    }
+    board_.removeAllCells();
 }
 
 void GameScene::restart() {

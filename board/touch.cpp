@@ -119,11 +119,9 @@ void GameScene::onTouchMoved(eng::Touch& touch) {
     const int slot = piece->trayIndex;
     Block* preview = slot >= 0 && slot < TRAY_SLOTS ? landingPreviews[slot] : nullptr;
     const MapPos cell = convertToMapPosition(piece->worldPosition());
-    const bool anchorOnBoard =
-        cell.row >= 0 && cell.row < boardSize && cell.column >= 0 && cell.column < boardSize;
-    if (anchorOnBoard && canDropBlock(piece, piece->worldPosition())) {
+    if (board_.contains(cell) && canDropBlock(piece, piece->worldPosition())) {
         if (preview) {
-            preview->setPosition(mapCenters[cell.row][cell.column]);
+            preview->setPosition(board_.centre(cell.row, cell.column));
             preview->setOpacity(PREVIEW_OPACITY);
             preview->setVisible(true);
         }
@@ -228,7 +226,7 @@ void GameScene::onTouchCancelled(eng::Touch&) {
             piece->setBlockColor(colorNumber);
             piece->setState(BLOCK_STATE_TRAY);
         }
-        piece->setDistance(float(unitHeight));
+        piece->setDistance(float(board_.cellSize()));
         piece->setShowBlockShadow(true);
     });
     playSoundEffect("res/sound/Block_Misplacing_Sound.mp3");

@@ -142,10 +142,10 @@ bool GameScene::greyUnlessItFits(int slot) {
         landingPreviews[slot]->setVisible(false);
     }
     // Every cell centre is tried, without an early exit, as the grey state is defined.
-    const PieceFit fit(*this, *piece);
-    for (int r = 0; r < boardSize; ++r) {
-        for (int c = 0; c < boardSize; ++c) {
-            if (fit.fitsAt(mapCenters[r][c])) {
+    const PieceFit fit(board_, gameState, *piece);
+    for (int r = 0; r < board_.size(); ++r) {
+        for (int c = 0; c < board_.size(); ++c) {
+            if (fit.fitsAt(board_.centre(r, c))) {
                 piece->setGray(false);
             }
         }
@@ -170,7 +170,7 @@ void GameScene::showBlocksTip() {
         return;
     }
     Block* outline = tipBlocks[spot->slot];
-    outline->setPosition(mapCenters[spot->cell.row][spot->cell.column]);
+    outline->setPosition(board_.centre(spot->cell.row, spot->cell.column));
     outline->setVisible(true);
     outline->setShowBlockShadow(false);
     outline->playBlinkBlockActions();

@@ -59,22 +59,22 @@ void GameScene::buildTutorialStep(GameState state) {
     if (!step) {
         return;
     }
-    for (int r = 0; r < boardSize; ++r) {
-        for (int c = 0; c < boardSize; ++c) {
+    for (int r = 0; r < board_.size(); ++r) {
+        for (int c = 0; c < board_.size(); ++c) {
             const int colorNumber = step->board[std::size_t(r)][c] - '0';
             if (colorNumber <= 0) {
                 continue;
             }
-            if (UBlock* left = mapCells[r][c]) {
+            if (UBlock* left = board_.cell(r, c)) {
                 left->removeFromParent();
             }
             UBlock* cell = UBlock::create();
             cell->initWithColor(colorNumber);
             cell->setScale(STEP_CELL_SCALE);
-            cell->setPosition(mapCenters[r][c]);
+            cell->setPosition(board_.centre(r, c));
             cell->row = r;
             cell->column = c;
-            mapCells[r][c] = cell;
+            board_.setCell(r, c, cell);
             gameRoot->addChild(cell, r);
             cell->setShowBlockShadow(false);
             appearLater(cell);
@@ -87,7 +87,7 @@ void GameScene::buildTutorialStep(GameState state) {
         appearLater(piece);
     }
 
-    const eng::Vec2 target = mapCenters[step->targetRow][step->targetColumn];
+    const eng::Vec2 target = board_.centre(step->targetRow, step->targetColumn);
     Block* outline = BlockFactory::getInstance().getNewBlock(
         step->shape, piece ? piece->getBlockColor() : step->pieceColor);
     outline->setState(BLOCK_STATE_FRAME);

@@ -12,7 +12,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runSeconds;
 
@@ -37,11 +37,11 @@ class GameOver : public testing_support::GameTest {
 };
 
 // No two neighbouring cells are free: only single cells fit.
-const Board CHEQUERED = {
+const BoardRows CHEQUERED = {
     "10101010", "01010101", "10101010", "01010101", "10101010", "01010101", "10101010", "01010101",
 };
 // Column 4 is taken in every row: no straight five lies across, but one stands in column 0.
-const Board NO_ROW_OF_FIVE = {
+const BoardRows NO_ROW_OF_FIVE = {
     "00001000", "00001000", "00001000", "00001000", "00001000", "00001000", "00001000", "00001000",
 };
 
@@ -53,7 +53,7 @@ constexpr int SQUARE = 34;
 
 struct OverCase {
     std::string what;
-    Board board;
+    BoardRows board;
     std::vector<int> tray;
     int coins;
     std::vector<bool> grey;
@@ -211,7 +211,7 @@ TEST_F(GameOver, TheBoardGreysAndTheResultsFollowTwoSecondsLater) {
     EXPECT_TRUE(log.contains("round is over with 7 points"));
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
-            if (const UBlock* cell = scene->mapCells[r][c]) {
+            if (const UBlock* cell = scene->board().cell(r, c)) {
                 EXPECT_EQ(cell->color(), (eng::Color3B{100, 100, 100})) << r << ", " << c;
             }
         }

@@ -14,7 +14,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;

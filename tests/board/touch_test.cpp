@@ -10,7 +10,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -27,11 +27,11 @@ class Touches : public testing_support::GameTest {
     }
 };
 
-const Board CHEQUERED = {
+const BoardRows CHEQUERED = {
     "10101010", "01010101", "10101010", "01010101", "10101010", "01010101", "10101010", "01010101",
 };
 // Row 0 lacks its last cell.
-const Board ROW_0_OPEN_AT_7 = {
+const BoardRows ROW_0_OPEN_AT_7 = {
     "11111110", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
 };
 
@@ -184,7 +184,7 @@ TEST_F(Touches, ACancelledTouchSendsThePieceHomeInANewColour) {
     const eng::Vec2 finger = drag(0, 0, 7, false);
     ASSERT_TRUE(scene->landingPreviews[0]->isVisible());
     ASSERT_EQ(board()[0], "11111100");
-    EXPECT_EQ(scene->mapCells[0][0]->getState(), BLOCK_STATE_PLACED) << "row 0 is previewed";
+    EXPECT_EQ(scene->board().cell(0, 0)->getState(), BLOCK_STATE_PLACED) << "row 0 is previewed";
     sounds.takePlayed();
     touchCancel(finger);
     runFrames(2);
@@ -193,7 +193,7 @@ TEST_F(Touches, ACancelledTouchSendsThePieceHomeInANewColour) {
     EXPECT_NE(piece->getBlockColor(), 1) << "colours come from the pool, which holds no 1";
     EXPECT_EQ(piece->getDistance(), 108);
     EXPECT_FALSE(scene->landingPreviews[0]->isVisible());
-    EXPECT_EQ(scene->mapCells[0][0]->getState(), BLOCK_STATE_NORMAL);
+    EXPECT_EQ(scene->board().cell(0, 0)->getState(), BLOCK_STATE_NORMAL);
     EXPECT_EQ(sounds.takePlayed(),
               std::vector<std::string>{"res/sound/Block_Misplacing_Sound.mp3"});
     EXPECT_FALSE(scene->isScheduled(timer_keys::GAME_OVER_TEST))

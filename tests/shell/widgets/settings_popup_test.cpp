@@ -20,7 +20,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -35,10 +35,10 @@ constexpr float OUT_ENDED = 0.5f;
 
 // A piece of one cell, and the board it leaves when dropped on the bottom-left corner in colour 2.
 constexpr int SINGLE_CELL = 0;
-const Board ONE_CELL = {"00000000", "00000000", "00000000", "00000000",
-                        "00000000", "00000000", "00000000", "20000000"};
-const Board ROW_BUT_ONE = {"11111110", "00000000", "00000000", "00000000",
-                           "00000000", "00000000", "00000000", "00000000"};
+const BoardRows ONE_CELL = {"00000000", "00000000", "00000000", "00000000",
+                            "00000000", "00000000", "00000000", "20000000"};
+const BoardRows ROW_BUT_ONE = {"11111110", "00000000", "00000000", "00000000",
+                               "00000000", "00000000", "00000000", "00000000"};
 
 class SettingsPopup : public testing_support::GameTest {
   protected:
