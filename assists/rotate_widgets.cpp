@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
-#include "engine/ui/button.h"
+#include "engine/ui/on_release.h"
 #include "platform/sound_manager.h"
 
 namespace {
@@ -47,12 +47,9 @@ void GameScene::initRotateUI() {
         rotatePanel->runAction(rotatePanelTimeline);
     }
     for (const char* name : ROTATE_BUTTONS) {
-        auto* button = dynamic_cast<eng::Button*>(findNode(rotatePanel, name));
-        if (!button) {
+        if (!eng::onRelease(rotatePanel, name, [this, name] { onRotateButton(name); })) {
             eng::logf("GameScene: the rotate panel lacks the button \"%s\"", name);
-            continue;
         }
-        button->addClickListener([this, name](eng::Button*) { onRotateButton(name); });
     }
 }
 

@@ -3,6 +3,7 @@
 // results two seconds later.
 #include "board/game_scene.h"
 #include "board/piece_fit.h"
+#include "board/timer_keys.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/random.h"
 #include "persistence/counter_arithmetic.h"
@@ -51,10 +52,10 @@ void GameScene::checkGameOver() {
             }
             for (int turn = 0; turn < 4; ++turn) {
                 piece->rotate();
-                const PieceFit fit(*this, *piece);
-                for (int r = 0; r < boardSize; ++r) {
-                    for (int c = 0; c < boardSize; ++c) {
-                        rotatedFits += fit.fitsAt(mapCenters[r][c]) ? 1 : 0;
+                const PieceFit fit(board_, gameState, *piece);
+                for (int r = 0; r < board_.size(); ++r) {
+                    for (int c = 0; c < board_.size(); ++c) {
+                        rotatedFits += fit.fitsAt(board_.centre(r, c)) ? 1 : 0;
                     }
                 }
             }
@@ -93,9 +94,9 @@ void GameScene::realOver() {
             preview->setVisible(false);
         }
     }
-    for (int r = 0; r < boardSize; ++r) {
-        for (int c = 0; c < boardSize; ++c) {
-            if (UBlock* cell = mapCells[r][c]) {
+    for (int r = 0; r < board_.size(); ++r) {
+        for (int c = 0; c < board_.size(); ++c) {
+            if (UBlock* cell = board_.cell(r, c)) {
                 cell->setCascadeColorEnabled(true);
                 cell->runAction(eng::tintTo(eng::random01() * LONGEST_TINT, OVER_TINT));
             }
@@ -106,5 +107,5 @@ void GameScene::realOver() {
             piece->setVisible(false);
         }
     }
-    scheduleOnce([this](float) { showGameOver(); }, RESULTS_DELAY, "schedule2581");
+    scheduleOnce([this](float) { showGameOver(); }, RESULTS_DELAY, timer_keys::RESULTS);
 }

@@ -10,6 +10,7 @@
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/director.h"
+#include "engine/scene/find_node.h"
 #include "shell/game_screen_pictures.h"
 
 namespace {
@@ -87,17 +88,8 @@ bool GameScene::init() {
 }
 
 void GameScene::initGame() {
-    boardSize = 8;
-    unitHeight = 108;
-    unitFrameWidth = 0;
+    board_.setUp(8, 108, 0);
     preBlockUnitScale = 1.0f;
-    for (int r = 0; r < MAP_SIZE; ++r) {
-        for (int c = 0; c < MAP_SIZE; ++c) {
-            mapCells[r][c] = nullptr;
-            mapCenters[r][c] = eng::Vec2();
-            mapRects[r][c] = eng::Rect();
-        }
-    }
     computeBoardGeometry(boardCenter->worldPosition());
     unitScale = 1.0f;
     preBlockScale = 0.4f;
@@ -105,18 +97,5 @@ void GameScene::initGame() {
 }
 
 eng::Node* GameScene::findNode(eng::Node* root, std::string_view name) {
-    if (!root) {
-        return nullptr;
-    }
-    for (eng::Node* child : root->children()) {
-        if (child->name() == name) {
-            return child;
-        }
-    }
-    for (eng::Node* child : root->children()) {
-        if (eng::Node* found = findNode(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return eng::findNode(root, name);
 }

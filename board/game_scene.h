@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/board.h"
 #include "board/game_state.h"
 #include "board/map_pos.h"
 #include "board/save_failure_notice.h"
@@ -38,8 +39,6 @@ class Touch;
 
 class GameScene : public eng::Scene, public KeyTarget {
   public:
-    // The grid arrays are 10 x 10; only rows and columns 0 to boardSize - 1 are in play.
-    static constexpr int MAP_SIZE = 10;
     static constexpr int TRAY_SLOTS = 3;
     static constexpr int SCORE_CAP = 99999999;
     // The progress counter "totalScore" stops growing once it has passed this.
@@ -64,6 +63,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     void initGame();
 
     // Board geometry (geometry.cpp).
+    const Board& board() const { return board_; }
+    Board& board() { return board_; }
     void computeBoardGeometry(eng::Vec2 center);
     MapPos convertToMapPosition(eng::Vec2 position) const;
     // Left and bottom of cell (7, 0), right and top of cell (0, 7).
@@ -80,7 +81,7 @@ class GameScene : public eng::Scene, public KeyTarget {
     void check();
     void eliminateBlock(UBlock* cell);
     int checkCanEliminateBlock(Block* piece, eng::Vec2 position);
-    // Full rows plus full columns of mapCells, counted on the same board.
+    // Full rows plus full columns of the board, counted on the same board.
     int countFullLines() const;
 
     // Scoring (scoring.cpp).
@@ -224,19 +225,6 @@ class GameScene : public eng::Scene, public KeyTarget {
     void initUI();
     void preload();
 
-    // Board constants, set by initGame.
-    std::int32_t boardSize = 0;
-    std::int32_t unitHeight = 0;
-    std::int32_t unitFrameWidth = 0;
-
-    // The board grid, row first: the single source of truth for occupancy. A cell stored at
-    // (r, c) carries r and c itself.
-    UBlock* mapCells[MAP_SIZE][MAP_SIZE] = {};
-    // Scratch copy for simulating a placement; never drawn.
-    UBlock* mapCopy[MAP_SIZE][MAP_SIZE] = {};
-    eng::Vec2 mapCenters[MAP_SIZE][MAP_SIZE] = {};
-    eng::Rect mapRects[MAP_SIZE][MAP_SIZE] = {};
-
     // The tray, slot 0 on the left.
     Block* preBlocks[TRAY_SLOTS] = {};
     Block* landingPreviews[TRAY_SLOTS] = {};
@@ -296,6 +284,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     ScorePopups scorePopups;
 
   private:
+    Board board_;
+
     // A new round, not the saved one: the popups' play-again and the settings' restart.
     void startNewRound();
     void installTouchHandlers();

@@ -13,10 +13,10 @@ std::optional<HintSpot> findHintSpot(GameScene& scene, int firstSlot, int lastSl
         if (!piece) {
             continue;
         }
-        const PieceFit fit(scene, *piece);
-        for (int r = 0; r < scene.boardSize; ++r) {
-            for (int c = 0; c < scene.boardSize; ++c) {
-                const eng::Vec2 centre = scene.mapCenters[r][c];
+        const PieceFit fit(scene.board(), scene.gameState, *piece);
+        for (int r = 0; r < scene.board().size(); ++r) {
+            for (int c = 0; c < scene.board().size(); ++c) {
+                const eng::Vec2 centre = scene.board().centre(r, c);
                 if (!fit.fitsAt(centre)) {
                     continue;
                 }

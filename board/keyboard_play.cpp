@@ -6,6 +6,7 @@
 #include "board/game_scene.h"
 #include "board/hint_search.h"
 #include "engine/input/touch_dispatcher.h"
+#include "engine/scene/find_node.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
 #include "shell/focus_mark.h"
@@ -162,7 +163,7 @@ bool KeyboardPlay::moveBy(GameScene& scene, int rows, int columns) {
     if (!piece_) {
         return false;
     }
-    const int last = scene.boardSize - 1;
+    const int last = scene.board().size() - 1;
     const MapPos cell{std::clamp(cell_.column + columns, 0, last),
                       std::clamp(cell_.row + rows, 0, last)};
     if (cell != cell_) {
@@ -174,7 +175,7 @@ bool KeyboardPlay::moveBy(GameScene& scene, int rows, int columns) {
 void KeyboardPlay::moveAnchorTo(GameScene& scene, MapPos cell) {
     // The piece follows the finger by the finger's movement, so the finger moves by the way
     // from the piece's anchor to the cell's centre.
-    finger_ += scene.mapCenters[cell.row][cell.column] - piece_->worldPosition();
+    finger_ += scene.board().centre(cell.row, cell.column) - piece_->worldPosition();
     cell_ = cell;
     eng::TouchDispatcher::shared().touchMoved(KEY_TOUCH_ID, finger_);
 }
@@ -192,7 +193,7 @@ void KeyboardPlay::sendHome() {
 }
 
 bool KeyboardPlay::tapButton(GameScene& scene, const char* name) {
-    eng::Node* button = GameScene::findNode(&scene, name);
+    eng::Node* button = eng::findNode(&scene, name);
     if (!button || !button->isVisible()) {
         return false;
     }

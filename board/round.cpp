@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/game_scene.h"
+#include "board/timer_keys.h"
 #include "engine/scene/sprite.h"
 #include "persistence/saved_round_file.h"
 #include "persistence/settings_keys.h"
@@ -15,12 +16,6 @@ namespace {
 constexpr float RESTORED_GAME_OVER_DELAY = 0.26f;
 constexpr float ROTATE_LIFT_HOLD = 0.3f;
 constexpr float IDLE_HINT_AFTER = 5.0f;
-
-// The callbacks a round leaves pending. A new round cancels them, so that a line check or a
-// result popup of the old round cannot land in the new one.
-constexpr const char* ROUND_KEYS[] = {
-    "delaycheck", "checkGameOver1036", "checkPreBlock", "checkPreBlock11", "schedule2581", "repeat",
-};
 
 void removeTagged(eng::Node* parent, int tag) {
     while (parent) {
@@ -35,19 +30,12 @@ void removeTagged(eng::Node* parent, int tag) {
 }  // namespace
 
 void GameScene::clearBoard() {
-    for (auto& row : mapCells) {
-        for (UBlock*& cell : row) {
-            if (cell) {
-                cell->removeFromParent();
-                cell = nullptr;
-            }
-        }
-    }
+    board_.removeAllCells();
 }
 
 void GameScene::restart() {
     idleTime = 0;
-    for (const char* key : ROUND_KEYS) {
+    for (const char* key : timer_keys::ROUND) {
         unschedule(key);
     }
     clearBoard();
@@ -86,7 +74,7 @@ void GameScene::restart() {
         if (loadSavedGame && readGameData(savedRoundPath())) {
             loadSavedGame = false;
             scheduleOnce([this](float) { checkGameOver(); }, RESTORED_GAME_OVER_DELAY,
-                         "checkPreBlock11");
+                         timer_keys::RESTORED_GAME_OVER_TEST);
         } else {
             flushPreBlocks(false, false);
             saveGameData();

@@ -41,10 +41,10 @@ bool GameScene::saveGameData() {
             round.blocks.push_back({piece->getShapeId(), slot});
         }
     }
-    for (int r = 0; r < boardSize; ++r) {
-        for (int c = 0; c < boardSize; ++c) {
+    for (int r = 0; r < board_.size(); ++r) {
+        for (int c = 0; c < board_.size(); ++c) {
             // The cell's own colour: a save can come while a drag previews lines in another.
-            if (const UBlock* cell = mapCells[r][c]) {
+            if (const UBlock* cell = board_.cell(r, c)) {
                 round.boards.push_back({cell->getOriginColor(), r, c});
             }
         }
@@ -53,13 +53,13 @@ bool GameScene::saveGameData() {
 }
 
 bool GameScene::placeRestoredCell(int colorNumber, int row, int column) {
-    if (row < 0 || row >= boardSize || column < 0 || column >= boardSize ||
+    if (row < 0 || row >= board_.size() || column < 0 || column >= board_.size() ||
         colorNumber < FIRST_COLOR || colorNumber > LAST_COLOR) {
         eng::logf("GameScene: no cell of colour %d at row %d, column %d: outside the board",
                   colorNumber, row, column);
         return false;
     }
-    if (mapCells[row][column]) {
+    if (board_.cell(row, column)) {
         eng::logf("GameScene: row %d, column %d already holds a cell; the second is left out", row,
                   column);
         return false;
@@ -68,8 +68,8 @@ bool GameScene::placeRestoredCell(int colorNumber, int row, int column) {
     cell->initWithColor(colorNumber);
     cell->setState(BLOCK_STATE_PLACED);
     cell->setScale(1.0f);
-    cell->setPosition(mapCenters[row][column] + eng::Vec2(0, PLACED_CELL_RISE));
-    mapCells[row][column] = cell;
+    cell->setPosition(board_.centre(row, column) + eng::Vec2(0, PLACED_CELL_RISE));
+    board_.setCell(row, column, cell);
     cell->row = row;
     cell->column = column;
     gameRoot->addChild(cell, row);

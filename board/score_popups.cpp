@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "board/game_scene.h"
 #include "board/kept_timeline.h"
 #include "board/label_text.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/director.h"
+#include "engine/scene/find_node.h"
 #include "engine/scene/sprite.h"
 #include "pieces/u_block.h"
 
@@ -32,7 +32,7 @@ struct EffectWidget {
 };
 
 void showFrameOnSprite(eng::Node* root, std::string_view spriteName, std::string_view frame) {
-    if (auto* sprite = dynamic_cast<eng::Sprite*>(GameScene::findNode(root, spriteName))) {
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(eng::findNode(root, spriteName))) {
         if (eng::SpriteFrame* found = eng::SpriteFrameCache::shared().find(std::string(frame))) {
             sprite->setSpriteFrame(found);
         }
@@ -96,7 +96,7 @@ void ScorePopups::reset() {
 }
 
 void ScorePopups::showCombo(int combo) {
-    setLabelText(GameScene::findNode(combo_, "lb_combo"), std::to_string(combo));
+    setLabelText(eng::findNode(combo_, "lb_combo"), std::to_string(combo));
     if (comboTimeline_) {
         playFromStart(comboTimeline_, comboTimeline_->data().lastFrame());
     }
@@ -115,7 +115,7 @@ void ScorePopups::showPraise(int lines) {
 void ScorePopups::showGain(int points) {
     if (gain_) {
         gain_->setVisible(true);
-        setLabelText(GameScene::findNode(gain_, "lb_sco"), "+" + std::to_string(points));
+        setLabelText(eng::findNode(gain_, "lb_sco"), "+" + std::to_string(points));
     }
     if (gainTimeline_) {
         playFromStart(gainTimeline_, gainTimeline_->data().lastFrame());

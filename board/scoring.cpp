@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/game_scene.h"
+#include "board/timer_keys.h"
 #include "persistence/settings_keys.h"
 
 void GameScene::checkAndAddCoin() {
@@ -50,7 +51,7 @@ void GameScene::addScore(int points) {
         highScore = score;
     }
     // A burst of gains starts the running label once, 0.1 s after the last of them.
-    scheduleOnce([this](float) { gunFen(); }, 0.1f, "changecointext");
+    scheduleOnce([this](float) { gunFen(); }, 0.1f, timer_keys::SCORE_LABEL);
     if (old < oldBest && score >= highScore) {
         reachHighScore();
     }

@@ -2,6 +2,7 @@
 // dropping it or sending it home, and the line check and game-over test that follow a release.
 #include "engine/input/touch.h"
 #include "board/game_scene.h"
+#include "board/timer_keys.h"
 #include "engine/actions/action_factories.h"
 #include "engine/input/touch_listener.h"
 #include "engine/store/key_value_store.h"
@@ -118,11 +119,9 @@ void GameScene::onTouchMoved(eng::Touch& touch) {
     const int slot = piece->trayIndex;
     Block* preview = slot >= 0 && slot < TRAY_SLOTS ? landingPreviews[slot] : nullptr;
     const MapPos cell = convertToMapPosition(piece->worldPosition());
-    const bool anchorOnBoard =
-        cell.row >= 0 && cell.row < boardSize && cell.column >= 0 && cell.column < boardSize;
-    if (anchorOnBoard && canDropBlock(piece, piece->worldPosition())) {
+    if (board_.contains(cell) && canDropBlock(piece, piece->worldPosition())) {
         if (preview) {
-            preview->setPosition(mapCenters[cell.row][cell.column]);
+            preview->setPosition(board_.centre(cell.row, cell.column));
             preview->setOpacity(PREVIEW_OPACITY);
             preview->setVisible(true);
         }
@@ -151,9 +150,9 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
     // A drop within 0.4 s of the previous one first settles that one, which would otherwise be
     // cancelled with its points when the key is scheduled again. Ending rotate mode there may
     // put the held piece back unturned, so the drop is tested again afterwards.
-    if (pressingBlock && isScheduled("delaycheck") &&
+    if (pressingBlock && isScheduled(timer_keys::LINE_CHECK) &&
         canDropBlock(pressingBlock, pressingBlock->worldPosition())) {
-        unschedule("delaycheck");
+        unschedule(timer_keys::LINE_CHECK);
         afterDrop();
     }
     if (Block* piece = pressingBlock) {
@@ -170,7 +169,7 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
             dropScore = piece->getBlockCount();
             dropBlock(piece, piece->worldPosition());
             playSoundEffect("res/sound/blockchoose.mp3");
-            scheduleOnce([this](float) { afterDrop(); }, CHECK_DELAY, "delaycheck");
+            scheduleOnce([this](float) { afterDrop(); }, CHECK_DELAY, timer_keys::LINE_CHECK);
             extraDelay = DROP_EXTRA_DELAY;
         } else {
             // In rotate mode a short tap turns the piece on its way home. The keys' carrying touch
@@ -202,7 +201,7 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
                 checkGameOver();
             }
         },
-        GAME_OVER_TEST_DELAY + extraDelay, "checkGameOver1036");
+        GAME_OVER_TEST_DELAY + extraDelay, timer_keys::GAME_OVER_TEST);
 }
 
 void GameScene::onTouchCancelled(eng::Touch&) {
@@ -227,7 +226,7 @@ void GameScene::onTouchCancelled(eng::Touch&) {
             piece->setBlockColor(colorNumber);
             piece->setState(BLOCK_STATE_TRAY);
         }
-        piece->setDistance(float(unitHeight));
+        piece->setDistance(float(board_.cellSize()));
         piece->setShowBlockShadow(true);
     });
     playSoundEffect("res/sound/Block_Misplacing_Sound.mp3");

@@ -7,6 +7,7 @@
 #include "board/game_scene.h"
 #include "board/hint_search.h"
 #include "board/piece_fit.h"
+#include "board/timer_keys.h"
 #include "board/tray_companion.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/log.h"
@@ -117,7 +118,7 @@ void GameScene::flushPreBlocks(bool, bool) {
             piece->runAction(eng::easeOutCubic(eng::moveTo(SLIDE_IN_TIME, home)));
         }
     } while (dealNeedsRedeal(preBlocks));
-    scheduleOnce([this](float) { checkPreBlock(); }, GREY_TEST_DELAY, "checkPreBlock");
+    scheduleOnce([this](float) { checkPreBlock(); }, GREY_TEST_DELAY, timer_keys::GREY_TEST);
 }
 
 void GameScene::flushPreblock(int slot, int shape, int colorNumber) {
@@ -141,10 +142,10 @@ bool GameScene::greyUnlessItFits(int slot) {
         landingPreviews[slot]->setVisible(false);
     }
     // Every cell centre is tried, without an early exit, as the grey state is defined.
-    const PieceFit fit(*this, *piece);
-    for (int r = 0; r < boardSize; ++r) {
-        for (int c = 0; c < boardSize; ++c) {
-            if (fit.fitsAt(mapCenters[r][c])) {
+    const PieceFit fit(board_, gameState, *piece);
+    for (int r = 0; r < board_.size(); ++r) {
+        for (int c = 0; c < board_.size(); ++c) {
+            if (fit.fitsAt(board_.centre(r, c))) {
                 piece->setGray(false);
             }
         }
@@ -169,7 +170,7 @@ void GameScene::showBlocksTip() {
         return;
     }
     Block* outline = tipBlocks[spot->slot];
-    outline->setPosition(mapCenters[spot->cell.row][spot->cell.column]);
+    outline->setPosition(board_.centre(spot->cell.row, spot->cell.column));
     outline->setVisible(true);
     outline->setShowBlockShadow(false);
     outline->playBlinkBlockActions();

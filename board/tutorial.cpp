@@ -1,6 +1,7 @@
 // The guided first round: three fixed boards, each with one piece, one target cell, a blinking
 // outline on the target and a hand that points the way; finishing it deals the first real tray.
 #include "board/game_scene.h"
+#include "board/timer_keys.h"
 #include "board/tutorial_steps.h"
 #include "engine/actions/action_factories.h"
 #include "engine/assets/sprite_frame_cache.h"
@@ -58,22 +59,22 @@ void GameScene::buildTutorialStep(GameState state) {
     if (!step) {
         return;
     }
-    for (int r = 0; r < boardSize; ++r) {
-        for (int c = 0; c < boardSize; ++c) {
+    for (int r = 0; r < board_.size(); ++r) {
+        for (int c = 0; c < board_.size(); ++c) {
             const int colorNumber = step->board[std::size_t(r)][c] - '0';
             if (colorNumber <= 0) {
                 continue;
             }
-            if (UBlock* left = mapCells[r][c]) {
+            if (UBlock* left = board_.cell(r, c)) {
                 left->removeFromParent();
             }
             UBlock* cell = UBlock::create();
             cell->initWithColor(colorNumber);
             cell->setScale(STEP_CELL_SCALE);
-            cell->setPosition(mapCenters[r][c]);
+            cell->setPosition(board_.centre(r, c));
             cell->row = r;
             cell->column = c;
-            mapCells[r][c] = cell;
+            board_.setCell(r, c, cell);
             gameRoot->addChild(cell, r);
             cell->setShowBlockShadow(false);
             appearLater(cell);
@@ -86,7 +87,7 @@ void GameScene::buildTutorialStep(GameState state) {
         appearLater(piece);
     }
 
-    const eng::Vec2 target = mapCenters[step->targetRow][step->targetColumn];
+    const eng::Vec2 target = board_.centre(step->targetRow, step->targetColumn);
     Block* outline = BlockFactory::getInstance().getNewBlock(
         step->shape, piece ? piece->getBlockColor() : step->pieceColor);
     outline->setState(BLOCK_STATE_FRAME);
@@ -125,5 +126,5 @@ void GameScene::buildTutorialStep(GameState state) {
                 eng::rotateBy(0.1f, -HAND_TURN),
             })));
         },
-        STEP_APPEAR_DELAY, "repeat");
+        STEP_APPEAR_DELAY, timer_keys::TUTORIAL_HAND);
 }

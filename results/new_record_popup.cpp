@@ -3,12 +3,12 @@
 #include <string>
 #include <utility>
 
-#include "board/game_scene.h"
 #include "board/label_text.h"
 #include "engine/layout/lay_out.h"
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/director.h"
+#include "engine/scene/find_node.h"
 #include "engine/ui/button.h"
 #include "platform/sound_manager.h"
 #include "results/score_scroller.h"
@@ -37,7 +37,7 @@ void NewRecordPopup::open(eng::Node* scene, int score, int best,
         popup->removeFromParent();
     });
 
-    if (auto* again = dynamic_cast<eng::Button*>(GameScene::findNode(popup, "btn_try_again"))) {
+    if (auto* again = dynamic_cast<eng::Button*>(eng::findNode(popup, "btn_try_again"))) {
         // One round per popup: the button takes no more touches while the popup fades out.
         again->addClickListener(
             [timeline, onPlayAgain = std::move(onPlayAgain)](eng::Button* button) {
@@ -49,7 +49,7 @@ void NewRecordPopup::open(eng::Node* scene, int score, int best,
     }
     timeline->play("in", false);
 
-    eng::Node* bestLabel = GameScene::findNode(popup, "lb_best");
+    eng::Node* bestLabel = eng::findNode(popup, "lb_best");
     setLabelText(bestLabel, std::to_string(best));
     ScoreScroller::countUp(popup, bestLabel, score);
 }

@@ -4,14 +4,14 @@
 #include <string_view>
 #include <utility>
 
-#include "board/game_scene.h"
 #include "board/label_text.h"
 #include "engine/core/log.h"
 #include "engine/layout/lay_out.h"
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/director.h"
-#include "engine/ui/button.h"
+#include "engine/scene/find_node.h"
+#include "engine/ui/on_release.h"
 #include "platform/host_bridge.h"
 #include "platform/sound_manager.h"
 #include "results/score_scroller.h"
@@ -19,13 +19,6 @@
 namespace {
 
 constexpr const char* RESULT_LAYOUT = "res/csb/popup_result.csb";
-
-// A popup without the button leaves that action out.
-void onRelease(eng::Node* popup, std::string_view name, std::function<void()> action) {
-    if (auto* button = dynamic_cast<eng::Button*>(GameScene::findNode(popup, name))) {
-        button->addClickListener([action = std::move(action)](eng::Button*) { action(); });
-    }
-}
 
 }  // namespace
 
@@ -51,10 +44,10 @@ void ResultPopup::build(eng::Node* root, std::function<void()> onPlayAgain,
             playAgainPending_ = false;
         });
     }
-    scoreLabel_ = GameScene::findNode(popup, "lb_score");
-    bestLabel_ = GameScene::findNode(popup, "lb_best");
+    scoreLabel_ = eng::findNode(popup, "lb_score");
+    bestLabel_ = eng::findNode(popup, "lb_best");
 
-    onRelease(popup, "btn_try_again", [this, onPlayAgain = std::move(onPlayAgain)] {
+    eng::onRelease(popup, "btn_try_again", [this, onPlayAgain = std::move(onPlayAgain)] {
         eng::logLine("btn_play_over");
         if (playAgainPending_) {
             return;
@@ -66,11 +59,11 @@ void ResultPopup::build(eng::Node* root, std::function<void()> onPlayAgain,
         close();
         sound.playEffect("res/sound/layer_out.mp3");
     });
-    onRelease(popup, "btn_share", [onShare = std::move(onShare)] {
+    eng::onRelease(popup, "btn_share", [onShare = std::move(onShare)] {
         eng::logLine("btn_share");
         onShare();
     });
-    onRelease(popup, "btn__collect", [] {
+    eng::onRelease(popup, "btn__collect", [] {
         eng::logLine("btn_rate");
         rate();
     });

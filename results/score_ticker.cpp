@@ -3,13 +3,13 @@
 #include <string>
 #include <utility>
 
-#include "board/game_scene.h"
 #include "board/label_text.h"
+#include "engine/scene/find_node.h"
 #include "engine/scene/node.h"
 
 void ScoreTicker::attach(eng::Node* root) {
-    scoreLabel_ = GameScene::findNode(root, "lb_score");
-    bestLabel_ = GameScene::findNode(root, "lb_best");
+    scoreLabel_ = eng::findNode(root, "lb_score");
+    bestLabel_ = eng::findNode(root, "lb_best");
 }
 
 void ScoreTicker::showScore(int score) {

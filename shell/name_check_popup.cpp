@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "board/game_scene.h"
 #include "board/label_text.h"
 #include "engine/core/log.h"
 #include "engine/layout/lay_out.h"
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/director.h"
+#include "engine/scene/find_node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_input.h"
 #include "persistence/settings_keys.h"
@@ -47,18 +47,18 @@ void NameCheckPopup::show(eng::Node* scene) {
     eng::layOut(popup, eng::Director::shared().view().visibleSize());
     popup_ = popup;
 
-    auto* nameInput = dynamic_cast<eng::TextInput*>(GameScene::findNode(popup, "TextField_name"));
-    auto* idInput = dynamic_cast<eng::TextInput*>(GameScene::findNode(popup, "TextField_id"));
+    auto* nameInput = dynamic_cast<eng::TextInput*>(eng::findNode(popup, "TextField_name"));
+    auto* idInput = dynamic_cast<eng::TextInput*>(eng::findNode(popup, "TextField_id"));
     if (nameInput) {
         nameInput->setMaxLength(NAME_CHECK_NAME_LIMIT);
     }
     if (idInput) {
         idInput->setMaxLength(NAME_CHECK_ID_LIMIT);
     }
-    eng::Node* warning = GameScene::findNode(popup, "txt_warning");
+    eng::Node* warning = eng::findNode(popup, "txt_warning");
     setLabelText(warning, "");
 
-    auto* confirm = dynamic_cast<eng::Button*>(GameScene::findNode(popup, "btn_cn_ok"));
+    auto* confirm = dynamic_cast<eng::Button*>(eng::findNode(popup, "btn_cn_ok"));
     if (!confirm) {
         eng::logf("GameScene: %s lacks the button \"btn_cn_ok\"", NAME_LAYOUT);
         return;

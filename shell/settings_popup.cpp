@@ -3,14 +3,15 @@
 #include <string_view>
 #include <utility>
 
-#include "board/game_scene.h"
 #include "engine/core/log.h"
 #include "engine/layout/lay_out.h"
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/director.h"
+#include "engine/scene/find_node.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/on_release.h"
 #include "platform/sound_manager.h"
 #include "shell/agreement_pages.h"
 
@@ -22,18 +23,15 @@ constexpr const char* CLICK_SOUND = "res/sound/btn_pause.mp3";
 constexpr int SETTINGS_TIMELINE_TAG = 6303;
 
 // A popup without the button leaves that action out.
-void onRelease(eng::Node* popup, std::string_view name, std::function<void()> action) {
-    auto* button = dynamic_cast<eng::Button*>(GameScene::findNode(popup, name));
-    if (!button) {
+void wireButton(eng::Node* popup, std::string_view name, std::function<void()> action) {
+    if (!eng::onRelease(popup, name, std::move(action))) {
         eng::logf("GameScene: the settings popup lacks the button \"%.*s\"", int(name.size()),
                   name.data());
-        return;
     }
-    button->addClickListener([action = std::move(action)](eng::Button*) { action(); });
 }
 
 void showPicture(eng::Node* popup, std::string_view name, const char* frame) {
-    if (auto* button = dynamic_cast<eng::Button*>(GameScene::findNode(popup, name))) {
+    if (auto* button = dynamic_cast<eng::Button*>(eng::findNode(popup, name))) {
         button->loadTextureNormal(frame);
     }
 }
@@ -41,7 +39,7 @@ void showPicture(eng::Node* popup, std::string_view name, const char* frame) {
 }  // namespace
 
 void SettingsPopup::attachPauseButton(eng::Node* scene, std::function<void()> onPause) {
-    pauseButton_ = GameScene::findNode(scene, "btn_pause");
+    pauseButton_ = eng::findNode(scene, "btn_pause");
     auto* button = dynamic_cast<eng::Button*>(pauseButton_);
     if (!button) {
         eng::logLine("GameScene: the main layout lacks the button \"btn_pause\"");
@@ -61,15 +59,15 @@ void SettingsPopup::build(eng::Node* root, std::function<void()> onRestart,
     popup_ = popup;
     onRestart_ = std::move(onRestart);
 
-    onRelease(popup, "btn_privacy_agreement", [] {
+    wireButton(popup, "btn_privacy_agreement", [] {
         eng::logLine("btn_privacy_agreement");
         openAgreementPage(AGREEMENT_PAGE_PRIVACY_POLICY);
     });
-    onRelease(popup, "btn_terms_of_service", [] {
+    wireButton(popup, "btn_terms_of_service", [] {
         eng::logLine("btn_terms_of_service");
         openAgreementPage(AGREEMENT_PAGE_TERMS_OF_SERVICE);
     });
-    onRelease(popup, "btn_shake", [this] {
+    wireButton(popup, "btn_shake", [this] {
         eng::logLine("btn_shake");
         SoundManager& sound = SoundManager::getInstance();
         sound.setVibrateOff(!sound.isVibrateOff());
@@ -78,7 +76,7 @@ void SettingsPopup::build(eng::Node* root, std::function<void()> onRestart,
         // Only turning vibration on gets through the gate: the player feels what it switched.
         sound.playVibrantion();
     });
-    onRelease(popup, "btn_voice", [this] {
+    wireButton(popup, "btn_voice", [this] {
         eng::logLine("btn_voice");
         SoundManager& sound = SoundManager::getInstance();
         {
@@ -91,8 +89,8 @@ void SettingsPopup::build(eng::Node* root, std::function<void()> onRestart,
         // After the flip, so that muting is silent and unmuting is heard.
         sound.playEffect(CLICK_SOUND);
     });
-    onRelease(popup, "btn_restart", [this] { pressRestart(); });
-    onRelease(popup, "btn_close", [this, onClose = std::move(onClose)] {
+    wireButton(popup, "btn_restart", [this] { pressRestart(); });
+    wireButton(popup, "btn_close", [this, onClose = std::move(onClose)] {
         eng::logLine("btn_close");
         SoundManager& sound = SoundManager::getInstance();
         sound.playEffect(CLICK_SOUND);
@@ -156,7 +154,7 @@ void SettingsPopup::close() {
 void SettingsPopup::open() {
     SoundManager& sound = SoundManager::getInstance();
     sound.playEffect(CLICK_SOUND);
-    if (eng::Node* panel = GameScene::findNode(popup_, "9pat_popup_1")) {
+    if (eng::Node* panel = eng::findNode(popup_, "9pat_popup_1")) {
         panel->setVisible(true);
     }
     popup_->setVisible(true);

@@ -9,6 +9,7 @@
 #include "engine/host/host_call_routine.h"
 #include "engine/input/input_feed.h"
 #include "engine/scene/director.h"
+#include "engine/scene/find_node.h"
 #include "pieces/block.h"
 #include "pieces/shape_table.h"
 #include "pieces/u_block.h"
@@ -166,8 +167,8 @@ bool GameScreenDriver::drag(GameScene& game, const Command& command, RunnerContr
     }
     // A cell off the board lies where the board's own pitch would put it.
     const eng::Vec2 cellCentre =
-        game.mapCenters[0][0] +
-        eng::Vec2(float(command.column * game.unitHeight), -float(command.row * game.unitHeight));
+        game.board().centre(0, 0) + eng::Vec2(float(command.column * game.board().cellSize()),
+                                              -float(command.row * game.board().cellSize()));
     const eng::Vec2 start = piece->worldPosition();
     const eng::Vec2 end = cellCentre - eng::Vec2(0, GameScene::LIFT_HEIGHT);
     runner.touch(TouchPhase::BEGAN, start);
@@ -187,8 +188,8 @@ bool GameScreenDriver::drag(GameScene& game, const Command& command, RunnerContr
 
 bool GameScreenDriver::fillBoard(GameScene& game, const Command& command, std::string& error) {
     game.clearBoard();
-    for (int r = 0; r < game.boardSize; ++r) {
-        for (int c = 0; c < game.boardSize; ++c) {
+    for (int r = 0; r < game.board().size(); ++r) {
+        for (int c = 0; c < game.board().size(); ++c) {
             const int colorNumber = command.board[std::size_t(r)][std::size_t(c)] - '0';
             if (colorNumber > 0 && !game.placeRestoredCell(colorNumber, r, c)) {
                 error = "cannot place a cell at row " + std::to_string(r) + ", column " +
@@ -246,10 +247,10 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
         out.Bool(game->inputLocked);
         out.Key("board");
         out.StartArray();
-        for (int r = 0; r < game->boardSize; ++r) {
-            std::string row(std::size_t(game->boardSize), '0');
-            for (int c = 0; c < game->boardSize; ++c) {
-                if (const UBlock* cell = game->mapCells[r][c]) {
+        for (int r = 0; r < game->board().size(); ++r) {
+            std::string row(std::size_t(game->board().size()), '0');
+            for (int c = 0; c < game->board().size(); ++c) {
+                if (const UBlock* cell = game->board().cell(r, c)) {
                     row[std::size_t(c)] = char('0' + cell->getColor());
                 }
             }
@@ -314,7 +315,7 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
     out.StartObject();
     writeLabel(out, "score", game->scoreTicker.scoreLabel());
     writeLabel(out, "best", game->scoreTicker.bestLabel());
-    writeLabel(out, "coins", GameScene::findNode(game->rootNode, "lb_ro"));
+    writeLabel(out, "coins", eng::findNode(game->rootNode, "lb_ro"));
     out.EndObject();
 }
 

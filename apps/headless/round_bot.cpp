@@ -77,10 +77,10 @@ BotMove RoundBot::step() {
         if (!piece) {
             continue;
         }
-        const PieceFit fit(*game, *piece);
-        for (int r = 0; r < game->boardSize; ++r) {
-            for (int c = 0; c < game->boardSize; ++c) {
-                if (!fit.fitsAt(game->mapCenters[r][c])) {
+        const PieceFit fit(game->board(), game->gameState, *piece);
+        for (int r = 0; r < game->board().size(); ++r) {
+            for (int c = 0; c < game->board().size(); ++c) {
+                if (!fit.fitsAt(game->board().centre(r, c))) {
                     continue;
                 }
                 runner::Command drag;

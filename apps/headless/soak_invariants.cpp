@@ -29,13 +29,13 @@ std::string at(int r, int c) {
 
 std::optional<BrokenInvariant> checkBoard(const GameScene& game) {
     std::set<const UBlock*> seen;
-    for (int r = 0; r < GameScene::MAP_SIZE; ++r) {
-        for (int c = 0; c < GameScene::MAP_SIZE; ++c) {
-            const UBlock* cell = game.mapCells[r][c];
+    for (int r = 0; r < Board::MAP_SIZE; ++r) {
+        for (int c = 0; c < Board::MAP_SIZE; ++c) {
+            const UBlock* cell = game.board().cell(r, c);
             if (!cell) {
                 continue;
             }
-            if (r >= game.boardSize || c >= game.boardSize) {
+            if (r >= game.board().size() || c >= game.board().size()) {
                 return BrokenInvariant{CELLS, "a cell is stored off the board at " + at(r, c)};
             }
             if (cell->row != r || cell->column != c) {
@@ -54,7 +54,7 @@ std::optional<BrokenInvariant> checkBoard(const GameScene& game) {
 }
 
 bool boardEmpty(const GameScene& game) {
-    for (const auto& row : game.mapCells) {
+    for (const auto& row : game.board().cells()) {
         for (const UBlock* cell : row) {
             if (cell) {
                 return false;

@@ -98,7 +98,7 @@ void sweepEveryCentre(benchmark::State& state, Prepare prepare) {
             const auto test = prepare(scene, piece);
             for (int r = 0; r < 8; ++r) {
                 for (int c = 0; c < 8; ++c) {
-                    sum += test(scene->mapCenters[r][c]);
+                    sum += test(scene->board().centre(r, c));
                 }
             }
         }
@@ -110,7 +110,9 @@ void sweepEveryCentre(benchmark::State& state, Prepare prepare) {
 // The grey test and the game-over test: each piece prepared once, then tried at all 64 centres.
 void BM_GameOverSweep(benchmark::State& state) {
     sweepEveryCentre(state, [](GameScene* scene, Block* piece) {
-        return [fit = PieceFit(*scene, *piece)](eng::Vec2 at) { return fit.fitsAt(at) ? 1 : 0; };
+        return [fit = PieceFit(scene->board(), scene->gameState, *piece)](eng::Vec2 at) {
+            return fit.fitsAt(at) ? 1 : 0;
+        };
     });
 }
 BENCHMARK(BM_GameOverSweep);
@@ -131,7 +133,7 @@ void BM_BitboardSweep(benchmark::State& state) {
     std::uint64_t taken = 0;
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
-            taken |= scene->mapCells[r][c] ? std::uint64_t{1} << (r * 8 + c) : 0;
+            taken |= scene->board().cell(r, c) ? std::uint64_t{1} << (r * 8 + c) : 0;
         }
     }
     struct Mask {
@@ -182,10 +184,10 @@ void BM_HintSweep(benchmark::State& state) {
     for (auto _ : state) {
         int best = 0;
         for (Block* piece : scene->preBlocks) {
-            const PieceFit fit(*scene, *piece);
+            const PieceFit fit(scene->board(), scene->gameState, *piece);
             for (int r = 0; r < 8; ++r) {
                 for (int c = 0; c < 8; ++c) {
-                    const eng::Vec2 centre = scene->mapCenters[r][c];
+                    const eng::Vec2 centre = scene->board().centre(r, c);
                     if (fit.fitsAt(centre)) {
                         best = std::max(best, scene->checkCanEliminateBlock(piece, centre));
                     }
@@ -220,7 +222,8 @@ void BM_DragFrame(benchmark::State& state) {
     director.frame(1.0f / 60);
     const eng::Vec2 lift(0, GameScene::LIFT_HEIGHT);
     // Anchored on (7, 4) the piece fills columns 3 and 4 of the bottom row; on (5, 4), of row 5.
-    const eng::Vec2 spots[] = {scene->mapCenters[7][4] - lift, scene->mapCenters[5][4] - lift};
+    const eng::Vec2 spots[] = {scene->board().centre(7, 4) - lift,
+                               scene->board().centre(5, 4) - lift};
     touches.touchMoved(0, spots[0]);
     std::size_t quads = 0;
     int i = 0;

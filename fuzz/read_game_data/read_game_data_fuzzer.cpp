@@ -41,10 +41,11 @@ void runFrames(int count, float dt) {
 // What holds whatever the round has done: cells where the grid says, pieces in their slots, a
 // score within its cap.
 void checkRound() {
-    for (int r = 0; r < GameScene::MAP_SIZE; ++r) {
-        for (int c = 0; c < GameScene::MAP_SIZE; ++c) {
-            if (const UBlock* cell = scene->mapCells[r][c]) {
-                require(r < scene->boardSize && c < scene->boardSize, "cells on the board");
+    for (int r = 0; r < Board::MAP_SIZE; ++r) {
+        for (int c = 0; c < Board::MAP_SIZE; ++c) {
+            if (const UBlock* cell = scene->board().cell(r, c)) {
+                require(r < scene->board().size() && c < scene->board().size(),
+                        "cells on the board");
                 require(cell->row == r && cell->column == c, "a cell carries its own place");
             }
         }
@@ -61,14 +62,14 @@ void checkRound() {
 
 void checkRestored(const SavedRound& kept) {
     int cells = 0;
-    for (int r = 0; r < scene->boardSize; ++r) {
-        for (int c = 0; c < scene->boardSize; ++c) {
-            cells += scene->mapCells[r][c] ? 1 : 0;
+    for (int r = 0; r < scene->board().size(); ++r) {
+        for (int c = 0; c < scene->board().size(); ++c) {
+            cells += scene->board().cell(r, c) ? 1 : 0;
         }
     }
     require(cells == int(kept.boards.size()), "the board holds the kept cells only");
     for (const SavedCell& cell : kept.boards) {
-        const UBlock* placed = scene->mapCells[cell.row][cell.column];
+        const UBlock* placed = scene->board().cell(cell.row, cell.column);
         require(placed && placed->getOriginColor() == cell.color, "each kept cell restored");
     }
     int pieces = 0;

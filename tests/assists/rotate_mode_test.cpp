@@ -8,7 +8,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -288,8 +288,8 @@ TEST_F(RotateMode, APieceHeldWhenTheModeEndsStaysInTheFingerAndCanBeDropped) {
         touchMove(finger);
         touchUp(finger);
         runSeconds(0.7f);
-        EXPECT_EQ(board(), (Board{"00400000", "00400000", "00400000", "00000000", "00000000",
-                                  "00000000", "00000000", "00000004"}));
+        EXPECT_EQ(board(), (BoardRows{"00400000", "00400000", "00400000", "00000000", "00000000",
+                                      "00000000", "00000000", "00000004"}));
     }
 }
 

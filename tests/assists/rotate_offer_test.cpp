@@ -4,20 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "board/timer_keys.h"
 #include "tests/assists/assist_fixture.h"
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::runFrames;
 using testing_support::runSeconds;
 
 // Column 4 is taken in every row: no straight five lies across, but one stands in column 0.
-const Board NO_ROW_OF_FIVE = {
+const BoardRows NO_ROW_OF_FIVE = {
     "00001000", "00001000", "00001000", "00001000", "00001000", "00001000", "00001000", "00001000",
 };
 // No two neighbouring cells are free: only single cells fit.
-const Board CHEQUERED = {
+const BoardRows CHEQUERED = {
     "10101010", "01010101", "10101010", "01010101", "10101010", "01010101", "10101010", "01010101",
 };
 
@@ -38,7 +39,7 @@ class RotationOffer : public testing_support::AssistTest {
 
 struct OfferCase {
     std::string what;
-    Board board;
+    BoardRows board;
     std::vector<int> tray;
     int coins;
     bool offered;
@@ -128,7 +129,7 @@ TEST_F(RotationOffer, TheHandGoesWithADropTheEndOfTheRoundAndANewRound) {
         c.event();
         EXPECT_EQ(hand(), nullptr);
         // The drop's line check would clear the next board's full column.
-        scene->unschedule("schedule2581");
+        scene->unschedule(timer_keys::RESULTS);
         runSeconds(1);
     }
 }

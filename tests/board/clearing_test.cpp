@@ -11,10 +11,10 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 
-int cellCount(const Board& rows) {
+int cellCount(const BoardRows& rows) {
     int count = 0;
     for (const std::string& row : rows) {
         count += int(std::count_if(row.begin(), row.end(), [](char c) { return c != '0'; }));
@@ -62,11 +62,11 @@ class Clearing : public testing_support::GameTest {
 
 struct ClearCase {
     std::string what;
-    Board before;
+    BoardRows before;
     int shapeId;
     int row;
     int column;
-    Board after;
+    BoardRows after;
     int cleared;
     int lines;
 };
@@ -161,7 +161,7 @@ TEST_F(Clearing, NothingFullRegreysTheTrayQuietly) {
 
 struct PredictionCase {
     std::string what;
-    Board board;
+    BoardRows board;
     int shapeId;
     int row;
     int column;
@@ -189,12 +189,13 @@ TEST_F(Clearing, PredictionCountsLinesAndLeavesTheGridAlone) {
     for (const PredictionCase& c : cases) {
         SCOPED_TRACE(c.what);
         setBoard(c.board);
-        UBlock* before[GameScene::MAP_SIZE][GameScene::MAP_SIZE];
-        std::copy(&scene->mapCells[0][0], &scene->mapCells[0][0] + 100, &before[0][0]);
+        UBlock* before[Board::MAP_SIZE][Board::MAP_SIZE];
+        std::copy(&scene->board().cells()[0][0], &scene->board().cells()[0][0] + 100,
+                  &before[0][0]);
         Block* piece = holdFromTray(0, c.shapeId, 3);
         ASSERT_TRUE(scene->canDropBlock(piece, centre(c.row, c.column)));
         EXPECT_EQ(scene->checkCanEliminateBlock(piece, centre(c.row, c.column)), c.lines);
-        EXPECT_TRUE(std::equal(&before[0][0], &before[0][0] + 100, &scene->mapCells[0][0]));
+        EXPECT_TRUE(std::equal(&before[0][0], &before[0][0] + 100, &scene->board().cells()[0][0]));
     }
 }
 
@@ -204,10 +205,10 @@ TEST_F(Clearing, PredictionOffTheBoardStaysInsideTheGrid) {
     // Rows -4 to 0 of column 0: only the bottom cell lands on the board.
     EXPECT_EQ(scene->checkCanEliminateBlock(piece, centre(0, 0)), 0);
     EXPECT_EQ(scene->checkCanEliminateBlock(piece, eng::Vec2(-5000, 5000)), 0);
-    for (int i = 0; i < GameScene::MAP_SIZE; ++i) {
+    for (int i = 0; i < Board::MAP_SIZE; ++i) {
         for (int beyond : {8, 9}) {
-            EXPECT_EQ(scene->mapCopy[i][beyond], nullptr);
-            EXPECT_EQ(scene->mapCopy[beyond][i], nullptr);
+            EXPECT_EQ(scene->board().scratch()[i][beyond], nullptr);
+            EXPECT_EQ(scene->board().scratch()[beyond][i], nullptr);
         }
     }
 }

@@ -25,9 +25,9 @@
 
 namespace testing_support {
 
-using Board = std::vector<std::string>;
+using BoardRows = std::vector<std::string>;
 
-inline const Board EMPTY_BOARD = {
+inline const BoardRows EMPTY_BOARD = {
     "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
 };
 
@@ -72,12 +72,12 @@ class GameTest : public EngineTest {
 
     // Replaces every board cell by placed cells of the given colours ('0' is empty), resting
     // where a drop leaves them.
-    void setBoard(const Board& rows) {
+    void setBoard(const BoardRows& rows) {
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
-                if (UBlock* old = scene->mapCells[r][c]) {
+                if (UBlock* old = scene->board().cell(r, c)) {
                     old->removeFromParent();
-                    scene->mapCells[r][c] = nullptr;
+                    scene->board().setCell(r, c, nullptr);
                 }
                 const int colorNumber = rows[std::size_t(r)][std::size_t(c)] - '0';
                 if (colorNumber <= 0) {
@@ -86,29 +86,29 @@ class GameTest : public EngineTest {
                 UBlock* cell = UBlock::create();
                 cell->initWithColor(colorNumber);
                 cell->setState(BLOCK_STATE_PLACED);
-                cell->setPosition(scene->mapCenters[r][c] + eng::Vec2(0, 8));
+                cell->setPosition(scene->board().centre(r, c) + eng::Vec2(0, 8));
                 cell->row = r;
                 cell->column = c;
-                scene->mapCells[r][c] = cell;
+                scene->board().setCell(r, c, cell);
                 scene->gameRoot->addChild(cell, r);
             }
         }
     }
 
     // The grid as 8 strings, row 0 first: each cell's own colour digit, '0' where empty.
-    Board board() const {
+    BoardRows board() const {
         return gridDigits([](const UBlock* cell) { return cell->getOriginColor(); });
     }
     // The colours the cells show, a line preview's included.
-    Board shownBoard() const {
+    BoardRows shownBoard() const {
         return gridDigits([](const UBlock* cell) { return cell->getColor(); });
     }
     template <typename Digit>
-    Board gridDigits(Digit digit) const {
-        Board rows(8, std::string(8, '0'));
+    BoardRows gridDigits(Digit digit) const {
+        BoardRows rows(8, std::string(8, '0'));
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
-                if (const UBlock* cell = scene->mapCells[r][c]) {
+                if (const UBlock* cell = scene->board().cell(r, c)) {
                     rows[std::size_t(r)][std::size_t(c)] = char('0' + digit(cell));
                 }
             }
@@ -147,7 +147,7 @@ class GameTest : public EngineTest {
         return piece;
     }
 
-    eng::Vec2 centre(int row, int column) const { return scene->mapCenters[row][column]; }
+    eng::Vec2 centre(int row, int column) const { return scene->board().centre(row, column); }
 
     // Single-finger touches through the engine's dispatcher, as a finger gives them.
     static constexpr int FINGER = 0;

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "board/game_scene.h"
+#include "board/timer_keys.h"
 #include "engine/core/log.h"
 #include "tests/board/game_fixture.h"
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runSeconds;
 
@@ -36,11 +37,11 @@ class GameOver : public testing_support::GameTest {
 };
 
 // No two neighbouring cells are free: only single cells fit.
-const Board CHEQUERED = {
+const BoardRows CHEQUERED = {
     "10101010", "01010101", "10101010", "01010101", "10101010", "01010101", "10101010", "01010101",
 };
 // Column 4 is taken in every row: no straight five lies across, but one stands in column 0.
-const Board NO_ROW_OF_FIVE = {
+const BoardRows NO_ROW_OF_FIVE = {
     "00001000", "00001000", "00001000", "00001000", "00001000", "00001000", "00001000", "00001000",
 };
 
@@ -52,7 +53,7 @@ constexpr int SQUARE = 34;
 
 struct OverCase {
     std::string what;
-    Board board;
+    BoardRows board;
     std::vector<int> tray;
     int coins;
     std::vector<bool> grey;
@@ -133,7 +134,7 @@ TEST_F(GameOver, EndsExactlyWhenNoPiecePresentFits) {
         EXPECT_EQ(scene->gameState, c.over ? STATE_OVER : STATE_PLAYING);
         EXPECT_EQ(log.contains("offering rotation"), c.offer);
         EXPECT_EQ(trayShapes(), shapesBefore) << "four trial turns bring each piece back";
-        scene->unschedule("schedule2581");
+        scene->unschedule(timer_keys::RESULTS);
     }
 }
 
@@ -210,7 +211,7 @@ TEST_F(GameOver, TheBoardGreysAndTheResultsFollowTwoSecondsLater) {
     EXPECT_TRUE(log.contains("round is over with 7 points"));
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
-            if (const UBlock* cell = scene->mapCells[r][c]) {
+            if (const UBlock* cell = scene->board().cell(r, c)) {
                 EXPECT_EQ(cell->color(), (eng::Color3B{100, 100, 100})) << r << ", " << c;
             }
         }

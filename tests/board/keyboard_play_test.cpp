@@ -15,7 +15,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -53,7 +53,7 @@ class KeyboardPlayTest : public testing_support::GameTest {
     // the colours of the board's cells.
     struct Shown {
         std::string preview;
-        Board colours;
+        BoardRows colours;
         bool operator==(const Shown&) const = default;
     };
     Shown shown(int slot) const {
@@ -81,15 +81,15 @@ class KeyboardPlayTest : public testing_support::GameTest {
 TEST_F(KeyboardPlayTest, APieceCarriedByKeysShowsWhatAFingerShowsThere) {
     struct Case {
         const char* name;
-        Board board;
+        BoardRows board;
         int slot, shape;
         std::vector<eng::Key> keys;
         int row, column;
     };
-    const Board rowSevenOpen = {"00000000", "00000000", "00000000", "00000000",
-                                "00000000", "00000000", "00000000", "11111110"};
-    const Board rowZeroOpen = {"01111111", "00000000", "00000000", "00000000",
-                               "00000000", "00000000", "00000000", "00000000"};
+    const BoardRows rowSevenOpen = {"00000000", "00000000", "00000000", "00000000",
+                                    "00000000", "00000000", "00000000", "11111110"};
+    const BoardRows rowZeroOpen = {"01111111", "00000000", "00000000", "00000000",
+                                   "00000000", "00000000", "00000000", "00000000"};
     const std::vector<Case> cases = {
         {"over the one cell that completes a line", rowSevenOpen, 0, SINGLE, {eng::KEY_1}, 7, 7},
         {"mid-board where nothing completes a line, then a cell right and down",
@@ -212,8 +212,8 @@ TEST_F(KeyboardPlayTest, AFingerCannotTakeThePieceTheKeysCarry) {
     keys({eng::KEY_1});
     const eng::Vec2 carried = piece->worldPosition();
     touchDown(carried);
-    touchMove(carried + eng::Vec2(float(scene->unitHeight), 0));
-    touchUp(carried + eng::Vec2(float(scene->unitHeight), 0));
+    touchMove(carried + eng::Vec2(float(scene->board().cellSize()), 0));
+    touchUp(carried + eng::Vec2(float(scene->board().cellSize()), 0));
     EXPECT_EQ(piece->worldPosition(), carried) << "the finger moved the keys' piece";
     keys({eng::KEY_ENTER});
     EXPECT_EQ(eng::TouchDispatcher::shared().heldTouchCount(), 0u);
@@ -257,7 +257,7 @@ TEST_F(KeyboardPlayTest, TheKeysCarryOnThePieceRotateModeRebuildsUnderThem) {
     EXPECT_TRUE(isMarked(rebuilt));
     const eng::Vec2 before = rebuilt->worldPosition();
     keys({eng::KEY_RIGHT});
-    EXPECT_EQ(rebuilt->worldPosition(), before + eng::Vec2(float(scene->unitHeight), 0));
+    EXPECT_EQ(rebuilt->worldPosition(), before + eng::Vec2(float(scene->board().cellSize()), 0));
     keys({eng::KEY_ENTER});
     EXPECT_EQ(eng::TouchDispatcher::shared().heldTouchCount(), 0u);
 }

@@ -6,6 +6,7 @@
 
 #include "board/game_scene.h"
 #include "board/label_text.h"
+#include "board/timer_keys.h"
 #include "engine/core/log.h"
 #include "persistence/saved_round.h"
 #include "persistence/saved_round_file.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -70,15 +71,15 @@ TEST_F(Round, LeavingTheScreenForgetsTheRoundAndComingBackStartsTheClock) {
     putInTray(0, 0, 2);
     runSeconds(0.7f);
     drag(0, 0, 7);
-    ASSERT_TRUE(scene->isScheduled("delaycheck"));
+    ASSERT_TRUE(scene->isScheduled(timer_keys::LINE_CHECK));
 
     eng::Scene* other = eng::Scene::create();
     eng::Director::shared().pushScene(other);
     runFrames(1);
     EXPECT_EQ(board(), EMPTY_BOARD);
     EXPECT_EQ(trayShapes(), (std::vector<int>{-1, -1, -1}));
-    EXPECT_FALSE(scene->isScheduled("delaycheck"));
-    EXPECT_FALSE(scene->isScheduled("checkGameOver1036"));
+    EXPECT_FALSE(scene->isScheduled(timer_keys::LINE_CHECK));
+    EXPECT_FALSE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
     const float idle = scene->idleTime;
     runSeconds(0.5f);
     EXPECT_EQ(scene->idleTime, idle) << "no per-frame update while away";

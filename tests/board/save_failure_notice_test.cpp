@@ -16,7 +16,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -58,8 +58,8 @@ class FullDisk : public testing_support::GameTest {
     bool mounted_ = false;
 };
 
-const Board ONE_SHORT = {"11111110", "00000000", "00000000", "00000000",
-                         "00000000", "00000000", "00000000", "00000000"};
+const BoardRows ONE_SHORT = {"11111110", "00000000", "00000000", "00000000",
+                             "00000000", "00000000", "00000000", "00000000"};
 
 // The report of a full disk: the screen showed one score, the disk held another, and nothing
 // said so. The files stay whole; the player is told; and once there is room again the kept save

@@ -18,7 +18,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -51,7 +51,7 @@ class SavedGame : public testing_support::GameTest {
     }
 };
 
-const Board MID_ROUND = {
+const BoardRows MID_ROUND = {
     "11000110", "11000110", "00330000", "00330044", "50000044", "55000000", "05002220", "00000200",
 };
 
@@ -73,7 +73,7 @@ TEST_F(SavedGame, ASavedRoundComesBackOnTheNextLaunch) {
         const std::vector<int> pool = {2, 4, 5, 6};
         EXPECT_NE(std::find(pool.begin(), pool.end(), piece->getBlockColor()), pool.end());
     }
-    const UBlock* cell = scene->mapCells[6][1];
+    const UBlock* cell = scene->board().cell(6, 1);
     EXPECT_EQ(cell->getState(), BLOCK_STATE_PLACED);
     EXPECT_EQ(cell->position(), centre(6, 1) + eng::Vec2(0, 8));
     EXPECT_EQ(cell->localZOrder(), 6);
@@ -134,15 +134,15 @@ TEST_F(SavedGame, ADropThatClearsALineWritesEachFileOnce) {
 struct RestoreCase {
     std::string what;
     std::string file;
-    Board board;
+    BoardRows board;
     // The restored shapes; empty: a new tray was dealt (and saved) instead.
     std::vector<int> tray;
     std::string logged;
 };
 
 TEST_F(SavedGame, ARestoreTakesWhatItCanTrustAndAlwaysLeavesAPieceToPlay) {
-    const Board CORNERS = {"10000000", "00000000", "00000000", "00000000",
-                           "00000000", "00000000", "00000000", "00000006"};
+    const BoardRows CORNERS = {"10000000", "00000000", "00000000", "00000000",
+                               "00000000", "00000000", "00000000", "00000006"};
     const RestoreCase cases[] = {
         {"only the tray",
          R"({"blocks":[{"indexBlock":3,"preIndex":1}]})",
@@ -335,8 +335,8 @@ TEST_F(SavedGame, ARoundThatCannotBeReadIsLeftAsItIsWithItsScore) {
 // a store written without it would bring back the new score beside the old board, whose pieces
 // would then score again.
 TEST_F(SavedGame, ARoundThatCannotBeWrittenHoldsItsScoreBackUntilBothAreSaved) {
-    const Board BEFORE = {"11111110", "00000000", "00000000", "00000000",
-                          "00000000", "00000000", "00000000", "00000000"};
+    const BoardRows BEFORE = {"11111110", "00000000", "00000000", "00000000",
+                              "00000000", "00000000", "00000000", "00000000"};
     setBoard(BEFORE);
     setTray({0, 28, 10});
     scene->score = 5;

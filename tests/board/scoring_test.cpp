@@ -11,11 +11,11 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 
 // Rows 0 to `lines` - 1 full, the rest empty.
-Board fullRows(int lines) {
-    Board rows(8, std::string(8, '0'));
+BoardRows fullRows(int lines) {
+    BoardRows rows(8, std::string(8, '0'));
     for (int r = 0; r < lines; ++r) {
         rows[std::size_t(r)] = "22222222";
     }
@@ -23,8 +23,8 @@ Board fullRows(int lines) {
 }
 
 // Columns 0 to `lines` - 1 full.
-Board fullColumns(int lines) {
-    Board rows(8, std::string(8, '0'));
+BoardRows fullColumns(int lines) {
+    BoardRows rows(8, std::string(8, '0'));
     for (std::string& row : rows) {
         for (int c = 0; c < lines; ++c) {
             row[std::size_t(c)] = '3';
@@ -36,7 +36,7 @@ Board fullColumns(int lines) {
 class Scoring : public testing_support::GameTest {
   protected:
     // The scoring step of a placement of `cells` cells onto `rows`.
-    void score(const Board& rows, int cells) {
+    void score(const BoardRows& rows, int cells) {
         setBoard(rows);
         scene->dropScore = cells;
         scene->checkAndAddCoin();
@@ -58,7 +58,7 @@ class Scoring : public testing_support::GameTest {
 };
 
 struct Step {
-    Board board;
+    BoardRows board;
     int cells;
     int score;
     int combo;

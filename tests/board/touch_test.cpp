@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "board/game_scene.h"
+#include "board/timer_keys.h"
 #include "engine/core/log.h"
 #include "tests/board/game_fixture.h"
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -26,11 +27,11 @@ class Touches : public testing_support::GameTest {
     }
 };
 
-const Board CHEQUERED = {
+const BoardRows CHEQUERED = {
     "10101010", "01010101", "10101010", "01010101", "10101010", "01010101", "10101010", "01010101",
 };
 // Row 0 lacks its last cell.
-const Board ROW_0_OPEN_AT_7 = {
+const BoardRows ROW_0_OPEN_AT_7 = {
     "11111110", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
 };
 
@@ -66,10 +67,10 @@ TEST_F(Touches, ATapLiftsThePieceAndSendsItBackAndTheGameOverTestStillRuns) {
 
     EXPECT_FALSE(scene->preBlocks[1]->getGray());
     runSeconds(0.5f);
-    EXPECT_TRUE(scene->isScheduled("checkGameOver1036"));
+    EXPECT_TRUE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
     EXPECT_FALSE(scene->preBlocks[1]->getGray());
     runSeconds(0.05f);
-    EXPECT_FALSE(scene->isScheduled("checkGameOver1036"));
+    EXPECT_FALSE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
     EXPECT_TRUE(scene->preBlocks[1]->getGray()) << "the square fits nowhere";
     EXPECT_EQ(scene->gameState, STATE_PLAYING) << "the singles still fit";
 }
@@ -159,9 +160,9 @@ TEST_F(Touches, ADropIsCheckedAfter0point4AndTestedForGameOverAfter0point66) {
     EXPECT_EQ(board()[0], "00000000");
     EXPECT_EQ(eng::KeyValueStore::shared().getInt("score", 0), 11) << "saved after the check";
     runSeconds(0.2f);
-    EXPECT_TRUE(scene->isScheduled("checkGameOver1036"));
+    EXPECT_TRUE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
     runSeconds(0.06f);
-    EXPECT_FALSE(scene->isScheduled("checkGameOver1036"));
+    EXPECT_FALSE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
 }
 
 TEST_F(Touches, TwoDropsWithinTheCheckDelayAreBothScored) {
@@ -183,7 +184,7 @@ TEST_F(Touches, ACancelledTouchSendsThePieceHomeInANewColour) {
     const eng::Vec2 finger = drag(0, 0, 7, false);
     ASSERT_TRUE(scene->landingPreviews[0]->isVisible());
     ASSERT_EQ(board()[0], "11111100");
-    EXPECT_EQ(scene->mapCells[0][0]->getState(), BLOCK_STATE_PLACED) << "row 0 is previewed";
+    EXPECT_EQ(scene->board().cell(0, 0)->getState(), BLOCK_STATE_PLACED) << "row 0 is previewed";
     sounds.takePlayed();
     touchCancel(finger);
     runFrames(2);
@@ -192,10 +193,11 @@ TEST_F(Touches, ACancelledTouchSendsThePieceHomeInANewColour) {
     EXPECT_NE(piece->getBlockColor(), 1) << "colours come from the pool, which holds no 1";
     EXPECT_EQ(piece->getDistance(), 108);
     EXPECT_FALSE(scene->landingPreviews[0]->isVisible());
-    EXPECT_EQ(scene->mapCells[0][0]->getState(), BLOCK_STATE_NORMAL);
+    EXPECT_EQ(scene->board().cell(0, 0)->getState(), BLOCK_STATE_NORMAL);
     EXPECT_EQ(sounds.takePlayed(),
               std::vector<std::string>{"res/sound/Block_Misplacing_Sound.mp3"});
-    EXPECT_FALSE(scene->isScheduled("checkGameOver1036")) << "no game-over test after a cancel";
+    EXPECT_FALSE(scene->isScheduled(timer_keys::GAME_OVER_TEST))
+        << "no game-over test after a cancel";
 }
 
 TEST_F(Touches, InRotateModeAPieceLiftsAfterAHoldOrALongerMove) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -116,7 +116,7 @@ TEST_F(Tray, AColourBelowOneIsDrawnFromThePool) {
 }
 
 TEST_F(Tray, ADealOnABoardWhereNothingFitsTurnsEveryPieceGrey) {
-    setBoard(Board(8, std::string(8, '2')));
+    setBoard(BoardRows(8, std::string(8, '2')));
     scene->flushPreBlocks(false, false);
     runSeconds(0.25f);
     for (const Block* piece : scene->preBlocks) {
@@ -130,7 +130,7 @@ TEST_F(Tray, ADealOnABoardWhereNothingFitsTurnsEveryPieceGrey) {
 
 struct HintCase {
     std::string what;
-    Board board;
+    BoardRows board;
     std::vector<int> tray;
     GameState state;
     // The slot whose outline blinks, and where; -1: no hint.

@@ -10,7 +10,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runSeconds;
 
@@ -20,13 +20,13 @@ class Tutorial : public testing_support::GameTest {
     void prepareStore(eng::KeyValueStore& store) override { store.setBool("nameIsVirifyed", true); }
 };
 
-const Board STEP_1_BOARD = {
+const BoardRows STEP_1_BOARD = {
     "00000000", "00000000", "00000000", "33303333", "33303333", "33303333", "00000000", "00000000",
 };
-const Board STEP_2_BOARD = {
+const BoardRows STEP_2_BOARD = {
     "00022000", "00022000", "00022000", "22200222", "22200222", "00022000", "00022000", "00022000",
 };
-const Board STEP_3_BOARD = {
+const BoardRows STEP_3_BOARD = {
     "00066600", "00066600", "00066600", "66600066", "66666066", "66666066", "00066600", "00066600",
 };
 
@@ -46,12 +46,12 @@ TEST_F(Tutorial, FirstRoundStartsWithStepOne) {
     EXPECT_EQ(target->position(), centre(5, 3));
     EXPECT_EQ(hand->position(), scene->preBlockPositions[1] + eng::Vec2(0, 40));
     for (const eng::Node* hidden : {hand, target, static_cast<eng::Node*>(scene->preBlocks[1]),
-                                    static_cast<eng::Node*>(scene->mapCells[3][0])}) {
+                                    static_cast<eng::Node*>(scene->board().cell(3, 0))}) {
         EXPECT_FALSE(hidden->isVisible());
     }
     runSeconds(1.05f);
     for (const eng::Node* shown : {hand, target, static_cast<eng::Node*>(scene->preBlocks[1]),
-                                   static_cast<eng::Node*>(scene->mapCells[3][0])}) {
+                                   static_cast<eng::Node*>(scene->board().cell(3, 0))}) {
         EXPECT_TRUE(shown->isVisible());
     }
     // Once the loop runs, the hand travels towards its end point above the target.
@@ -64,7 +64,7 @@ struct StepCase {
     int row;
     int column;
     // The board right after the step's line check: the next step's, or empty at the end.
-    Board next;
+    BoardRows next;
     GameState nextState;
     // 3 + 3 lines × 10 (combo 1); 4 + 4 × 15 (combo 2); 5 + 6 × 20 (combo 3).
     int score;

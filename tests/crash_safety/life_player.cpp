@@ -37,10 +37,10 @@ GameScene* runningGame() {
 // The rows and columns the piece would fill with its anchor on (row, column); the anchor is the
 // piece's matrix slot (4, 2), as on the board.
 int linesFilled(const GameScene& game, const Block& piece, int row, int column) {
-    bool taken[GameScene::MAP_SIZE][GameScene::MAP_SIZE] = {};
-    for (int r = 0; r < game.boardSize; ++r) {
-        for (int c = 0; c < game.boardSize; ++c) {
-            taken[r][c] = game.mapCells[r][c] != nullptr;
+    bool taken[Board::MAP_SIZE][Board::MAP_SIZE] = {};
+    for (int r = 0; r < game.board().size(); ++r) {
+        for (int c = 0; c < game.board().size(); ++c) {
+            taken[r][c] = game.board().cell(r, c) != nullptr;
         }
     }
     for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
@@ -51,10 +51,10 @@ int linesFilled(const GameScene& game, const Block& piece, int row, int column) 
         }
     }
     int lines = 0;
-    for (int i = 0; i < game.boardSize; ++i) {
+    for (int i = 0; i < game.board().size(); ++i) {
         bool fullRow = true;
         bool fullColumn = true;
-        for (int j = 0; j < game.boardSize; ++j) {
+        for (int j = 0; j < game.board().size(); ++j) {
             fullRow = fullRow && taken[i][j];
             fullColumn = fullColumn && taken[j][i];
         }
@@ -70,9 +70,9 @@ std::vector<Placement> fittingPlacements(GameScene& game) {
         if (!piece) {
             continue;
         }
-        for (int r = 0; r < game.boardSize; ++r) {
-            for (int c = 0; c < game.boardSize; ++c) {
-                if (game.canDropBlock(piece, game.mapCenters[r][c])) {
+        for (int r = 0; r < game.board().size(); ++r) {
+            for (int c = 0; c < game.board().size(); ++c) {
+                if (game.canDropBlock(piece, game.board().centre(r, c))) {
                     fits.push_back({slot, r, c, linesFilled(game, *piece, r, c)});
                 }
             }

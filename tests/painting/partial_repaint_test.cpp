@@ -127,7 +127,7 @@ TEST_P(PartialRepaint, ADragWithTheLinePreviewAndAFourLineClearWithItsPopups) {
     touches.touchEnded(FINGER, game.fingerOver(row, column));
     // The check 0.4 s after the drop, the exits, the praise and combo popups, the score ticker.
     frames(150);
-    EXPECT_EQ(game.scene->mapCells[7][7], nullptr) << "the four lines cleared";
+    EXPECT_EQ(game.scene->board().cell(7, 7), nullptr) << "the four lines cleared";
     EXPECT_GT(smallRepaints, 10) << "most frames of a drag change a small part of the picture";
 }
 

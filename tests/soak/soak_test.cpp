@@ -163,7 +163,7 @@ TEST(Soak, InvariantsReportEachFault) {
     GameScene* game = soak::shownGame();
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(game->placeRestoredCell(2, 3, 4));
-    UBlock* cell = game->mapCells[3][4];
+    UBlock* cell = game->board().cell(3, 4);
     Block* piece = nullptr;
     int slot = 0;
     for (; slot < GameScene::TRAY_SLOTS && !piece; ++slot) {
@@ -180,8 +180,8 @@ TEST(Soak, InvariantsReportEachFault) {
     const std::vector<Fault> faults = {
         {"a cell that names another column", "cells in place", [&] { cell->column = 5; },
          [&] { cell->column = 4; }},
-        {"a cell stored in two places", "cells in place", [&] { game->mapCells[6][6] = cell; },
-         [&] { game->mapCells[6][6] = nullptr; }},
+        {"a cell stored in two places", "cells in place",
+         [&] { game->board().setCell(6, 6, cell); }, [&] { game->board().setCell(6, 6, nullptr); }},
         {"a piece that names another slot", "tray slots",
          [&] { piece->trayIndex = (pieceSlot + 1) % GameScene::TRAY_SLOTS; },
          [&] { piece->trayIndex = pieceSlot; }},

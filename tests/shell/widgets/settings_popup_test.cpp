@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/timer_keys.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -34,10 +35,10 @@ constexpr float OUT_ENDED = 0.5f;
 
 // A piece of one cell, and the board it leaves when dropped on the bottom-left corner in colour 2.
 constexpr int SINGLE_CELL = 0;
-const Board ONE_CELL = {"00000000", "00000000", "00000000", "00000000",
-                        "00000000", "00000000", "00000000", "20000000"};
-const Board ROW_BUT_ONE = {"11111110", "00000000", "00000000", "00000000",
-                           "00000000", "00000000", "00000000", "00000000"};
+const BoardRows ONE_CELL = {"00000000", "00000000", "00000000", "00000000",
+                            "00000000", "00000000", "00000000", "20000000"};
+const BoardRows ROW_BUT_ONE = {"11111110", "00000000", "00000000", "00000000",
+                               "00000000", "00000000", "00000000", "00000000"};
 
 class SettingsPopup : public testing_support::GameTest {
   protected:
@@ -294,7 +295,7 @@ TEST_F(SettingsPopup, ARoundsCallbacksKeepRunningWhileItIsOpen) {
     setBoard(ROW_BUT_ONE);
     putInTray(0, SINGLE_CELL, 2);
     drag(0, 0, 7);
-    ASSERT_TRUE(scene->isScheduled("delaycheck"));
+    ASSERT_TRUE(scene->isScheduled(timer_keys::LINE_CHECK));
     press("btn_pause");
     ASSERT_TRUE(popupShown());
     runSeconds(1);
