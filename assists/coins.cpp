@@ -9,7 +9,7 @@
 #include "persistence/settings_keys.h"
 
 void GameScene::updateCoinText() {
-    setLabelText(findNode(rootNode, "lb_ro"), std::to_string(coin));
+    setLabelText(findNode(layout.root(), "lb_ro"), std::to_string(coin));
 }
 
 void GameScene::loadCoins() {

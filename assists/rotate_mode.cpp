@@ -103,7 +103,7 @@ Block* rebuildSavedPiece(GameScene& scene, int slot) {
     if (!fresh) {
         return nullptr;
     }
-    scene.gameRoot->addChild(fresh);
+    scene.layout.gameRoot()->addChild(fresh);
     // Where the saved shape rests, which differs from the turned one's when their widths do.
     const eng::Vec2 home = scene.trayPositionFor(slot, fresh);
     fresh->setPosition(home);
@@ -180,7 +180,7 @@ void GameScene::cancelRotateMode() {
             Block* rebuilt = makeTrayCompanion(*this, slot, rotateSavedShapeIds[slot],
                                                (*companion)->getBlockColor(), state);
             if (rebuilt) {
-                gameRoot->addChild(rebuilt);
+                layout.gameRoot()->addChild(rebuilt);
                 detachPiece(*companion);
                 *companion = rebuilt;
             }

@@ -25,6 +25,7 @@
 #include "shell/game_keys.h"
 #include "shell/key_target.h"
 #include "shell/name_check_popup.h"
+#include "shell/screen_layout.h"
 #include "shell/screen_popups.h"
 #include "shell/settings_popup.h"
 
@@ -181,8 +182,6 @@ class GameScene : public eng::Scene, public KeyTarget {
     bool rotateUIBuilt = false;
 
     // Widgets, popups and the name check (shell/).
-    // Tags of the timelines the screen keeps, so that one a cleanup has stopped is made anew.
-    static constexpr int MAIN_TIMELINE_TAG = 6301;
     // Readies the popups' timelines and the start animations; runs on every entry of the screen
     // (widgets.cpp).
     void resetUI();
@@ -272,11 +271,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     // Tells the player while progress is not being saved, and tries again.
     SaveFailureNotice saveNotice;
 
-    // Nodes of the layouts, owned by the node tree.
-    eng::Node* rootNode = nullptr;
-    eng::Node* gameRoot = nullptr;
-    eng::Node* boardCenter = nullptr;
-    eng::Timeline* mainTimeline = nullptr;
+    // The main layout's root, the game root, the board centre and the main timeline.
+    ScreenLayout layout;
     // The card that tells the running tutorial step in words.
     TutorialCaption tutorialCaption;
 

@@ -39,7 +39,7 @@ void GameScene::restart() {
         unschedule(key);
     }
     clearBoard();
-    for (eng::Node* parent : {gameRoot, rootNode}) {
+    for (eng::Node* parent : {layout.gameRoot(), layout.root()}) {
         removeTagged(parent, TUTORIAL_HAND_TAG);
         removeTagged(parent, TUTORIAL_TARGET_TAG);
     }

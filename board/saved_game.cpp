@@ -72,7 +72,7 @@ bool GameScene::placeRestoredCell(int colorNumber, int row, int column) {
     board_.setCell(row, column, cell);
     cell->row = row;
     cell->column = column;
-    gameRoot->addChild(cell, row);
+    layout.gameRoot()->addChild(cell, row);
     return true;
 }
 

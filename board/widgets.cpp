@@ -6,27 +6,16 @@
 #include <vector>
 
 #include "board/game_scene.h"
-#include "board/kept_timeline.h"
 #include "engine/assets/animation_cache.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
-#include "engine/layout/layout_loader.h"
-#include "engine/layout/timeline.h"
 #include "platform/host_bridge.h"
 
 namespace {
 
-constexpr const char* MAIN_LAYOUT = "res/csb/MainScene.csb";
 constexpr int COLOR_COUNT = 6;
 constexpr int EXIT_FRAME_COUNT = 40;
 constexpr float EXIT_FRAME_DELAY = 0.025f;
-
-// Puts a node's origin on the world origin.
-void moveToWorldOrigin(eng::Node* node) {
-    if (node && node->parent()) {
-        node->setPosition(node->parent()->convertToNodeSpace(eng::Vec2(0, 0)));
-    }
-}
 
 // The exit animation of one colour and variant: frames named by `format` (colour, frame 1 to 40).
 void registerExitAnimation(const char* format, const char* animationFormat, int colorNumber) {
@@ -50,39 +39,26 @@ void registerExitAnimation(const char* format, const char* animationFormat, int 
 }  // namespace
 
 void GameScene::initUI() {
-    gameRoot = findNode(rootNode, "game_root");
-    moveToWorldOrigin(gameRoot);
-    scoreTicker.attach(rootNode);
+    layout.placeGameRoot(layout.root());
+    scoreTicker.attach(layout.root());
     initRotateUI();
     resultPopup.build(
-        rootNode, [this] { startNewRound(); }, [this] { share(highScore); });
+        layout.root(), [this] { startNewRound(); }, [this] { share(highScore); });
 
-    mainTimeline = eng::loadTimeline(MAIN_LAYOUT);
-    if (mainTimeline) {
-        mainTimeline->setTag(MAIN_TIMELINE_TAG);
-        rootNode->runAction(mainTimeline);
-        mainTimeline->playFrames(45, 45, false);
-    }
-    gameRoot = findNode(this, "game_root");
-    moveToWorldOrigin(gameRoot);
+    layout.startTimeline();
+    layout.placeGameRoot(this);
 
     scorePopups.build(this);
 
-    boardCenter = findNode(rootNode, "board_center");
-    tutorialCaption.attach(rootNode);
+    layout.findBoardCenter();
+    tutorialCaption.attach(layout.root());
     settingsPopup.attachPauseButton(this, [this] { pause(); });
     settingsPopup.build(
-        rootNode, [this] { startNewRound(); }, [this] { inputLocked = false; });
+        layout.root(), [this] { startNewRound(); }, [this] { inputLocked = false; });
 }
 
 void GameScene::resetUI() {
-    if (gameRoot) {
-        gameRoot->setVisible(true);
-    }
-    mainTimeline = keepTimeline(rootNode, mainTimeline, MAIN_TIMELINE_TAG, MAIN_LAYOUT);
-    if (mainTimeline) {
-        mainTimeline->play("in", false);
-    }
+    layout.reset();
     scorePopups.reset();
     settingsPopup.resetTimeline();
 }

@@ -23,7 +23,7 @@ void GameScene::gunFen() {
 }
 
 void GameScene::reachHighScore() {
-    playNewBestCelebration(this, boardCenter);
+    playNewBestCelebration(this, layout.boardCenter());
 }
 
 void GameScene::showGameOver() {

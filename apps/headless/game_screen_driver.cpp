@@ -280,8 +280,8 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
         }
         out.EndArray();
         out.Key("boardCenter");
-        if (game->boardCenter) {
-            writePoint(out, game->boardCenter->worldPosition());
+        if (game->layout.boardCenter()) {
+            writePoint(out, game->layout.boardCenter()->worldPosition());
         } else {
             out.Null();
         }
@@ -315,7 +315,7 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
     out.StartObject();
     writeLabel(out, "score", game->scoreTicker.scoreLabel());
     writeLabel(out, "best", game->scoreTicker.bestLabel());
-    writeLabel(out, "coins", eng::findNode(game->rootNode, "lb_ro"));
+    writeLabel(out, "coins", eng::findNode(game->layout.root(), "lb_ro"));
     out.EndObject();
 }
 

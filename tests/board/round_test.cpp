@@ -37,7 +37,7 @@ TEST_F(Round, EachRoundReloadsTheCoinsAndShowsThem) {
         }
         scene->restart();
         EXPECT_EQ(scene->coin, c.balance);
-        EXPECT_EQ(labelText(GameScene::findNode(scene->rootNode, "lb_ro")),
+        EXPECT_EQ(labelText(GameScene::findNode(scene->layout.root(), "lb_ro")),
                   std::to_string(c.balance));
     }
 }

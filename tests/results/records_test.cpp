@@ -85,7 +85,7 @@ TEST_F(Records, ReachingTheBestCelebratesOverTheBoardCentreUntilItsAnimationEnds
     ASSERT_NE(celebration, nullptr);
     EXPECT_EQ(celebration->localZOrder(), 16000);
     const eng::Vec2 at = celebration->worldPosition();
-    const eng::Vec2 centre = scene->boardCenter->worldPosition();
+    const eng::Vec2 centre = scene->layout.boardCenter()->worldPosition();
     EXPECT_FLOAT_EQ(at.x, centre.x);
     EXPECT_FLOAT_EQ(at.y, centre.y);
     // Its animation runs 110 frames of the layout's 60 a second.
