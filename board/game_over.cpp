@@ -7,7 +7,6 @@
 #include "board/timer_keys.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/random.h"
-#include "persistence/counter_arithmetic.h"
 #include "persistence/settings_keys.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
@@ -79,12 +78,10 @@ void GameScene::realOver() {
     removeRotateHand();
     reloadAds();
     // Ending on the best score counts as a record too.
-    if (score >= highScore) {
-        highScore = score;
-        reportHighScoreToGameCenter(highScore);
-        settings::write(settings::KEY_HIGH_SCORE, highScore);
-        highScoreCount = addToCounter(highScoreCount, 1);
-        settings::write(settings::KEY_HIGH_SCORE_COUNT, highScoreCount);
+    if (scoring_.recordAtEnd()) {
+        reportHighScoreToGameCenter(scoring_.highScore());
+        settings::write(settings::KEY_HIGH_SCORE, scoring_.highScore());
+        settings::write(settings::KEY_HIGH_SCORE_COUNT, scoring_.highScoreCount());
     }
     playSoundEffect("res/sound/lose.mp3");
     gameState = STATE_OVER;

@@ -15,6 +15,7 @@
 #include "board/game_state.h"
 #include "board/map_pos.h"
 #include "board/save_failure_notice.h"
+#include "board/scoring.h"
 #include "board/tutorial_caption.h"
 #include "engine/core/geometry.h"
 #include "engine/scene/scene.h"
@@ -33,10 +34,6 @@ class Touch;
 class GameScene : public eng::Scene, public KeyTarget {
   public:
     static constexpr int TRAY_SLOTS = 3;
-    static constexpr int SCORE_CAP = 99999999;
-    // The progress counter "totalScore" stops growing once it has passed this.
-    static constexpr int TOTAL_SCORE_LIMIT = 2199;
-    static constexpr int COMBO_CAP = 6;
     static constexpr int PRAISE_ROWS = 5;
     // Tags of the tutorial's pointing hand and target outline, children of gameRoot.
     static constexpr int TUTORIAL_HAND_TAG = 1111;
@@ -78,7 +75,9 @@ class GameScene : public eng::Scene, public KeyTarget {
     // Full rows plus full columns of the board, counted on the same board.
     int countFullLines() const;
 
-    // Scoring (scoring.cpp).
+    // Scoring (score_gain.cpp).
+    const Scoring& scoring() const { return scoring_; }
+    Scoring& scoring() { return scoring_; }
     void checkAndAddCoin();
     void addScoreByCount(int lines);
     void addScore(int points);
@@ -247,16 +246,6 @@ class GameScene : public eng::Scene, public KeyTarget {
     eng::Vec2 preBlockPositions[TRAY_SLOTS] = {};
     Block* pressingBlock = nullptr;
 
-    // Score.
-    std::int32_t score = 0;
-    std::int32_t highScore = 0;
-    std::int32_t lastScore = 0;
-    std::int32_t comboCount = 0;
-    // Points of the last placement: the dropped piece's cell count.
-    std::int32_t dropScore = 0;
-    std::int32_t comboSoundIndex = 0;
-    std::int32_t totalScore = 0;
-
     // Round.
     GameState gameState = STATE_NONE;
     bool isTutorialFinished = false;
@@ -266,8 +255,6 @@ class GameScene : public eng::Scene, public KeyTarget {
     bool loadSavedGame = true;
     // The coin balance, reloaded from "coin" at every round start.
     std::int32_t coin = 0;
-    // The record counter "highScoreCount", loaded at every round start.
-    std::int32_t highScoreCount = 0;
 
     // Timers and drag state.
     float touchClock = 0;
@@ -318,6 +305,7 @@ class GameScene : public eng::Scene, public KeyTarget {
 
   private:
     Board board_;
+    Scoring scoring_;
 
     void installTouchHandlers();
     void buildTutorialStep(GameState state);

@@ -57,13 +57,10 @@ void GameScene::restart() {
     pressingBlock = nullptr;
     gameState = STATE_PLAYING;
     inputLocked = false;
-    score = 0;
-    highScore = settings::read(settings::KEY_HIGH_SCORE);
-    lastScore = 0;
+    scoring_.startRound(settings::read(settings::KEY_HIGH_SCORE));
     rotateHoldTime = 0;
-    comboCount = 0;
     loadCoins();
-    totalScore = settings::read(settings::KEY_TOTAL_SCORE);
+    scoring_.setTotalScore(settings::read(settings::KEY_TOTAL_SCORE));
     updateCoinText();
     colorPool = {2, 4, 4, 5, 5, 6, 6};
     isTutorialFinished = settings::read(settings::KEY_IS_TUTORIAL_FINISHED);
@@ -82,9 +79,9 @@ void GameScene::restart() {
         }
     }
 
-    setLabelText(scoreLabel, std::to_string(score));
-    setLabelText(bestScoreLabel, std::to_string(highScore));
-    highScoreCount = settings::read(settings::KEY_HIGH_SCORE_COUNT);
+    setLabelText(scoreLabel, std::to_string(scoring_.score()));
+    setLabelText(bestScoreLabel, std::to_string(scoring_.highScore()));
+    scoring_.setHighScoreCount(settings::read(settings::KEY_HIGH_SCORE_COUNT));
 }
 
 void GameScene::update(float dt) {

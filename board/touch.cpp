@@ -166,7 +166,7 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
                     rotateSavedSlots[piece->trayIndex] = false;
                 }
             }
-            dropScore = piece->getBlockCount();
+            scoring_.setDropScore(piece->getBlockCount());
             dropBlock(piece, piece->worldPosition());
             playSoundEffect("res/sound/blockchoose.mp3");
             scheduleOnce([this](float) { afterDrop(); }, CHECK_DELAY, timer_keys::LINE_CHECK);

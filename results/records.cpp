@@ -36,9 +36,9 @@ void countUp(eng::Node* popup, eng::Node* label, int to) {
 }  // namespace
 
 void GameScene::scrollScore(float) {
-    const ScoreTick tick = nextScoreTick(lastScore, score);
-    lastScore = tick.displayed;
-    setLabelText(scoreLabel, std::to_string(lastScore));
+    const ScoreTick tick = nextScoreTick(scoring_.lastScore(), scoring_.score());
+    scoring_.setLastScore(tick.displayed);
+    setLabelText(scoreLabel, std::to_string(scoring_.lastScore()));
     if (tick.finished) {
         unschedule(TICKER_KEY);
     }
@@ -66,18 +66,19 @@ void GameScene::reachHighScore() {
 }
 
 void GameScene::showGameOver() {
-    eng::logf("GameScene: the round is over with %d points (best %d)", score, highScore);
-    setLabelText(resultScoreLabel, std::to_string(score));
-    setLabelText(resultBestLabel, std::to_string(highScore));
+    eng::logf("GameScene: the round is over with %d points (best %d)", scoring_.score(),
+              scoring_.highScore());
+    setLabelText(resultScoreLabel, std::to_string(scoring_.score()));
+    setLabelText(resultBestLabel, std::to_string(scoring_.highScore()));
     SoundManager& sound = SoundManager::getInstance();
     sound.playEffect("res/sound/sfx_1_minute.mp3");
     sound.playEffect("res/sound/layer_in.mp3");
     // The round's end has raised the best to a score that reached it, so only a lower score
     // gets the plain result.
-    if (score >= highScore) {
+    if (scoring_.score() >= scoring_.highScore()) {
         showWin();
     } else if (resultPopup) {
-        countUp(resultPopup, resultScoreLabel, score);
+        countUp(resultPopup, resultScoreLabel, scoring_.score());
         resultPopup->setVisible(true);
         if (resultTimeline) {
             resultTimeline->play("in", false);
@@ -116,6 +117,6 @@ void GameScene::showWin() {
     timeline->play("in", false);
 
     eng::Node* best = findNode(popup, "lb_best");
-    setLabelText(best, std::to_string(highScore));
-    countUp(popup, best, score);
+    setLabelText(best, std::to_string(scoring_.highScore()));
+    countUp(popup, best, scoring_.score());
 }

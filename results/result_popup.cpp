@@ -60,7 +60,7 @@ void GameScene::initResultPopup() {
     });
     eng::onRelease(popup, "btn_share", [this] {
         eng::logLine("btn_share");
-        share(highScore);
+        share(scoring_.highScore());
     });
     eng::onRelease(popup, "btn__collect", [] {
         eng::logLine("btn_rate");

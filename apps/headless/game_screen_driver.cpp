@@ -234,11 +234,11 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
         out.Key("state");
         out.Int(game->gameState);
         out.Key("score");
-        out.Int(game->score);
+        out.Int(game->scoring().score());
         out.Key("highScore");
-        out.Int(game->highScore);
+        out.Int(game->scoring().highScore());
         out.Key("combo");
-        out.Int(game->comboCount);
+        out.Int(game->scoring().comboCount());
         out.Key("coins");
         out.Int(game->coin);
         out.Key("rotateMode");

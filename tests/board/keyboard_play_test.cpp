@@ -161,7 +161,7 @@ TEST_F(KeyboardPlayTest, EnterDropsWhereAFingerWouldAndSendsHomeWhereNot) {
     runSeconds(0.7f);
     EXPECT_EQ(scene->preBlocks[1], nullptr);
     EXPECT_EQ(board()[0], "00000000") << "row 0 completed by slot 1's single, and cleared";
-    EXPECT_EQ(scene->score, 1 + 10);
+    EXPECT_EQ(scene->scoring().score(), 1 + 10);
 }
 
 // In rotate mode a number turns its piece as a finger's tap does; Tab still carries one.
