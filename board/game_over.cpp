@@ -40,7 +40,7 @@ void GameScene::checkGameOver() {
     const int stuck = present - fitting;
 
     if (stuck == 1 && present >= 2 && fitting >= 1) {
-        if (coin < 1) {
+        if (!coins_.canAfford(RotateMode::PRICE)) {
             return;
         }
         // Four quarter turns bring each stuck piece back as it was.
@@ -59,12 +59,12 @@ void GameScene::checkGameOver() {
                 }
             }
         }
-        if (rotatedFits > 0 && !isRotateMode) {
+        if (rotatedFits > 0 && !rotateMode_.active()) {
             autoUseRotate();
         }
     }
     // An empty tray is about to be dealt anew; it never ends the round.
-    if (present > 0 && fitting == 0 && !isRotateMode) {
+    if (present > 0 && fitting == 0 && !rotateMode_.active()) {
         gameOver();
     }
 }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "assists/coins.h"
+#include "assists/rotate_mode.h"
 #include "board/board.h"
 #include "board/game_state.h"
 #include "board/map_pos.h"
@@ -135,8 +137,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     void clearBoard();
 
     // Coins and rotate mode (assists/).
-    // A piece's 5 x 5 matrix, as Block counts it.
-    static constexpr int PIECE_SLOTS = 25;
+    const Coins& coins() const { return coins_; }
+    Coins& coins() { return coins_; }
     // Shows the coin balance in "lb_ro".
     void updateCoinText();
     // The stored balance; a negative one, which no play can reach, reads as 0 with a log line.
@@ -152,7 +154,9 @@ class GameScene : public eng::Scene, public KeyTarget {
     void enterRotateMode();
     // Turns the slot's piece and both its companions a quarter turn and seats it in its slot.
     void rotateBlock(int slot);
-    // Ends the mode charging one coin.
+    const RotateMode& rotateMode() const { return rotateMode_; }
+    RotateMode& rotateMode() { return rotateMode_; }
+    // Ends the mode charging its price.
     void exitRotateMode();
     // Ends the mode at no cost, with every tray piece saved on entering back as it was then.
     void cancelRotateMode();
@@ -160,13 +164,6 @@ class GameScene : public eng::Scene, public KeyTarget {
     bool isTrayTurned() const;
     void removeRotateHand();
 
-    // Per slot, the piece on entering rotate mode; only slots whose flag is set still hold it.
-    std::int32_t rotateSavedShapeIds[TRAY_SLOTS] = {};
-    std::array<std::array<std::int32_t, PIECE_SLOTS>, TRAY_SLOTS> rotateSavedColors = {};
-    bool rotateSavedSlots[TRAY_SLOTS] = {};
-    // Taken when a piece is dropped in rotate mode, before the drop: whether the tray stood
-    // turned, which decides the price when the mode ends after the line check.
-    bool rotateDropTurned = false;
     eng::Node* rotatePanel = nullptr;
     eng::Timeline* rotatePanelTimeline = nullptr;
     eng::Node* rotateLoopMarkers[TRAY_SLOTS] = {};
@@ -249,12 +246,9 @@ class GameScene : public eng::Scene, public KeyTarget {
     // Round.
     GameState gameState = STATE_NONE;
     bool isTutorialFinished = false;
-    bool isRotateMode = false;
     // Touches on the board are ignored while it is set.
     bool inputLocked = false;
     bool loadSavedGame = true;
-    // The coin balance, reloaded from "coin" at every round start.
-    std::int32_t coin = 0;
 
     // Timers and drag state.
     float touchClock = 0;
@@ -306,6 +300,8 @@ class GameScene : public eng::Scene, public KeyTarget {
   private:
     Board board_;
     Scoring scoring_;
+    Coins coins_;
+    RotateMode rotateMode_;
 
     void installTouchHandlers();
     void buildTutorialStep(GameState state);

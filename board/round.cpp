@@ -49,7 +49,7 @@ void GameScene::restart() {
     }
     // Left with the tray already gone, so that the cancel neither rebuilds the old pieces nor
     // lets the old board's game-over test end the old round.
-    if (isRotateMode) {
+    if (rotateMode_.active()) {
         cancelRotateMode();
     }
     removeRotateHand();
@@ -88,7 +88,7 @@ void GameScene::update(float dt) {
     idleTime += dt;
     touchClock += dt;
     // In rotate mode a held piece lifts only after a while, so that a tap can turn it instead.
-    if (isRotateMode && pressingBlock && !pressingBlock->isLifted) {
+    if (rotateMode_.active() && pressingBlock && !pressingBlock->isLifted) {
         rotateHoldTime += dt;
         if (rotateHoldTime >= ROTATE_LIFT_HOLD) {
             rotateHoldTime = 0;

@@ -98,8 +98,8 @@ std::optional<BrokenInvariant> SoakInvariants::check(bool fingerUp) {
                                              std::to_string(piece->trayIndex)};
         }
     }
-    if (game->coin < 0) {
-        return BrokenInvariant{COINS, "the balance is " + std::to_string(game->coin)};
+    if (game->coins().balance() < 0) {
+        return BrokenInvariant{COINS, "the balance is " + std::to_string(game->coins().balance())};
     }
     if (game->scoring().score() < 0 || game->scoring().score() > Scoring::SCORE_CAP) {
         return BrokenInvariant{SCORE, "the score is " + std::to_string(game->scoring().score()) +

@@ -124,7 +124,7 @@ TEST_F(GameOver, EndsExactlyWhenNoPiecePresentFits) {
     for (const OverCase& c : cases) {
         SCOPED_TRACE(c.what);
         scene->gameState = STATE_PLAYING;
-        scene->coin = c.coins;
+        scene->coins().setBalance(c.coins);
         setBoard(c.board);
         fillTray(c.tray);
         const std::vector<int> shapesBefore = trayShapes();
@@ -187,9 +187,9 @@ TEST_F(GameOver, CountersStopAtTheirLargestValue) {
     EXPECT_EQ(store.getInt("highScoreCount", 0), LARGEST);
 
     // The balance changes only through subCoin: a negative amount is a coin earned.
-    scene->coin = LARGEST;
+    scene->coins().setBalance(LARGEST);
     scene->subCoin(-1);
-    EXPECT_EQ(scene->coin, LARGEST);
+    EXPECT_EQ(scene->coins().balance(), LARGEST);
     EXPECT_EQ(store.getInt("coin", 0), LARGEST);
     scene->subCoin(1);
     EXPECT_EQ(store.getInt("coin", 0), LARGEST - 1);

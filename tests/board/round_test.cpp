@@ -36,7 +36,7 @@ TEST_F(Round, EachRoundReloadsTheCoinsAndShowsThem) {
             store.remove("coin");
         }
         scene->restart();
-        EXPECT_EQ(scene->coin, c.balance);
+        EXPECT_EQ(scene->coins().balance(), c.balance);
         EXPECT_EQ(labelText(GameScene::findNode(scene->rootNode, "lb_ro")),
                   std::to_string(c.balance));
     }

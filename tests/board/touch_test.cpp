@@ -201,7 +201,7 @@ TEST_F(Touches, ACancelledTouchSendsThePieceHomeInANewColour) {
 }
 
 TEST_F(Touches, InRotateModeAPieceLiftsAfterAHoldOrALongerMove) {
-    scene->isRotateMode = true;
+    scene->rotateMode().setActive(true);
     Block* piece = scene->preBlocks[1];
     const eng::Vec2 home = piece->position();
     touchDown(home);

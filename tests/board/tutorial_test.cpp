@@ -35,7 +35,7 @@ TEST_F(Tutorial, FirstRoundStartsWithStepOne) {
     EXPECT_EQ(board(), STEP_1_BOARD);
     EXPECT_EQ(trayShapes(), (std::vector<int>{-1, 3, -1}));
     EXPECT_EQ(scene->preBlocks[1]->getBlockColor(), 4);
-    EXPECT_EQ(scene->coin, 3) << "a new player's coins";
+    EXPECT_EQ(scene->coins().balance(), 3) << "a new player's coins";
     EXPECT_EQ(scene->scoring().highScore(), 0);
 
     // The step shows itself after a second; its hand and target outline come with it.
