@@ -60,11 +60,11 @@ void GameScene::onRotateButton(const std::string& button) {
         return;
     }
     removeRotateHand();
-    if (isRotateMode) {
+    if (rotateMode_.active()) {
         cancelRotateMode();
         return;
     }
-    if (coin < 1) {
+    if (!coins_.canAfford(RotateMode::PRICE)) {
         eng::logLine("金币不足");
         if (rotatePanelTimeline) {
             rotatePanelTimeline->play("no_ad", false);

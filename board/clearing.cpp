@@ -53,7 +53,7 @@ void GameScene::check() {
         return;
     }
     char sound[64];
-    std::snprintf(sound, sizeof sound, "res/sound/sfx_combo_%d.mp3", comboSoundIndex);
+    std::snprintf(sound, sizeof sound, "res/sound/sfx_combo_%d.mp3", scoring_.comboSoundIndex());
     playSoundEffect(sound);
     playVibration();
 }

@@ -6,7 +6,6 @@
 #include "board/timer_keys.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/random.h"
-#include "persistence/counter_arithmetic.h"
 #include "persistence/settings_keys.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
@@ -41,7 +40,7 @@ void GameScene::checkGameOver() {
     const int stuck = present - fitting;
 
     if (stuck == 1 && present >= 2 && fitting >= 1) {
-        if (coin < 1) {
+        if (!coins_.canAfford(RotateMode::PRICE)) {
             return;
         }
         // Four quarter turns bring each stuck piece back as it was.
@@ -60,12 +59,12 @@ void GameScene::checkGameOver() {
                 }
             }
         }
-        if (rotatedFits > 0 && !isRotateMode) {
+        if (rotatedFits > 0 && !rotateMode_.active()) {
             autoUseRotate();
         }
     }
     // An empty tray is about to be dealt anew; it never ends the round.
-    if (present > 0 && fitting == 0 && !isRotateMode) {
+    if (present > 0 && fitting == 0 && !rotateMode_.active()) {
         gameOver();
     }
 }
@@ -79,12 +78,10 @@ void GameScene::realOver() {
     removeRotateHand();
     reloadAds();
     // Ending on the best score counts as a record too.
-    if (score >= highScore) {
-        highScore = score;
-        reportHighScoreToGameCenter(highScore);
-        settings::write(settings::KEY_HIGH_SCORE, highScore);
-        highScoreCount = addToCounter(highScoreCount, 1);
-        settings::write(settings::KEY_HIGH_SCORE_COUNT, highScoreCount);
+    if (scoring_.recordAtEnd()) {
+        reportHighScoreToGameCenter(scoring_.highScore());
+        settings::write(settings::KEY_HIGH_SCORE, scoring_.highScore());
+        settings::write(settings::KEY_HIGH_SCORE_COUNT, scoring_.highScoreCount());
     }
     playSoundEffect("res/sound/lose.mp3");
     gameState = STATE_OVER;

@@ -11,11 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "assists/coins.h"
+#include "assists/rotate_mode.h"
 #include "board/board.h"
 #include "board/game_state.h"
 #include "board/map_pos.h"
 #include "board/save_failure_notice.h"
 #include "board/score_popups.h"
+#include "board/scoring.h"
 #include "board/tutorial_caption.h"
 #include "engine/core/geometry.h"
 #include "engine/scene/scene.h"
@@ -41,10 +44,6 @@ class Touch;
 class GameScene : public eng::Scene, public KeyTarget {
   public:
     static constexpr int TRAY_SLOTS = 3;
-    static constexpr int SCORE_CAP = 99999999;
-    // The progress counter "totalScore" stops growing once it has passed this.
-    static constexpr int TOTAL_SCORE_LIMIT = 2199;
-    static constexpr int COMBO_CAP = 6;
     // Tags of the tutorial's pointing hand and target outline, children of gameRoot.
     static constexpr int TUTORIAL_HAND_TAG = 1111;
     static constexpr int TUTORIAL_TARGET_TAG = 1112;
@@ -85,7 +84,9 @@ class GameScene : public eng::Scene, public KeyTarget {
     // Full rows plus full columns of the board, counted on the same board.
     int countFullLines() const;
 
-    // Scoring (scoring.cpp).
+    // Scoring (score_gain.cpp).
+    const Scoring& scoring() const { return scoring_; }
+    Scoring& scoring() { return scoring_; }
     void checkAndAddCoin();
     void addScoreByCount(int lines);
     void addScore(int points);
@@ -143,8 +144,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     void clearBoard();
 
     // Coins and rotate mode (assists/).
-    // A piece's 5 x 5 matrix, as Block counts it.
-    static constexpr int PIECE_SLOTS = 25;
+    const Coins& coins() const { return coins_; }
+    Coins& coins() { return coins_; }
     // Shows the coin balance in "lb_ro".
     void updateCoinText();
     // The stored balance; a negative one, which no play can reach, reads as 0 with a log line.
@@ -160,7 +161,9 @@ class GameScene : public eng::Scene, public KeyTarget {
     void enterRotateMode();
     // Turns the slot's piece and both its companions a quarter turn and seats it in its slot.
     void rotateBlock(int slot);
-    // Ends the mode charging one coin.
+    const RotateMode& rotateMode() const { return rotateMode_; }
+    RotateMode& rotateMode() { return rotateMode_; }
+    // Ends the mode charging its price.
     void exitRotateMode();
     // Ends the mode at no cost, with every tray piece saved on entering back as it was then.
     void cancelRotateMode();
@@ -168,13 +171,6 @@ class GameScene : public eng::Scene, public KeyTarget {
     bool isTrayTurned() const;
     void removeRotateHand();
 
-    // Per slot, the piece on entering rotate mode; only slots whose flag is set still hold it.
-    std::int32_t rotateSavedShapeIds[TRAY_SLOTS] = {};
-    std::array<std::array<std::int32_t, PIECE_SLOTS>, TRAY_SLOTS> rotateSavedColors = {};
-    bool rotateSavedSlots[TRAY_SLOTS] = {};
-    // Taken when a piece is dropped in rotate mode, before the drop: whether the tray stood
-    // turned, which decides the price when the mode ends after the line check.
-    bool rotateDropTurned = false;
     eng::Node* rotatePanel = nullptr;
     eng::Timeline* rotatePanelTimeline = nullptr;
     eng::Node* rotateLoopMarkers[TRAY_SLOTS] = {};
@@ -231,27 +227,12 @@ class GameScene : public eng::Scene, public KeyTarget {
     eng::Vec2 preBlockPositions[TRAY_SLOTS] = {};
     Block* pressingBlock = nullptr;
 
-    // Score.
-    std::int32_t score = 0;
-    std::int32_t highScore = 0;
-    std::int32_t lastScore = 0;
-    std::int32_t comboCount = 0;
-    // Points of the last placement: the dropped piece's cell count.
-    std::int32_t dropScore = 0;
-    std::int32_t comboSoundIndex = 0;
-    std::int32_t totalScore = 0;
-
     // Round.
     GameState gameState = STATE_NONE;
     bool isTutorialFinished = false;
-    bool isRotateMode = false;
     // Touches on the board are ignored while it is set.
     bool inputLocked = false;
     bool loadSavedGame = true;
-    // The coin balance, reloaded from "coin" at every round start.
-    std::int32_t coin = 0;
-    // The record counter "highScoreCount", loaded at every round start.
-    std::int32_t highScoreCount = 0;
 
     // Timers and drag state.
     float touchClock = 0;
@@ -281,6 +262,9 @@ class GameScene : public eng::Scene, public KeyTarget {
 
   private:
     Board board_;
+    Scoring scoring_;
+    Coins coins_;
+    RotateMode rotateMode_;
 
     // A new round, not the saved one: the popups' play-again and the settings' restart.
     void startNewRound();

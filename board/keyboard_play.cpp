@@ -64,7 +64,7 @@ bool KeyboardPlay::onKey(GameScene& scene, eng::Key key) {
         case eng::KEY_2:
         case eng::KEY_3: {
             const int slot = int(key) - int(eng::KEY_1);
-            return scene.isRotateMode ? tapSlot(scene, slot) : pickUp(scene, slot);
+            return scene.rotateMode().active() ? tapSlot(scene, slot) : pickUp(scene, slot);
         }
         case eng::KEY_TAB:
             return pickUpNext(scene, 1);

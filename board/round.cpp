@@ -48,7 +48,7 @@ void GameScene::restart() {
     }
     // Left with the tray already gone, so that the cancel neither rebuilds the old pieces nor
     // lets the old board's game-over test end the old round.
-    if (isRotateMode) {
+    if (rotateMode_.active()) {
         cancelRotateMode();
     }
     removeRotateHand();
@@ -56,13 +56,10 @@ void GameScene::restart() {
     pressingBlock = nullptr;
     gameState = STATE_PLAYING;
     inputLocked = false;
-    score = 0;
-    highScore = settings::read(settings::KEY_HIGH_SCORE);
-    lastScore = 0;
+    scoring_.startRound(settings::read(settings::KEY_HIGH_SCORE));
     rotateHoldTime = 0;
-    comboCount = 0;
     loadCoins();
-    totalScore = settings::read(settings::KEY_TOTAL_SCORE);
+    scoring_.setTotalScore(settings::read(settings::KEY_TOTAL_SCORE));
     updateCoinText();
     colorPool = {2, 4, 4, 5, 5, 6, 6};
     isTutorialFinished = settings::read(settings::KEY_IS_TUTORIAL_FINISHED);
@@ -81,16 +78,16 @@ void GameScene::restart() {
         }
     }
 
-    scoreTicker.showScore(score);
-    scoreTicker.showBest(highScore);
-    highScoreCount = settings::read(settings::KEY_HIGH_SCORE_COUNT);
+    scoreTicker.showScore(scoring_.score());
+    scoreTicker.showBest(scoring_.highScore());
+    scoring_.setHighScoreCount(settings::read(settings::KEY_HIGH_SCORE_COUNT));
 }
 
 void GameScene::update(float dt) {
     idleTime += dt;
     touchClock += dt;
     // In rotate mode a held piece lifts only after a while, so that a tap can turn it instead.
-    if (isRotateMode && pressingBlock && !pressingBlock->isLifted) {
+    if (rotateMode_.active() && pressingBlock && !pressingBlock->isLifted) {
         rotateHoldTime += dt;
         if (rotateHoldTime >= ROTATE_LIFT_HOLD) {
             rotateHoldTime = 0;

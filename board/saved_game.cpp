@@ -21,7 +21,7 @@ constexpr int LAST_COLOR = 6;
 
 // A stored score outside what a round can reach is read as the nearest reachable one.
 std::int32_t reachableScore(std::int32_t stored, const char* key) {
-    const std::int32_t reachable = std::clamp<std::int32_t>(stored, 0, GameScene::SCORE_CAP);
+    const std::int32_t reachable = std::clamp<std::int32_t>(stored, 0, Scoring::SCORE_CAP);
     if (reachable != stored) {
         eng::logf("GameScene: the stored \"%s\" %d is out of range; using %d", key, int(stored),
                   int(reachable));
@@ -33,8 +33,8 @@ std::int32_t reachableScore(std::int32_t stored, const char* key) {
 
 bool GameScene::saveGameData() {
     eng::KeyValueStore::Batch batch;
-    settings::write(settings::KEY_SCORE, score);
-    settings::write(settings::KEY_HIGH_SCORE, highScore);
+    settings::write(settings::KEY_SCORE, scoring_.score());
+    settings::write(settings::KEY_HIGH_SCORE, scoring_.highScore());
     SavedRound round;
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         if (const Block* piece = preBlocks[slot]) {
@@ -83,9 +83,10 @@ bool GameScene::readGameData(const std::string& path) {
     if (file.state != eng::STORED_FILE_READ) {
         return false;
     }
-    score = reachableScore(settings::read(settings::KEY_SCORE), settings::KEY_SCORE.name);
-    highScore =
-        reachableScore(settings::read(settings::KEY_HIGH_SCORE), settings::KEY_HIGH_SCORE.name);
+    scoring_.setScore(
+        reachableScore(settings::read(settings::KEY_SCORE), settings::KEY_SCORE.name));
+    scoring_.setHighScore(
+        reachableScore(settings::read(settings::KEY_HIGH_SCORE), settings::KEY_HIGH_SCORE.name));
 
     const SavedRound round = parseSavedRound(file.content, path);
     for (const SavedCell& cell : round.boards) {

@@ -77,7 +77,7 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
     }
     tipShown = true;
     pressingBlock = touched;
-    if (!isRotateMode) {
+    if (!rotateMode_.active()) {
         popUpPressingBlock();
     }
     return true;
@@ -109,7 +109,7 @@ void GameScene::onTouchMoved(eng::Touch& touch) {
     if (!piece) {
         return;
     }
-    if (touchMoveDistance > ROTATE_LIFT_DISTANCE && isRotateMode && !piece->isLifted) {
+    if (touchMoveDistance > ROTATE_LIFT_DISTANCE && rotateMode_.active() && !piece->isLifted) {
         popUpPressingBlock();
     }
     piece->setPosition(piece->position() + delta);
@@ -160,13 +160,10 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
         idleTime = 0;
         if (canDropBlock(piece, piece->worldPosition())) {
             // Taken while the dropped piece still holds its slot: dropping a turned piece counts.
-            if (isRotateMode) {
-                rotateDropTurned = isTrayTurned();
-                if (piece->trayIndex >= 0 && piece->trayIndex < TRAY_SLOTS) {
-                    rotateSavedSlots[piece->trayIndex] = false;
-                }
+            if (rotateMode_.active()) {
+                rotateMode_.noteDrop(preBlocks, piece->trayIndex);
             }
-            dropScore = piece->getBlockCount();
+            scoring_.setDropScore(piece->getBlockCount());
             dropBlock(piece, piece->worldPosition());
             playSoundEffect("res/sound/blockchoose.mp3");
             scheduleOnce([this](float) { afterDrop(); }, CHECK_DELAY, timer_keys::LINE_CHECK);
@@ -174,7 +171,7 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
         } else {
             // In rotate mode a short tap turns the piece on its way home. The keys' carrying touch
             // is never a tap: a number key taps with a touch of its own.
-            if (isRotateMode && touch.id() != KEY_TOUCH_ID &&
+            if (rotateMode_.active() && touch.id() != KEY_TOUCH_ID &&
                 touchClock - touchStartClock < ROTATE_TAP_TIME) {
                 rotateBlock(piece->trayIndex);
             }
@@ -252,8 +249,8 @@ void GameScene::afterDrop() {
         default:
             break;
     }
-    if (isRotateMode) {
-        if (rotateDropTurned) {
+    if (rotateMode_.active()) {
+        if (rotateMode_.dropTurned()) {
             exitRotateMode();
         } else {
             cancelRotateMode();

@@ -101,7 +101,7 @@ void seatInSlot(GameScene& scene, int slot, Block* piece) {
 
 void GameScene::flushPreBlocks(bool, bool) {
     BlockFactory& factory = BlockFactory::getInstance();
-    factory.initWeightBlockGroup(score);
+    factory.initWeightBlockGroup(scoring_.score());
     playSoundEffect("res/sound/SCRAPE_Hollow_Fade_In_Out_mono.mp3");
     do {
         for (int slot = 0; slot < TRAY_SLOTS; ++slot) {

@@ -43,7 +43,7 @@ void GameScene::initUI() {
     scoreTicker.attach(layout.root());
     initRotateUI();
     resultPopup.build(
-        layout.root(), [this] { startNewRound(); }, [this] { share(highScore); });
+        layout.root(), [this] { startNewRound(); }, [this] { share(scoring_.highScore()); });
 
     layout.startTimeline();
     layout.placeGameRoot(this);

@@ -10,9 +10,9 @@
 #include "results/score_tick.h"
 
 void GameScene::scrollScore(float) {
-    const ScoreTick tick = nextScoreTick(lastScore, score);
-    lastScore = tick.displayed;
-    scoreTicker.showScore(lastScore);
+    const ScoreTick tick = nextScoreTick(scoring_.lastScore(), scoring_.score());
+    scoring_.setLastScore(tick.displayed);
+    scoreTicker.showScore(scoring_.lastScore());
     if (tick.finished) {
         scoreTicker.stop(*this);
     }
@@ -27,23 +27,24 @@ void GameScene::reachHighScore() {
 }
 
 void GameScene::showGameOver() {
-    eng::logf("GameScene: the round is over with %d points (best %d)", score, highScore);
-    resultPopup.showScores(score, highScore);
+    eng::logf("GameScene: the round is over with %d points (best %d)", scoring_.score(),
+              scoring_.highScore());
+    resultPopup.showScores(scoring_.score(), scoring_.highScore());
     SoundManager& sound = SoundManager::getInstance();
     sound.playEffect("res/sound/sfx_1_minute.mp3");
     sound.playEffect("res/sound/layer_in.mp3");
     // The round's end has raised the best to a score that reached it, so only a lower score
     // gets the plain result.
-    if (score >= highScore) {
+    if (scoring_.score() >= scoring_.highScore()) {
         showWin();
     } else {
-        resultPopup.open(score);
+        resultPopup.open(scoring_.score());
     }
     showGameOverAd();
 }
 
 void GameScene::showWin() {
-    newRecordPopup.open(this, score, highScore, [this] { startNewRound(); });
+    newRecordPopup.open(this, scoring_.score(), scoring_.highScore(), [this] { startNewRound(); });
 }
 
 void GameScene::startNewRound() {

@@ -173,7 +173,7 @@ bool GameScreenDriver::drag(GameScene& game, const Command& command, RunnerContr
     const eng::Vec2 end = cellCentre - eng::Vec2(0, GameScene::LIFT_HEIGHT);
     runner.touch(TouchPhase::BEGAN, start);
     runner.advance(1);
-    if (game.isRotateMode) {
+    if (game.rotateMode().active()) {
         runner.advance(ROTATE_LIFT_FRAMES);
     }
     for (int move = 1; move <= DRAG_MOVES; ++move) {
@@ -234,15 +234,15 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
         out.Key("state");
         out.Int(game->gameState);
         out.Key("score");
-        out.Int(game->score);
+        out.Int(game->scoring().score());
         out.Key("highScore");
-        out.Int(game->highScore);
+        out.Int(game->scoring().highScore());
         out.Key("combo");
-        out.Int(game->comboCount);
+        out.Int(game->scoring().comboCount());
         out.Key("coins");
-        out.Int(game->coin);
+        out.Int(game->coins().balance());
         out.Key("rotateMode");
-        out.Bool(game->isRotateMode);
+        out.Bool(game->rotateMode().active());
         out.Key("inputLocked");
         out.Bool(game->inputLocked);
         out.Key("board");

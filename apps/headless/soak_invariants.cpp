@@ -98,19 +98,21 @@ std::optional<BrokenInvariant> SoakInvariants::check(bool fingerUp) {
                                              std::to_string(piece->trayIndex)};
         }
     }
-    if (game->coin < 0) {
-        return BrokenInvariant{COINS, "the balance is " + std::to_string(game->coin)};
+    if (game->coins().balance() < 0) {
+        return BrokenInvariant{COINS, "the balance is " + std::to_string(game->coins().balance())};
     }
-    if (game->score < 0 || game->score > GameScene::SCORE_CAP) {
-        return BrokenInvariant{SCORE, "the score is " + std::to_string(game->score) +
-                                          ", outside 0 to " + std::to_string(GameScene::SCORE_CAP)};
+    if (game->scoring().score() < 0 || game->scoring().score() > Scoring::SCORE_CAP) {
+        return BrokenInvariant{SCORE, "the score is " + std::to_string(game->scoring().score()) +
+                                          ", outside 0 to " + std::to_string(Scoring::SCORE_CAP)};
     }
     // A round starts at zero on an empty board; anywhere else the score only grows.
-    if (game->score < lastScore_ && (game->score != 0 || !boardEmpty(*game))) {
+    if (game->scoring().score() < lastScore_ &&
+        (game->scoring().score() != 0 || !boardEmpty(*game))) {
         return BrokenInvariant{SCORE, "the score fell from " + std::to_string(lastScore_) + " to " +
-                                          std::to_string(game->score) + " within a round"};
+                                          std::to_string(game->scoring().score()) +
+                                          " within a round"};
     }
-    lastScore_ = game->score;
+    lastScore_ = game->scoring().score();
     return std::nullopt;
 }
 

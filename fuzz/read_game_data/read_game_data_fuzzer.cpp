@@ -55,8 +55,9 @@ void checkRound() {
             require(piece->trayIndex == slot, "a tray piece knows its slot");
         }
     }
-    require(scene->score >= 0 && scene->score <= GameScene::SCORE_CAP, "score within its cap");
-    require(scene->highScore >= 0 && scene->highScore <= GameScene::SCORE_CAP,
+    require(scene->scoring().score() >= 0 && scene->scoring().score() <= Scoring::SCORE_CAP,
+            "score within its cap");
+    require(scene->scoring().highScore() >= 0 && scene->scoring().highScore() <= Scoring::SCORE_CAP,
             "best score within its cap");
 }
 

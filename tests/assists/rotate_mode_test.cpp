@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "assists/rotate_mode.h"
+#include "pieces/block.h"
+#include "pieces/block_factory.h"
 #include "tests/assists/assist_fixture.h"
+#include "tests/pieces/piece_fixture.h"
 
 namespace {
 
@@ -78,9 +82,9 @@ TEST_F(RotateMode, OnlyATouchShorterThanATapTurnsThePieceAndEveryTouchSendsItHom
         EXPECT_EQ(piece->scale(), scene->preBlockScale);
         EXPECT_FALSE(piece->isLifted);
         EXPECT_EQ(scene->pressingBlock, nullptr);
-        EXPECT_TRUE(scene->isRotateMode) << "only a drop ends the mode";
+        EXPECT_TRUE(scene->rotateMode().active()) << "only a drop ends the mode";
     }
-    EXPECT_EQ(scene->coin, 3);
+    EXPECT_EQ(scene->coins().balance(), 3);
 }
 
 struct EndCase {
@@ -116,19 +120,19 @@ TEST_F(RotateMode, TheDropThatEndsTheModeChargesOneCoinOnlyWhenAPieceStandsTurne
         setTray(c.tray);
         setCoins(3);
         press("btn_plus");
-        ASSERT_TRUE(scene->isRotateMode);
+        ASSERT_TRUE(scene->rotateMode().active());
         for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
             tapPiece(slot, c.taps[std::size_t(slot)]);
         }
         sounds.takePlayed();
         drag(c.dropSlot, 6, 3);
         runSeconds(0.35f);
-        EXPECT_TRUE(scene->isRotateMode) << "the end waits for the line check";
+        EXPECT_TRUE(scene->rotateMode().active()) << "the end waits for the line check";
         runSeconds(0.1f);
-        EXPECT_FALSE(scene->isRotateMode);
+        EXPECT_FALSE(scene->rotateMode().active());
         EXPECT_FALSE(ringsShown());
-        const int coins = c.charged ? 2 : 3;
-        EXPECT_EQ(scene->coin, coins);
+        const int coins = c.charged ? 3 - ::RotateMode::PRICE : 3;
+        EXPECT_EQ(scene->coins().balance(), coins);
         EXPECT_EQ(eng::KeyValueStore::shared().getInt("coin", -1), coins);
         EXPECT_EQ(coinLabel(), std::to_string(coins));
         const std::vector<std::string> heard = sounds.takePlayed();
@@ -139,18 +143,18 @@ TEST_F(RotateMode, TheDropThatEndsTheModeChargesOneCoinOnlyWhenAPieceStandsTurne
 }
 
 TEST_F(RotateMode, TheBalanceNeverGoesBelowZero) {
-    setCoins(1);
+    setCoins(::RotateMode::PRICE);
     setTray({CORNER, SINGLE, SINGLE});
     press("btn_rotation");
     tapPiece(0);
     dropAndSettle(1, 6, 3);
-    EXPECT_EQ(scene->coin, 0);
-    EXPECT_FALSE(scene->isRotateMode);
+    EXPECT_EQ(scene->coins().balance(), 0);
+    EXPECT_FALSE(scene->rotateMode().active());
 
     press("btn_rotation");
-    EXPECT_FALSE(scene->isRotateMode);
+    EXPECT_FALSE(scene->rotateMode().active());
     EXPECT_TRUE(panelPlays("no_ad"));
-    EXPECT_EQ(scene->coin, 0);
+    EXPECT_EQ(scene->coins().balance(), 0);
     EXPECT_EQ(eng::KeyValueStore::shared().getInt("coin", -1), 0);
 }
 
@@ -168,7 +172,7 @@ TEST_F(RotateMode, CancellingPutsBackTheShapesAndCellColoursSavedOnEntering) {
     ASSERT_EQ(trayShapes(), (std::vector<int>{7, WIDE_TWO, SINGLE}));
 
     press("btn_rotation");
-    EXPECT_FALSE(scene->isRotateMode);
+    EXPECT_FALSE(scene->rotateMode().active());
     EXPECT_EQ(trayShapes(), (std::vector<int>{CORNER, TALL_TWO, SINGLE}));
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
         SCOPED_TRACE(slot);
@@ -194,7 +198,7 @@ TEST_F(RotateMode, CancellingPutsBackTheShapesAndCellColoursSavedOnEntering) {
             }
         }
     }
-    EXPECT_EQ(scene->coin, 3);
+    EXPECT_EQ(scene->coins().balance(), 3);
 }
 
 // The idle hint outlines the slot's companion: after a cancel it must stand in the shape the
@@ -207,7 +211,7 @@ TEST_F(RotateMode, AfterACancelTheIdleHintOutlinesTheShapeTheTrayHolds) {
     tapPiece(0);
     ASSERT_NE(trayShapes()[0], TALL_THREE) << "the tap turned the piece";
     press("btn_rotation");
-    ASSERT_FALSE(scene->isRotateMode);
+    ASSERT_FALSE(scene->rotateMode().active());
     ASSERT_EQ(trayShapes()[0], TALL_THREE);
 
     runSeconds(5.1f);
@@ -227,9 +231,9 @@ TEST_F(RotateMode, ANewDealAfterTheLastPieceIsDroppedStaysAsDealt) {
     const std::vector<int> dealt = trayShapes();
     ASSERT_EQ(std::count(dealt.begin(), dealt.end(), -1), 0) << "a new tray is dealt at once";
     runSeconds(0.45f);
-    EXPECT_FALSE(scene->isRotateMode);
+    EXPECT_FALSE(scene->rotateMode().active());
     EXPECT_EQ(trayShapes(), dealt);
-    EXPECT_EQ(scene->coin, 3);
+    EXPECT_EQ(scene->coins().balance(), 3);
 }
 
 TEST_F(RotateMode, ANewRoundLeavesTheModeWithoutEndingTheOldOne) {
@@ -237,17 +241,17 @@ TEST_F(RotateMode, ANewRoundLeavesTheModeWithoutEndingTheOldOne) {
     setBoard({"11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "11111111",
               "11111110"});
     setTray({CORNER, TALL_TWO, TALL_THREE});
-    scene->score = 50;
+    scene->scoring().setScore(50);
     press("btn_rotation");
     tapPiece(0);
     sounds.takePlayed();
     scene->restart();
-    EXPECT_FALSE(scene->isRotateMode);
+    EXPECT_FALSE(scene->rotateMode().active());
     EXPECT_FALSE(ringsShown());
     EXPECT_EQ(scene->gameState, STATE_PLAYING);
     EXPECT_FALSE(played(sounds.takePlayed(), "res/sound/lose.mp3"));
     EXPECT_EQ(eng::KeyValueStore::shared().getInt("highScore", 0), 0);
-    EXPECT_EQ(scene->coin, 3);
+    EXPECT_EQ(scene->coins().balance(), 3);
 }
 
 struct HeldCase {
@@ -275,7 +279,7 @@ TEST_F(RotateMode, APieceHeldWhenTheModeEndsStaysInTheFingerAndCanBeDropped) {
             touchMove(finger);
         }
         runSeconds(0.4f - c.downAfterDrop + 0.05f);
-        ASSERT_FALSE(scene->isRotateMode);
+        ASSERT_FALSE(scene->rotateMode().active());
         Block* held = scene->pressingBlock;
         ASSERT_NE(held, nullptr);
         EXPECT_EQ(held, scene->preBlocks[1]);
@@ -290,6 +294,76 @@ TEST_F(RotateMode, APieceHeldWhenTheModeEndsStaysInTheFingerAndCanBeDropped) {
         runSeconds(0.7f);
         EXPECT_EQ(board(), (BoardRows{"00400000", "00400000", "00400000", "00000000", "00000000",
                                       "00000000", "00000000", "00000004"}));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The mode's own state, without a screen: pieces made by the factory, turned by hand.
+class RotateModeState : public testing_support::EngineTest {
+  protected:
+    Block* piece(int shape) {
+        Block* made = BlockFactory::getInstance().getNewBlock(shape, 4);
+        made->retain();
+        kept.push_back(made);
+        return made;
+    }
+    void TearDown() override {
+        for (Block* made : kept) {
+            made->release();
+        }
+        EngineTest::TearDown();
+    }
+    std::vector<Block*> kept;
+};
+
+TEST_F(RotateModeState, EnteringSavesTheTrayAndATurnShowsAgainstIt) {
+    Block* corner = piece(CORNER);
+    Block* const tray[] = {corner, nullptr, piece(SINGLE)};
+    ::RotateMode mode;
+    mode.enter(tray);
+    ASSERT_TRUE(mode.active());
+    EXPECT_TRUE(mode.isSaved(0));
+    EXPECT_FALSE(mode.isSaved(1)) << "an empty slot saves nothing";
+    EXPECT_EQ(mode.savedShape(0), CORNER);
+    EXPECT_EQ(mode.savedColors(0), corner->getColorData());
+    EXPECT_FALSE(mode.isTrayTurned(tray));
+
+    corner->rotate();
+    EXPECT_TRUE(mode.isTrayTurned(tray));
+    Block* const refilled[] = {piece(TALL_THREE), nullptr, tray[2]};
+    EXPECT_TRUE(mode.isTrayTurned(refilled)) << "the test goes by the saved shape alone";
+    mode.leave();
+    EXPECT_FALSE(mode.active());
+}
+
+TEST_F(RotateModeState, ADropNotesWhetherTheTrayStoodTurnedAndForgetsItsSlot) {
+    struct Case {
+        const char* what;
+        int turnedSlot;
+        int droppedSlot;
+        bool turned;
+    };
+    const Case cases[] = {
+        {"nothing turned", -1, 1, false},
+        {"another piece turned", 0, 1, true},
+        {"the dropped piece turned", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Block* const tray[] = {piece(CORNER), piece(CORNER), piece(SINGLE)};
+        ::RotateMode mode;
+        mode.enter(tray);
+        if (c.turnedSlot >= 0) {
+            tray[c.turnedSlot]->rotate();
+        }
+        mode.noteDrop(tray, c.droppedSlot);
+        EXPECT_EQ(mode.dropTurned(), c.turned);
+        for (int slot = 0; slot < ::RotateMode::SLOTS; ++slot) {
+            EXPECT_EQ(mode.isSaved(slot), slot != c.droppedSlot) << slot;
+        }
     }
 }
 

@@ -61,7 +61,7 @@ TEST_F(RotationOffer, TheHandShowsWhenATurnWouldFreeTheOneStuckPieceAndACoinPays
         EXPECT_EQ(scene->gameState, STATE_PLAYING) << "the round goes on either way";
         EXPECT_EQ(trayShapes(), c.tray);
         EXPECT_TRUE(scene->preBlocks[1]->getGray());
-        EXPECT_FALSE(scene->isRotateMode);
+        EXPECT_FALSE(scene->rotateMode().active());
         scene->removeRotateHand();
     }
 }

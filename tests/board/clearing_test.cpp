@@ -51,7 +51,7 @@ class Clearing : public testing_support::GameTest {
         Block* piece = holdFromTray(0, shapeId, colorNumber);
         const eng::Vec2 anchor = centre(row, column);
         ASSERT_TRUE(scene->canDropBlock(piece, anchor));
-        scene->dropScore = piece->getBlockCount();
+        scene->scoring().setDropScore(piece->getBlockCount());
         scene->dropBlock(piece, anchor);
         scene->check();
     }
@@ -107,9 +107,9 @@ TEST_F(Clearing, FullRowsAndColumnsClearTogether) {
     for (const ClearCase& c : cases) {
         SCOPED_TRACE(c.what);
         setBoard(c.before);
-        scene->score = 0;
-        scene->highScore = 0;
-        scene->comboCount = 0;
+        scene->scoring().setScore(0);
+        scene->scoring().setHighScore(0);
+        scene->scoring().setComboCount(0);
         sounds.takePlayed();
         vibrations = 0;
         const int piecesCells =
@@ -118,7 +118,7 @@ TEST_F(Clearing, FullRowsAndColumnsClearTogether) {
         EXPECT_EQ(board(), c.after);
         EXPECT_EQ(cellCount(c.before) + piecesCells - cellCount(c.after), c.cleared);
         // A first clearing placement scores its cells plus 10 a line.
-        EXPECT_EQ(scene->score, piecesCells + 10 * c.lines);
+        EXPECT_EQ(scene->scoring().score(), piecesCells + 10 * c.lines);
         const std::string sound = "res/sound/sfx_combo_" + std::to_string(c.lines) + ".mp3";
         EXPECT_EQ(sounds.takePlayed(), std::vector<std::string>{sound});
         EXPECT_EQ(vibrations, 1);
@@ -146,17 +146,17 @@ TEST_F(Clearing, NothingFullRegreysTheTrayQuietly) {
     Block* square = putInTray(1, 34, 4);
     Block* single = putInTray(2, 0, 5);
     single->setGray(true);
-    scene->comboCount = 3;
-    scene->comboSoundIndex = 4;
+    scene->scoring().setComboCount(3);
+    scene->scoring().setComboSoundIndex(4);
     dropAndCheck(0, 2, 7, 7);
     EXPECT_TRUE(square->getGray()) << "fits nowhere";
     EXPECT_FALSE(single->getGray()) << "fits";
     EXPECT_FALSE(scene->landingPreviews[1]->isVisible());
     EXPECT_TRUE(sounds.takePlayed().empty());
     EXPECT_EQ(vibrations, 0);
-    EXPECT_EQ(scene->comboCount, 0);
-    EXPECT_EQ(scene->comboSoundIndex, 0);
-    EXPECT_EQ(scene->score, 1);
+    EXPECT_EQ(scene->scoring().comboCount(), 0);
+    EXPECT_EQ(scene->scoring().comboSoundIndex(), 0);
+    EXPECT_EQ(scene->scoring().score(), 1);
 }
 
 struct PredictionCase {

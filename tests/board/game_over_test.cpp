@@ -124,7 +124,7 @@ TEST_F(GameOver, EndsExactlyWhenNoPiecePresentFits) {
     for (const OverCase& c : cases) {
         SCOPED_TRACE(c.what);
         scene->gameState = STATE_PLAYING;
-        scene->coin = c.coins;
+        scene->coins().setBalance(c.coins);
         setBoard(c.board);
         fillTray(c.tray);
         const std::vector<int> shapesBefore = trayShapes();
@@ -163,7 +163,7 @@ TEST_F(GameOver, EndingOnOrAboveTheBestCountsAsARecord) {
         store.setInt("highScore", c.best);
         store.setInt("highScoreCount", 4);
         scene->restart();
-        scene->score = c.score;
+        scene->scoring().setScore(c.score);
         eng::LogCapture log;
         sounds.takePlayed();
         scene->gameOver();
@@ -181,15 +181,15 @@ TEST_F(GameOver, CountersStopAtTheirLargestValue) {
     eng::KeyValueStore& store = eng::KeyValueStore::shared();
     store.setInt("highScoreCount", LARGEST);
     scene->restart();
-    scene->score = 10;
+    scene->scoring().setScore(10);
     scene->gameOver();
-    EXPECT_EQ(scene->highScoreCount, LARGEST);
+    EXPECT_EQ(scene->scoring().highScoreCount(), LARGEST);
     EXPECT_EQ(store.getInt("highScoreCount", 0), LARGEST);
 
     // The balance changes only through subCoin: a negative amount is a coin earned.
-    scene->coin = LARGEST;
+    scene->coins().setBalance(LARGEST);
     scene->subCoin(-1);
-    EXPECT_EQ(scene->coin, LARGEST);
+    EXPECT_EQ(scene->coins().balance(), LARGEST);
     EXPECT_EQ(store.getInt("coin", 0), LARGEST);
     scene->subCoin(1);
     EXPECT_EQ(store.getInt("coin", 0), LARGEST - 1);
@@ -198,7 +198,7 @@ TEST_F(GameOver, CountersStopAtTheirLargestValue) {
 TEST_F(GameOver, TheBoardGreysAndTheResultsFollowTwoSecondsLater) {
     setBoard(CHEQUERED);
     fillTray({TALL_TWO, WIDE_TWO, SQUARE});
-    scene->score = 7;
+    scene->scoring().setScore(7);
     eng::LogCapture log;
     scene->checkGameOver();
     ASSERT_EQ(scene->gameState, STATE_OVER);
@@ -230,8 +230,9 @@ TEST_F(GameOver, ANewRoundDropsWhatTheOldOneLeftPending) {
     ASSERT_EQ(board()[0], "11111112");
     scene->restart();
     runSeconds(1.0f);
-    EXPECT_EQ(scene->score, 0) << "the old round's line check did not score in the new one";
-    EXPECT_EQ(scene->comboCount, 0);
+    EXPECT_EQ(scene->scoring().score(), 0)
+        << "the old round's line check did not score in the new one";
+    EXPECT_EQ(scene->scoring().comboCount(), 0);
 }
 
 }  // namespace

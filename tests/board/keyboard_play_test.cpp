@@ -161,7 +161,7 @@ TEST_F(KeyboardPlayTest, EnterDropsWhereAFingerWouldAndSendsHomeWhereNot) {
     runSeconds(0.7f);
     EXPECT_EQ(scene->preBlocks[1], nullptr);
     EXPECT_EQ(board()[0], "00000000") << "row 0 completed by slot 1's single, and cleared";
-    EXPECT_EQ(scene->score, 1 + 10);
+    EXPECT_EQ(scene->scoring().score(), 1 + 10);
 }
 
 // In rotate mode a number turns its piece as a finger's tap does; Tab still carries one.
@@ -170,7 +170,7 @@ TEST_F(KeyboardPlayTest, RTurnsRotateModeOnAndANumberThenTapsItsPiece) {
     putInTray(1, TALL_TWO, 2);
     keys({eng::KEY_R});
     runFrames(1);
-    ASSERT_TRUE(scene->isRotateMode);
+    ASSERT_TRUE(scene->rotateMode().active());
 
     keys({eng::KEY_1});
     const eng::Vec2 at = scene->preBlocks[1]->worldPosition();
@@ -186,7 +186,7 @@ TEST_F(KeyboardPlayTest, RTurnsRotateModeOnAndANumberThenTapsItsPiece) {
     EXPECT_TRUE(scene->pressingBlock->isLifted);
     keys({eng::KEY_ENTER});
     runSeconds(0.7f);
-    EXPECT_FALSE(scene->isRotateMode) << "the drop ended the mode";
+    EXPECT_FALSE(scene->rotateMode().active()) << "the drop ended the mode";
 }
 
 // P opens the settings popup, whose keys then hold the board; Escape closes it.
@@ -228,7 +228,7 @@ TEST_F(KeyboardPlayTest, AKeyTapWhileAFingerHoldsDoesNotMakeItsReleaseATurn) {
     putInTray(1, TALL_TWO, 2);
     keys({eng::KEY_R});
     runFrames(1);
-    ASSERT_TRUE(scene->isRotateMode);
+    ASSERT_TRUE(scene->rotateMode().active());
     const eng::Vec2 at = scene->preBlocks[1]->worldPosition();
     touchDown(at);
     runSeconds(0.5f);
@@ -247,11 +247,11 @@ TEST_F(KeyboardPlayTest, TheKeysCarryOnThePieceRotateModeRebuildsUnderThem) {
     putInTray(0, TALL_TWO, 2);
     keys({eng::KEY_R, eng::KEY_TAB});
     runFrames(1);
-    ASSERT_TRUE(scene->isRotateMode);
+    ASSERT_TRUE(scene->rotateMode().active());
     const eng::Vec2 button = worldCentre(GameScene::findNode(scene, "btn_rotation"));
     touchDown(button);
     touchUp(button);
-    ASSERT_FALSE(scene->isRotateMode);
+    ASSERT_FALSE(scene->rotateMode().active());
     Block* rebuilt = scene->preBlocks[0];
     ASSERT_EQ(scene->pressingBlock, rebuilt);
     EXPECT_TRUE(isMarked(rebuilt));
@@ -278,7 +278,7 @@ TEST_F(KeyboardPlayTest, APieceTheKeysSendHomeAtOnceInRotateModeStaysUnturned) {
     putInTray(0, TALL_TWO, 2);
     keys({eng::KEY_R});
     runFrames(1);
-    ASSERT_TRUE(scene->isRotateMode);
+    ASSERT_TRUE(scene->rotateMode().active());
     keys({eng::KEY_TAB, eng::KEY_ESCAPE});
     runSeconds(0.2f);
     EXPECT_EQ(scene->preBlocks[0]->getShapeId(), TALL_TWO);

@@ -36,7 +36,7 @@ TEST_F(Round, EachRoundReloadsTheCoinsAndShowsThem) {
             store.remove("coin");
         }
         scene->restart();
-        EXPECT_EQ(scene->coin, c.balance);
+        EXPECT_EQ(scene->coins().balance(), c.balance);
         EXPECT_EQ(labelText(GameScene::findNode(scene->layout.root(), "lb_ro")),
                   std::to_string(c.balance));
     }
@@ -45,11 +45,11 @@ TEST_F(Round, EachRoundReloadsTheCoinsAndShowsThem) {
 TEST_F(Round, ANewRoundIsDealtAndSavedAtOnce) {
     setBoard({"12000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
               "00000000"});
-    scene->score = 40;
+    scene->scoring().setScore(40);
     sounds.takePlayed();
     scene->restart();
     EXPECT_EQ(board(), EMPTY_BOARD);
-    EXPECT_EQ(scene->score, 0);
+    EXPECT_EQ(scene->scoring().score(), 0);
     EXPECT_EQ(scene->gameState, STATE_PLAYING);
     EXPECT_EQ(sounds.takePlayed(),
               std::vector<std::string>{"res/sound/SCRAPE_Hollow_Fade_In_Out_mono.mp3"});
@@ -83,7 +83,7 @@ TEST_F(Round, LeavingTheScreenForgetsTheRoundAndComingBackStartsTheClock) {
     const float idle = scene->idleTime;
     runSeconds(0.5f);
     EXPECT_EQ(scene->idleTime, idle) << "no per-frame update while away";
-    EXPECT_EQ(scene->score, 0);
+    EXPECT_EQ(scene->scoring().score(), 0);
 
     eng::LogCapture log;
     eng::Director::shared().popScene();

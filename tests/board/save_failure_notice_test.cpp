@@ -69,7 +69,7 @@ TEST_F(FullDisk, TheNoticeShowsWhileSavesFailAndTheSaveCatchesUpWhenRoomReturns)
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
         putInTray(slot, std::vector<int>{0, 28, 10}[std::size_t(slot)], 4);
     }
-    scene->score = 5;
+    scene->scoring().setScore(5);
     ASSERT_TRUE(scene->saveGameData());
     runFrames(1);
     EXPECT_FALSE(noticeShown());
@@ -79,7 +79,7 @@ TEST_F(FullDisk, TheNoticeShowsWhileSavesFailAndTheSaveCatchesUpWhenRoomReturns)
     fill();
     drag(0, 0, 7);
     runSeconds(0.5f);
-    ASSERT_EQ(scene->score, 16) << "the drop cleared the row";
+    ASSERT_EQ(scene->scoring().score(), 16) << "the drop cleared the row";
     EXPECT_TRUE(noticeShown());
     const auto* notice = dynamic_cast<const eng::TextLabel*>(
         GameScene::findNode(scene, SaveFailureNotice::NODE_NAME));
@@ -101,7 +101,7 @@ TEST_F(FullDisk, TheNoticeShowsWhileSavesFailAndTheSaveCatchesUpWhenRoomReturns)
     eng::KeyValueStore::shared().reload();
     relaunch();
     EXPECT_EQ(board(), EMPTY_BOARD) << "nothing is lost";
-    EXPECT_EQ(scene->score, 16);
+    EXPECT_EQ(scene->scoring().score(), 16);
     EXPECT_EQ(trayShapes(), (std::vector<int>{-1, 28, 10}));
 }
 
@@ -125,7 +125,7 @@ TEST_F(FullDisk, TheNextMoveAfterRoomReturnsSavesEverything) {
     relaunch();
     EXPECT_EQ(board()[3], "00040000");
     EXPECT_EQ(board()[5], "00000400");
-    EXPECT_EQ(scene->score, 2);
+    EXPECT_EQ(scene->scoring().score(), 2);
 }
 
 }  // namespace

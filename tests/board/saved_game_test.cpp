@@ -58,8 +58,8 @@ const BoardRows MID_ROUND = {
 TEST_F(SavedGame, ASavedRoundComesBackOnTheNextLaunch) {
     setBoard(MID_ROUND);
     setTray({34, 28, 10});
-    scene->score = 57;
-    scene->highScore = 90;
+    scene->scoring().setScore(57);
+    scene->scoring().setHighScore(90);
     ASSERT_TRUE(scene->saveGameData());
     eng::KeyValueStore::shared().reload();
 
@@ -67,8 +67,8 @@ TEST_F(SavedGame, ASavedRoundComesBackOnTheNextLaunch) {
     EXPECT_FALSE(scene->loadSavedGame);
     EXPECT_EQ(board(), MID_ROUND);
     EXPECT_EQ(trayShapes(), (std::vector<int>{34, 28, 10}));
-    EXPECT_EQ(scene->score, 57);
-    EXPECT_EQ(scene->highScore, 90);
+    EXPECT_EQ(scene->scoring().score(), 57);
+    EXPECT_EQ(scene->scoring().highScore(), 90);
     for (const Block* piece : scene->preBlocks) {
         const std::vector<int> pool = {2, 4, 5, 6};
         EXPECT_NE(std::find(pool.begin(), pool.end(), piece->getBlockColor()), pool.end());
@@ -123,12 +123,12 @@ TEST_F(SavedGame, ADropThatClearsALineWritesEachFileOnce) {
     drag(0, 0, 7);
     runSeconds(1.0f);
     eng::FileUtils::shared().setWriteObserver(nullptr);
-    ASSERT_GT(scene->score, 0) << "the drop cleared no line";
+    ASSERT_GT(scene->scoring().score(), 0) << "the drop cleared no line";
     EXPECT_EQ(writes, (std::map<std::string, int>{{"blockgame.json", 1}, {"settings.json", 1}}));
     eng::KeyValueStore::shared().reload();
-    EXPECT_EQ(settings::read(settings::KEY_SCORE), scene->score);
-    EXPECT_EQ(settings::read(settings::KEY_HIGH_SCORE), scene->score);
-    EXPECT_EQ(settings::read(settings::KEY_TOTAL_SCORE), scene->score);
+    EXPECT_EQ(settings::read(settings::KEY_SCORE), scene->scoring().score());
+    EXPECT_EQ(settings::read(settings::KEY_HIGH_SCORE), scene->scoring().score());
+    EXPECT_EQ(settings::read(settings::KEY_TOTAL_SCORE), scene->scoring().score());
 }
 
 struct RestoreCase {
@@ -316,7 +316,7 @@ TEST_F(SavedGame, ARoundThatCannotBeReadIsLeftAsItIsWithItsScore) {
         EXPECT_TRUE(log.contains(path + ": cannot be read"));
         EXPECT_LE(log.lines().size(), 3u);
         EXPECT_EQ(board(), EMPTY_BOARD) << "a new round";
-        EXPECT_EQ(scene->score, 0);
+        EXPECT_EQ(scene->scoring().score(), 0);
 
         setTray({0, -1, -1});
         drag(0, 3, 3);
@@ -339,7 +339,7 @@ TEST_F(SavedGame, ARoundThatCannotBeWrittenHoldsItsScoreBackUntilBothAreSaved) {
                               "00000000", "00000000", "00000000", "00000000"};
     setBoard(BEFORE);
     setTray({0, 28, 10});
-    scene->score = 5;
+    scene->scoring().setScore(5);
     ASSERT_TRUE(scene->saveGameData());
     runSeconds(0.1f);
 
@@ -349,7 +349,7 @@ TEST_F(SavedGame, ARoundThatCannotBeWrittenHoldsItsScoreBackUntilBothAreSaved) {
     std::filesystem::create_directories(blocker);
     drag(0, 0, 7);
     runSeconds(0.5f);
-    ASSERT_EQ(scene->score, 16) << "the drop cleared the row";
+    ASSERT_EQ(scene->scoring().score(), 16) << "the drop cleared the row";
     EXPECT_EQ(scoreOnDisk(), 5) << "the score waits for its board";
     runFrames(1);
     EXPECT_TRUE(noticeShown());
@@ -368,13 +368,13 @@ TEST_F(SavedGame, ARoundThatCannotBeWrittenHoldsItsScoreBackUntilBothAreSaved) {
     eng::KeyValueStore::shared().reload();
     relaunch();
     EXPECT_EQ(board(), BEFORE) << "a restart during the failure finds the moment before the drop";
-    EXPECT_EQ(scene->score, 5);
+    EXPECT_EQ(scene->scoring().score(), 5);
     EXPECT_EQ(trayShapes(), (std::vector<int>{0, 28, 10}));
 
     eng::FileUtils::shared().setWritableDirectory(dataDir.path());
     eng::KeyValueStore::shared().reload();
     relaunch();
     EXPECT_EQ(board(), EMPTY_BOARD) << "and one after it the moment after";
-    EXPECT_EQ(scene->score, 16);
+    EXPECT_EQ(scene->scoring().score(), 16);
     EXPECT_EQ(trayShapes(), (std::vector<int>{-1, 28, 10}));
 }

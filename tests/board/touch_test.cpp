@@ -139,10 +139,10 @@ TEST_F(Touches, TheLastPieceDealsTheNextTrayBeforeItsLineCheck) {
         EXPECT_GE(shape, 0) << "dealt at the release";
     }
     EXPECT_EQ(board()[0], "11111112") << "the full row waits for the line check";
-    EXPECT_EQ(scene->score, 0);
+    EXPECT_EQ(scene->scoring().score(), 0);
     runSeconds(0.4f);
     EXPECT_EQ(board(), EMPTY_BOARD);
-    EXPECT_EQ(scene->score, 1 + 10);
+    EXPECT_EQ(scene->scoring().score(), 1 + 10);
 }
 
 TEST_F(Touches, ADropIsCheckedAfter0point4AndTestedForGameOverAfter0point66) {
@@ -153,7 +153,7 @@ TEST_F(Touches, ADropIsCheckedAfter0point4AndTestedForGameOverAfter0point66) {
                                        "res/sound/block_pickup.mp3",
                                        "res/sound/blockchoose.mp3",
                                    }));
-    EXPECT_EQ(scene->dropScore, 1);
+    EXPECT_EQ(scene->scoring().dropScore(), 1);
     runSeconds(0.38f);
     EXPECT_EQ(board()[0], "11111112");
     runSeconds(0.04f);
@@ -172,7 +172,7 @@ TEST_F(Touches, TwoDropsWithinTheCheckDelayAreBothScored) {
     drag(0, 0, 7);
     drag(1, 5, 5);
     runSeconds(0.5f);
-    EXPECT_EQ(scene->score, 11 + 1) << "the row's clear and the second single";
+    EXPECT_EQ(scene->scoring().score(), 11 + 1) << "the row's clear and the second single";
     EXPECT_EQ(board()[5], "00000300");
     EXPECT_EQ(board()[0], "00000000");
 }
@@ -201,7 +201,7 @@ TEST_F(Touches, ACancelledTouchSendsThePieceHomeInANewColour) {
 }
 
 TEST_F(Touches, InRotateModeAPieceLiftsAfterAHoldOrALongerMove) {
-    scene->isRotateMode = true;
+    scene->rotateMode().setActive(true);
     Block* piece = scene->preBlocks[1];
     const eng::Vec2 home = piece->position();
     touchDown(home);

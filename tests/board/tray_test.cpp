@@ -23,7 +23,7 @@ TEST_F(Tray, ADealNeverHoldsTwoSquaresNorThreeOfAShape) {
     int oneSquare = 0;
     for (int deal = 0; deal < 3000; ++deal) {
         // Every score bracket, since each has its own weights.
-        scene->score = (deal % 6) * 400;
+        scene->scoring().setScore((deal % 6) * 400);
         scene->flushPreBlocks(false, false);
         const std::vector<int> shapes = trayShapes();
         const int squares = int(std::count(shapes.begin(), shapes.end(), 34));

@@ -35,8 +35,8 @@ TEST_F(Tutorial, FirstRoundStartsWithStepOne) {
     EXPECT_EQ(board(), STEP_1_BOARD);
     EXPECT_EQ(trayShapes(), (std::vector<int>{-1, 3, -1}));
     EXPECT_EQ(scene->preBlocks[1]->getBlockColor(), 4);
-    EXPECT_EQ(scene->coin, 3) << "a new player's coins";
-    EXPECT_EQ(scene->highScore, 0);
+    EXPECT_EQ(scene->coins().balance(), 3) << "a new player's coins";
+    EXPECT_EQ(scene->scoring().highScore(), 0);
 
     // The step shows itself after a second; its hand and target outline come with it.
     eng::Node* hand = scene->layout.gameRoot()->getChildByTag(GameScene::TUTORIAL_HAND_TAG);
@@ -87,7 +87,7 @@ TEST_F(Tutorial, ThreeStepsOnTheirTargetsClearEveryLineAndFinish) {
         runSeconds(0.42f);
         EXPECT_EQ(scene->gameState, step.nextState);
         EXPECT_EQ(board(), step.next);
-        EXPECT_EQ(scene->score, step.score);
+        EXPECT_EQ(scene->scoring().score(), step.score);
     }
     EXPECT_TRUE(eng::KeyValueStore::shared().getBool("isTutorialFinished", false));
     EXPECT_TRUE(scene->isTutorialFinished);

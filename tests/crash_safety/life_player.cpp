@@ -136,7 +136,7 @@ bool LifePlayer::dragSomewhere(GameScene& game, std::string& error) {
     if (fits.empty()) {
         // In rotate mode the way on is to turn a stuck piece; otherwise the game-over test or a
         // new deal is on its way.
-        if (game.isRotateMode) {
+        if (game.rotateMode().active()) {
             return turnGreyPiece(game, error);
         }
         return runLines({IDLE, "dump"}, error);

@@ -25,8 +25,8 @@ class Records : public testing_support::ResultsTest {
     void endRound(int best, int points) {
         eng::KeyValueStore::shared().setInt("highScore", best);
         scene->restart();
-        scene->score = points;
-        scene->highScore = std::max(best, points);
+        scene->scoring().setScore(points);
+        scene->scoring().setHighScore(std::max(best, points));
         scene->gameOver();
         runFrames(RESULTS_FRAMES);
         sounds.takePlayed();
@@ -55,8 +55,8 @@ TEST_F(Records, RunningLabelClimbsFromTheShownScoreAndStops) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        scene->lastScore = c.shown;
-        scene->score = c.score;
+        scene->scoring().setLastScore(c.shown);
+        scene->scoring().setScore(c.score);
         setLabelText(scene->scoreTicker.scoreLabel(), std::to_string(c.shown));
         scene->gunFen();
         runFrames(2);
@@ -70,15 +70,15 @@ TEST_F(Records, RunningLabelClimbsFromTheShownScoreAndStops) {
         }
         EXPECT_EQ(seen, c.ticks);
         // A stopped ticker no longer follows the score.
-        scene->score += 40;
+        scene->scoring().setScore(scene->scoring().score() + 40);
         runSeconds(0.5f);
         EXPECT_EQ(labelText(scene->scoreTicker.scoreLabel()), c.ticks.back());
     }
 }
 
 TEST_F(Records, ReachingTheBestCelebratesOverTheBoardCentreUntilItsAnimationEnds) {
-    scene->highScore = 100;
-    scene->score = 90;
+    scene->scoring().setHighScore(100);
+    scene->scoring().setScore(90);
     scene->addScore(10);
     EXPECT_EQ(sounds.takePlayed(), std::vector<std::string>{"res/sound/highscore.mp3"});
     eng::Node* celebration = scene->getChildByName("new_record");
@@ -115,8 +115,8 @@ TEST_F(Records, TheRoundsEndOpensTheResultOrTheNewRecord) {
         SCOPED_TRACE(c.what);
         eng::KeyValueStore::shared().setInt("highScore", c.best);
         scene->restart();
-        scene->score = c.score;
-        scene->highScore = std::max(c.best, c.score);
+        scene->scoring().setScore(c.score);
+        scene->scoring().setHighScore(std::max(c.best, c.score));
         takeHostCalls();
         scene->gameOver();
         runFrames(RESULTS_FRAMES - 1);
@@ -184,7 +184,7 @@ TEST_F(Records, PlayAgainStartsOneFreshRoundThatLeavesTheSavedOneAlone) {
             press(popup, "btn_try_again");
             EXPECT_EQ(sounds.takePlayed(), c.pressSounds);
             EXPECT_EQ(scene->gameState, STATE_PLAYING);
-            EXPECT_EQ(scene->score, 0);
+            EXPECT_EQ(scene->scoring().score(), 0);
             EXPECT_EQ(board(), testing_support::EMPTY_BOARD) << "the saved round stays unread";
             EXPECT_FALSE(scene->loadSavedGame);
             for (int shape : trayShapes()) {
@@ -192,9 +192,9 @@ TEST_F(Records, PlayAgainStartsOneFreshRoundThatLeavesTheSavedOneAlone) {
             }
 
             // The new round has begun when the finger comes down again on the fading popup.
-            scene->score = 7;
+            scene->scoring().setScore(7);
             press(popup, "btn_try_again");
-            EXPECT_EQ(scene->score, 7) << "one round for a double press";
+            EXPECT_EQ(scene->scoring().score(), 7) << "one round for a double press";
             EXPECT_TRUE(sounds.takePlayed().empty());
 
             runSeconds(0.3f);

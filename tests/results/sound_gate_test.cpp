@@ -45,7 +45,7 @@ TEST_P(GameSounds, EveryEffectAndVibrationPassesTheSwitches) {
     runSeconds(0.7f);
     drag(0, 7, 7);
     runSeconds(0.5f);
-    ASSERT_EQ(scene->score, 11);
+    ASSERT_EQ(scene->scoring().score(), 11);
     scene->gameOver();
     runSeconds(2.5f);
     ASSERT_NE(scene->newRecordPopup.node(), nullptr);

@@ -185,17 +185,18 @@ TEST(Soak, InvariantsReportEachFault) {
         {"a piece that names another slot", "tray slots",
          [&] { piece->trayIndex = (pieceSlot + 1) % GameScene::TRAY_SLOTS; },
          [&] { piece->trayIndex = pieceSlot; }},
-        {"a score over the cap", "score", [&] { game->score = GameScene::SCORE_CAP + 1; },
-         [&] { game->score = 40; }},
-        {"a score falling within a round", "score", [&] { game->score = 39; },
-         [&] { game->score = 40; }},
-        {"a negative balance", "coins", [&] { game->coin = -1; }, [&] { game->coin = 0; }},
+        {"a score over the cap", "score", [&] { game->scoring().setScore(Scoring::SCORE_CAP + 1); },
+         [&] { game->scoring().setScore(40); }},
+        {"a score falling within a round", "score", [&] { game->scoring().setScore(39); },
+         [&] { game->scoring().setScore(40); }},
+        {"a negative balance", "coins", [&] { game->coins().setBalance(-1); },
+         [&] { game->coins().setBalance(0); }},
         {"a touch held after its end", "touches",
          [&] { eng::TouchDispatcher::shared().touchBegan(FINGER, piece->worldPosition()); },
          [&] { eng::TouchDispatcher::shared().touchCancelled(FINGER, piece->worldPosition()); }},
     };
     soak::SoakInvariants invariants;
-    game->score = 40;
+    game->scoring().setScore(40);
     ASSERT_EQ(describe(invariants.check(true)), "");
     for (const Fault& fault : faults) {
         fault.make();

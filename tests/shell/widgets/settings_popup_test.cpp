@@ -146,10 +146,10 @@ TEST_F(SettingsPopup, ThePauseButtonOpensItAndLocksTheBoardUntilClose) {
 }
 
 TEST_F(SettingsPopup, RestartPressedTwiceBeforeItsOutEndsStartsOneRound) {
-    scene->score = 40;
+    scene->scoring().setScore(40);
     openSettings();
     press("btn_restart");
-    EXPECT_EQ(scene->score, 0);
+    EXPECT_EQ(scene->scoring().score(), 0);
     EXPECT_EQ(sounds.takePlayed(), (Sounds{CLICK, DEAL}));
     EXPECT_EQ(scene->settingsPopup.timeline()->animationName(), "out");
     // Marks the new round: a second restart would clear it.
@@ -300,7 +300,7 @@ TEST_F(SettingsPopup, ARoundsCallbacksKeepRunningWhileItIsOpen) {
     ASSERT_TRUE(popupShown());
     runSeconds(1);
     EXPECT_EQ(board(), EMPTY_BOARD);
-    EXPECT_GT(scene->score, 0);
+    EXPECT_GT(scene->scoring().score(), 0);
     EXPECT_TRUE(popupShown());
 }
 
