@@ -6,7 +6,7 @@
 #include "engine/scene/find_node.h"
 
 void GameScene::updateCoinText() {
-    setLabelText(eng::findNode(layout.root(), "lb_ro"), std::to_string(coins_.balance()));
+    setLabelText(eng::findNode(layout_.root(), "lb_ro"), std::to_string(coins_.balance()));
 }
 
 void GameScene::loadCoins() {

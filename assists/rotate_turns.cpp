@@ -88,7 +88,7 @@ Block* rebuildSavedPiece(GameScene& scene, int slot) {
     if (!fresh) {
         return nullptr;
     }
-    scene.layout.gameRoot()->addChild(fresh);
+    scene.layout().gameRoot()->addChild(fresh);
     // Where the saved shape rests, which differs from the turned one's when their widths do.
     const eng::Vec2 home = scene.trayPositionFor(slot, fresh);
     fresh->setPosition(home);
@@ -165,7 +165,7 @@ void GameScene::cancelRotateMode() {
             Block* rebuilt = makeTrayCompanion(*this, slot, rotateMode_.savedShape(slot),
                                                (*companion)->getBlockColor(), state);
             if (rebuilt) {
-                layout.gameRoot()->addChild(rebuilt);
+                layout_.gameRoot()->addChild(rebuilt);
                 detachPiece(*companion);
                 *companion = rebuilt;
             }

@@ -24,7 +24,7 @@ void GameScene::initRotateUI() {
     rotateUIBuilt = true;
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         const std::string name = "ani_rotate_loop_" + std::to_string(slot);
-        eng::Node* marker = findNode(layout.root(), name);
+        eng::Node* marker = findNode(layout_.root(), name);
         if (!marker) {
             eng::logf("GameScene: the slot marker \"%s\" is missing", name.c_str());
             continue;
@@ -37,7 +37,7 @@ void GameScene::initRotateUI() {
         marker->setVisible(false);
     }
 
-    rotatePanel = findNode(layout.root(), "node_rotation");
+    rotatePanel = findNode(layout_.root(), "node_rotation");
     if (!rotatePanel) {
         eng::logLine("GameScene: the rotate panel \"node_rotation\" is missing");
         return;

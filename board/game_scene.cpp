@@ -28,14 +28,14 @@ bool GameScene::init() {
     if (!Scene::init()) {
         return false;
     }
-    if (!layout.load(this)) {
+    if (!layout_.load(this)) {
         return false;
     }
     initUI();
     preload();
     saveNotice.attach(this);
     // Without the board's two anchors there is nothing to play on.
-    if (!layout.gameRoot() || !layout.boardCenter()) {
+    if (!layout_.gameRoot() || !layout_.boardCenter()) {
         eng::logf("GameScene: %s lacks \"game_root\" or \"board_center\"",
                   ScreenLayout::MAIN_LAYOUT);
         return false;
@@ -43,7 +43,7 @@ bool GameScene::init() {
 
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         const std::string name = "preBlock" + std::to_string(slot);
-        if (eng::Node* marker = findNode(layout.root(), name)) {
+        if (eng::Node* marker = findNode(layout_.root(), name)) {
             preBlockPositions[slot] = marker->worldPosition();
         } else {
             eng::logf("GameScene: the tray marker \"%s\" is missing", name.c_str());
@@ -59,7 +59,7 @@ bool GameScene::init() {
 void GameScene::initGame() {
     board_.setUp(8, 108, 0);
     preBlockUnitScale = 1.0f;
-    computeBoardGeometry(layout.boardCenter()->worldPosition());
+    computeBoardGeometry(layout_.boardCenter()->worldPosition());
     unitScale = 1.0f;
     preBlockScale = 0.4f;
     restart();

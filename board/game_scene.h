@@ -193,9 +193,10 @@ class GameScene : public eng::Scene, public KeyTarget {
     // The popup of that name in popupsOf(this); null while it is not built or not on screen.
     eng::Node* popup(std::string_view name) const;
 
-    // The pause button and the settings popup.
-    SettingsPopup settingsPopup;
-    NameCheckPopup namePopup;
+    const SettingsPopup& settingsPopup() const { return settingsPopup_; }
+    const NameCheckPopup& namePopup() const { return namePopup_; }
+    // Tests start the name check anew through it.
+    NameCheckPopup& namePopup() { return namePopup_; }
 
     // Results and records (results/).
     // One tick of the running score label: lastScore, the score it shows, climbs towards score.
@@ -208,9 +209,9 @@ class GameScene : public eng::Scene, public KeyTarget {
     void showGameOver();
     void showWin();
 
-    ScoreTicker scoreTicker;
-    ResultPopup resultPopup;
-    NewRecordPopup newRecordPopup;
+    const ScoreTicker& scoreTicker() const { return scoreTicker_; }
+    const ResultPopup& resultPopup() const { return resultPopup_; }
+    const NewRecordPopup& newRecordPopup() const { return newRecordPopup_; }
 
     // The keyboard (shell/game_keys.cpp): the open popup's keys, or the board's.
     bool onKey(eng::Key key) override;
@@ -252,15 +253,25 @@ class GameScene : public eng::Scene, public KeyTarget {
     // Tells the player while progress is not being saved, and tries again.
     SaveFailureNotice saveNotice;
 
-    // The main layout's root, the game root, the board centre and the main timeline.
-    ScreenLayout layout;
+    const ScreenLayout& layout() const { return layout_; }
     // The card that tells the running tutorial step in words.
     TutorialCaption tutorialCaption;
 
-    // The praise, combo and points popups of a scoring placement.
-    ScorePopups scorePopups;
+    const ScorePopups& scorePopups() const { return scorePopups_; }
 
   private:
+    // The main layout's root, the game root, the board centre and the main timeline.
+    ScreenLayout layout_;
+    // The praise, combo and points popups of a scoring placement.
+    ScorePopups scorePopups_;
+    // The score and best labels, and their ticker.
+    ScoreTicker scoreTicker_;
+    ResultPopup resultPopup_;
+    NewRecordPopup newRecordPopup_;
+    // The pause button and the settings popup.
+    SettingsPopup settingsPopup_;
+    NameCheckPopup namePopup_;
+
     Board board_;
     Scoring scoring_;
     Coins coins_;

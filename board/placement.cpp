@@ -54,7 +54,7 @@ void GameScene::dropBlock(Block* piece, const eng::Vec2& position) {
             }));
             cell->setState(BLOCK_STATE_PLACED);
             cell->moveShadow();
-            layout.gameRoot()->addChild(cell, 50);
+            layout_.gameRoot()->addChild(cell, 50);
         }
     }
     const int slot = piece->trayIndex;

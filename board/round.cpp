@@ -39,7 +39,7 @@ void GameScene::restart() {
         unschedule(key);
     }
     clearBoard();
-    for (eng::Node* parent : {layout.gameRoot(), layout.root()}) {
+    for (eng::Node* parent : {layout_.gameRoot(), layout_.root()}) {
         removeTagged(parent, TUTORIAL_HAND_TAG);
         removeTagged(parent, TUTORIAL_TARGET_TAG);
     }
@@ -78,8 +78,8 @@ void GameScene::restart() {
         }
     }
 
-    scoreTicker.showScore(scoring_.score());
-    scoreTicker.showBest(scoring_.highScore());
+    scoreTicker_.showScore(scoring_.score());
+    scoreTicker_.showBest(scoring_.highScore());
     scoring_.setHighScoreCount(settings::read(settings::KEY_HIGH_SCORE_COUNT));
 }
 

@@ -72,7 +72,7 @@ bool GameScene::placeRestoredCell(int colorNumber, int row, int column) {
     board_.setCell(row, column, cell);
     cell->row = row;
     cell->column = column;
-    layout.gameRoot()->addChild(cell, row);
+    layout_.gameRoot()->addChild(cell, row);
     return true;
 }
 

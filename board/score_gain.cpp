@@ -22,12 +22,12 @@ void GameScene::addScoreByCount(int lines) {
     const int combo = scoring_.comboCount();
     const int soundIndex = scoring_.lineSoundIndex(lines);
     if (combo >= 2) {
-        scorePopups.showCombo(combo);
+        scorePopups_.showCombo(combo);
     } else if (lines >= 2) {
-        scorePopups.showPraise(lines);
+        scorePopups_.showPraise(lines);
     }
     scoring_.setComboSoundIndex(soundIndex);
-    scorePopups.showGain(points);
+    scorePopups_.showGain(points);
 }
 
 void GameScene::addScore(int points) {
@@ -41,6 +41,6 @@ void GameScene::addScore(int points) {
         reachHighScore();
     }
     if (scoring_.score() >= scoring_.highScore()) {
-        scoreTicker.showBest(scoring_.score());
+        scoreTicker_.showBest(scoring_.score());
     }
 }

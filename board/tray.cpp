@@ -51,7 +51,7 @@ eng::Vec2 GameScene::trayPositionFor(int slot, const Block* piece) const {
         eng::logf("GameScene: tray slot %d does not exist; the piece stays where it is", slot);
         return piece ? piece->position() : eng::Vec2();
     }
-    eng::Vec2 position = layout.gameRoot()->convertToNodeSpace(preBlockPositions[slot]);
+    eng::Vec2 position = layout_.gameRoot()->convertToNodeSpace(preBlockPositions[slot]);
     const int columns = piece ? piece->getColumnCount() : 0;
     if (columns == 2 || columns == 4) {
         position.x += EVEN_WIDTH_SHIFT;
@@ -80,7 +80,7 @@ void seatInSlot(GameScene& scene, int slot, Block* piece) {
     piece->setPosition(home);
     piece->trayPosition = home;
     piece->setName("preBlock" + std::to_string(slot));
-    scene.layout.gameRoot()->addChild(piece);
+    scene.layout().gameRoot()->addChild(piece);
     piece->trayIndex = slot;
     scene.preBlocks[slot] = piece;
     piece->setState(BLOCK_STATE_TRAY);
@@ -92,7 +92,7 @@ void seatInSlot(GameScene& scene, int slot, Block* piece) {
         *companion =
             makeTrayCompanion(scene, slot, piece->getShapeId(), piece->getBlockColor(), state);
         if (*companion) {
-            scene.layout.gameRoot()->addChild(*companion);
+            scene.layout().gameRoot()->addChild(*companion);
         }
     }
 }

@@ -35,9 +35,9 @@ void appearLater(eng::Node* node) {
 void GameScene::changeState(GameState state) {
     gameState = state;
     tutorialCaption.showStep(state, STEP_APPEAR_DELAY);
-    if (layout.gameRoot()) {
+    if (layout_.gameRoot()) {
         for (int tag : {TUTORIAL_TARGET_TAG, TUTORIAL_HAND_TAG}) {
-            if (eng::Node* node = layout.gameRoot()->getChildByTag(tag)) {
+            if (eng::Node* node = layout_.gameRoot()->getChildByTag(tag)) {
                 node->removeFromParent();
             }
         }
@@ -75,7 +75,7 @@ void GameScene::buildTutorialStep(GameState state) {
             cell->row = r;
             cell->column = c;
             board_.setCell(r, c, cell);
-            layout.gameRoot()->addChild(cell, r);
+            layout_.gameRoot()->addChild(cell, r);
             cell->setShowBlockShadow(false);
             appearLater(cell);
         }
@@ -95,7 +95,7 @@ void GameScene::buildTutorialStep(GameState state) {
     outline->setScale(TARGET_SCALE);
     outline->setPosition(target);
     outline->setTag(TUTORIAL_TARGET_TAG);
-    layout.gameRoot()->addChild(outline);
+    layout_.gameRoot()->addChild(outline);
     outline->runAction(eng::repeatForever(
         eng::sequence({eng::fadeIn(TARGET_FADE_TIME), eng::fadeOut(TARGET_FADE_TIME)})));
     appearLater(outline);
@@ -110,12 +110,12 @@ void GameScene::buildTutorialStep(GameState state) {
     hand->setAnchorPoint(HAND_ANCHOR);
     hand->setPosition(handStart);
     hand->setTag(TUTORIAL_HAND_TAG);
-    layout.gameRoot()->addChild(hand, HAND_DRAWING_ORDER);
+    layout_.gameRoot()->addChild(hand, HAND_DRAWING_ORDER);
     appearLater(hand);
     // The hand may be gone by then (the step was played within the second): look it up anew.
     scheduleOnce(
         [this, handStart, handEnd](float) {
-            eng::Node* shown = layout.gameRoot()->getChildByTag(TUTORIAL_HAND_TAG);
+            eng::Node* shown = layout_.gameRoot()->getChildByTag(TUTORIAL_HAND_TAG);
             if (!shown) {
                 return;
             }

@@ -39,28 +39,28 @@ void registerExitAnimation(const char* format, const char* animationFormat, int 
 }  // namespace
 
 void GameScene::initUI() {
-    layout.placeGameRoot(layout.root());
-    scoreTicker.attach(layout.root());
+    layout_.placeGameRoot(layout_.root());
+    scoreTicker_.attach(layout_.root());
     initRotateUI();
-    resultPopup.build(
-        layout.root(), [this] { startNewRound(); }, [this] { share(scoring_.highScore()); });
+    resultPopup_.build(
+        layout_.root(), [this] { startNewRound(); }, [this] { share(scoring_.highScore()); });
 
-    layout.startTimeline();
-    layout.placeGameRoot(this);
+    layout_.startTimeline();
+    layout_.placeGameRoot(this);
 
-    scorePopups.build(this);
+    scorePopups_.build(this);
 
-    layout.findBoardCenter();
-    tutorialCaption.attach(layout.root());
-    settingsPopup.attachPauseButton(this, [this] { pause(); });
-    settingsPopup.build(
-        layout.root(), [this] { startNewRound(); }, [this] { inputLocked = false; });
+    layout_.findBoardCenter();
+    tutorialCaption.attach(layout_.root());
+    settingsPopup_.attachPauseButton(this, [this] { pause(); });
+    settingsPopup_.build(
+        layout_.root(), [this] { startNewRound(); }, [this] { inputLocked = false; });
 }
 
 void GameScene::resetUI() {
-    layout.reset();
-    scorePopups.reset();
-    settingsPopup.resetTimeline();
+    layout_.reset();
+    scorePopups_.reset();
+    settingsPopup_.resetTimeline();
 }
 
 void GameScene::preload() {

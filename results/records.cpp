@@ -12,24 +12,24 @@
 void GameScene::scrollScore(float) {
     const ScoreTick tick = nextScoreTick(scoring_.lastScore(), scoring_.score());
     scoring_.setLastScore(tick.displayed);
-    scoreTicker.showScore(scoring_.lastScore());
+    scoreTicker_.showScore(scoring_.lastScore());
     if (tick.finished) {
-        scoreTicker.stop(*this);
+        scoreTicker_.stop(*this);
     }
 }
 
 void GameScene::gunFen() {
-    scoreTicker.start(*this, [this](float dt) { scrollScore(dt); });
+    scoreTicker_.start(*this, [this](float dt) { scrollScore(dt); });
 }
 
 void GameScene::reachHighScore() {
-    playNewBestCelebration(this, layout.boardCenter());
+    playNewBestCelebration(this, layout_.boardCenter());
 }
 
 void GameScene::showGameOver() {
     eng::logf("GameScene: the round is over with %d points (best %d)", scoring_.score(),
               scoring_.highScore());
-    resultPopup.showScores(scoring_.score(), scoring_.highScore());
+    resultPopup_.showScores(scoring_.score(), scoring_.highScore());
     SoundManager& sound = SoundManager::getInstance();
     sound.playEffect("res/sound/sfx_1_minute.mp3");
     sound.playEffect("res/sound/layer_in.mp3");
@@ -38,13 +38,13 @@ void GameScene::showGameOver() {
     if (scoring_.score() >= scoring_.highScore()) {
         showWin();
     } else {
-        resultPopup.open(scoring_.score());
+        resultPopup_.open(scoring_.score());
     }
     showGameOverAd();
 }
 
 void GameScene::showWin() {
-    newRecordPopup.open(this, scoring_.score(), scoring_.highScore(), [this] { startNewRound(); });
+    newRecordPopup_.open(this, scoring_.score(), scoring_.highScore(), [this] { startNewRound(); });
 }
 
 void GameScene::startNewRound() {

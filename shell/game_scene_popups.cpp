@@ -5,10 +5,10 @@
 GameScene::Popups GameScene::popupsOf(const GameScene* scene) {
     auto node = [scene](auto GameScene::*part) { return scene ? (scene->*part).node() : nullptr; };
     return {{
-        {"name", node(&GameScene::namePopup), &NAME_CHECK_KEYS, 3},
-        {"settings", node(&GameScene::settingsPopup), &SETTINGS_KEYS, 1},
-        {"result", node(&GameScene::resultPopup), &RESULT_KEYS, 2},
-        {"newRecord", node(&GameScene::newRecordPopup), &NEW_RECORD_KEYS, 4},
+        {"name", node(&GameScene::namePopup_), &NAME_CHECK_KEYS, 3},
+        {"settings", node(&GameScene::settingsPopup_), &SETTINGS_KEYS, 1},
+        {"result", node(&GameScene::resultPopup_), &RESULT_KEYS, 2},
+        {"newRecord", node(&GameScene::newRecordPopup_), &NEW_RECORD_KEYS, 4},
     }};
 }
 
@@ -22,13 +22,13 @@ eng::Node* GameScene::popup(std::string_view name) const {
 }
 
 void GameScene::pause() {
-    if (gameState != STATE_PLAYING || inputLocked || !settingsPopup.node()) {
+    if (gameState != STATE_PLAYING || inputLocked || !settingsPopup_.node()) {
         return;
     }
-    settingsPopup.open();
+    settingsPopup_.open();
     inputLocked = true;
 }
 
 void GameScene::showVirify() {
-    namePopup.show(this);
+    namePopup_.show(this);
 }

@@ -280,8 +280,8 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
         }
         out.EndArray();
         out.Key("boardCenter");
-        if (game->layout.boardCenter()) {
-            writePoint(out, game->layout.boardCenter()->worldPosition());
+        if (game->layout().boardCenter()) {
+            writePoint(out, game->layout().boardCenter()->worldPosition());
         } else {
             out.Null();
         }
@@ -313,9 +313,9 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
         return;
     }
     out.StartObject();
-    writeLabel(out, "score", game->scoreTicker.scoreLabel());
-    writeLabel(out, "best", game->scoreTicker.bestLabel());
-    writeLabel(out, "coins", eng::findNode(game->layout.root(), "lb_ro"));
+    writeLabel(out, "score", game->scoreTicker().scoreLabel());
+    writeLabel(out, "best", game->scoreTicker().bestLabel());
+    writeLabel(out, "coins", eng::findNode(game->layout().root(), "lb_ro"));
     out.EndObject();
 }
 

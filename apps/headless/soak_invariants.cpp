@@ -45,7 +45,7 @@ std::optional<BrokenInvariant> checkBoard(const GameScene& game) {
             if (!seen.insert(cell).second) {
                 return BrokenInvariant{CELLS, "the cell at " + at(r, c) + " is stored twice"};
             }
-            if (cell->parent() != game.layout.gameRoot()) {
+            if (cell->parent() != game.layout().gameRoot()) {
                 return BrokenInvariant{CELLS, "the cell at " + at(r, c) + " is not on the board"};
             }
         }

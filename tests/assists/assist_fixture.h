@@ -37,7 +37,7 @@ class AssistTest : public GameTest {
 
     // A lift and release on the named node of the main layout, as a finger presses a button.
     void press(const std::string& name) {
-        eng::Node* node = GameScene::findNode(scene->layout.root(), name);
+        eng::Node* node = GameScene::findNode(scene->layout().root(), name);
         ASSERT_NE(node, nullptr) << name;
         const eng::Vec2 at = node->worldPosition();
         touchDown(at);
@@ -84,7 +84,7 @@ class AssistTest : public GameTest {
     }
 
     std::string coinLabel() const {
-        return labelText(GameScene::findNode(scene->layout.root(), "lb_ro"));
+        return labelText(GameScene::findNode(scene->layout().root(), "lb_ro"));
     }
 
     bool ringsShown() const {

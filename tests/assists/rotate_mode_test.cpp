@@ -179,7 +179,7 @@ TEST_F(RotateMode, CancellingPutsBackTheShapesAndCellColoursSavedOnEntering) {
         Block* piece = scene->preBlocks[slot];
         EXPECT_EQ(piece->trayIndex, slot);
         EXPECT_EQ(piece->name(), "preBlock" + std::to_string(slot));
-        EXPECT_EQ(piece->parent(), scene->layout.gameRoot());
+        EXPECT_EQ(piece->parent(), scene->layout().gameRoot());
         EXPECT_EQ(piece->position(), scene->trayPositionFor(slot, piece));
         EXPECT_EQ(piece->trayPosition, piece->position());
         EXPECT_EQ(piece->scale(), scene->preBlockScale);
@@ -219,7 +219,7 @@ TEST_F(RotateMode, AfterACancelTheIdleHintOutlinesTheShapeTheTrayHolds) {
     ASSERT_NE(outline, nullptr);
     ASSERT_TRUE(outline->isVisible()) << "the idle hint is shown";
     EXPECT_EQ(outline->getShapeId(), TALL_THREE);
-    EXPECT_EQ(outline->parent(), scene->layout.gameRoot());
+    EXPECT_EQ(outline->parent(), scene->layout().gameRoot());
     // The bar's anchor is its bottom cell: on row 7 it fills column 0.
     EXPECT_EQ(outline->position(), centre(7, 0));
 }

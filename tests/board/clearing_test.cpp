@@ -131,9 +131,10 @@ TEST_F(Clearing, ClearedCellsLeaveTheBoardAndFallOffTheScreen) {
     const std::size_t sceneCellsBefore = cellChildren(scene);
     dropAndCheck(0, 2, 7, 7);
     EXPECT_EQ(board(), EMPTY_BOARD) << "the grid is free at once";
-    EXPECT_EQ(cellChildren(scene->layout.gameRoot()), 8u) << "still on the board until their delay";
+    EXPECT_EQ(cellChildren(scene->layout().gameRoot()), 8u)
+        << "still on the board until their delay";
     testing_support::runSeconds(0.17f);
-    EXPECT_EQ(cellChildren(scene->layout.gameRoot()), 0u);
+    EXPECT_EQ(cellChildren(scene->layout().gameRoot()), 0u);
     EXPECT_EQ(cellChildren(scene), sceneCellsBefore + 8);
     testing_support::runSeconds(3);
     EXPECT_EQ(cellChildren(scene), sceneCellsBefore);

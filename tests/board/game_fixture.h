@@ -90,7 +90,7 @@ class GameTest : public EngineTest {
                 cell->row = r;
                 cell->column = c;
                 scene->board().setCell(r, c, cell);
-                scene->layout.gameRoot()->addChild(cell, r);
+                scene->layout().gameRoot()->addChild(cell, r);
             }
         }
     }
@@ -125,15 +125,15 @@ class GameTest : public EngineTest {
         piece->trayPosition = scene->trayPositionFor(slot, piece);
         piece->setPosition(piece->trayPosition);
         piece->setScale(scene->preBlockScale);
-        scene->layout.gameRoot()->addChild(piece);
+        scene->layout().gameRoot()->addChild(piece);
         scene->preBlocks[slot] = piece;
         Block* preview = factory.getNewBlock(shapeId, colorNumber);
         preview->setState(BLOCK_STATE_TIP);
-        scene->layout.gameRoot()->addChild(preview);
+        scene->layout().gameRoot()->addChild(preview);
         scene->landingPreviews[slot] = preview;
         Block* outline = factory.getNewBlock(shapeId, colorNumber);
         outline->setState(BLOCK_STATE_FRAME);
-        scene->layout.gameRoot()->addChild(outline);
+        scene->layout().gameRoot()->addChild(outline);
         scene->tipBlocks[slot] = outline;
         return piece;
     }

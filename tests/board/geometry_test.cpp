@@ -81,9 +81,9 @@ TEST_F(Geometry, RowsAndColumnsBeyondTheBoardStayEmpty) {
 class GameScreen : public testing_support::GameTest {};
 
 TEST_F(GameScreen, BoardCentresOnItsMarkerAndTheRootSitsOnTheWorldOrigin) {
-    const eng::Vec2 marker = scene->layout.boardCenter()->worldPosition();
+    const eng::Vec2 marker = scene->layout().boardCenter()->worldPosition();
     EXPECT_EQ(scene->board().centre(0, 0), marker + eng::Vec2(-378, 378));
-    EXPECT_EQ(scene->layout.gameRoot()->convertToWorldSpace(eng::Vec2(0, 0)), eng::Vec2(0, 0));
+    EXPECT_EQ(scene->layout().gameRoot()->convertToWorldSpace(eng::Vec2(0, 0)), eng::Vec2(0, 0));
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
         const std::string name = "preBlock" + std::to_string(slot);
         EXPECT_EQ(scene->preBlockPositions[slot],

@@ -199,7 +199,7 @@ TEST_F(KeyboardPlayTest, PPausesAndThePopupTakesTheKeysUntilEscapeClosesIt) {
     keys({eng::KEY_ESCAPE});
     runSeconds(1);
     EXPECT_FALSE(scene->inputLocked);
-    EXPECT_FALSE(scene->settingsPopup.node()->isVisible());
+    EXPECT_FALSE(scene->settingsPopup().node()->isVisible());
     keys({eng::KEY_1});
     EXPECT_NE(scene->pressingBlock, nullptr) << "the board takes the keys again";
 }

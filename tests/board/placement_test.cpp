@@ -127,7 +127,7 @@ TEST_F(Placement, DropWritesEveryCellAtOnceAndEmptiesTheSlot) {
             if (const UBlock* cell = scene->board().cell(r, c)) {
                 EXPECT_EQ(cell->row, r);
                 EXPECT_EQ(cell->column, c);
-                EXPECT_EQ(cell->parent(), scene->layout.gameRoot());
+                EXPECT_EQ(cell->parent(), scene->layout().gameRoot());
             }
         }
     }

@@ -37,7 +37,7 @@ TEST_F(Round, EachRoundReloadsTheCoinsAndShowsThem) {
         }
         scene->restart();
         EXPECT_EQ(scene->coins().balance(), c.balance);
-        EXPECT_EQ(labelText(GameScene::findNode(scene->layout.root(), "lb_ro")),
+        EXPECT_EQ(labelText(GameScene::findNode(scene->layout().root(), "lb_ro")),
                   std::to_string(c.balance));
     }
 }

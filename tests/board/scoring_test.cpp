@@ -51,7 +51,7 @@ class Scoring : public testing_support::GameTest {
 
     eng::SpriteFrame* praiseShown() {
         auto* sprite = dynamic_cast<eng::Sprite*>(
-            GameScene::findNode(scene->scorePopups.praise(), "pan_soc_txt"));
+            GameScene::findNode(scene->scorePopups().praise(), "pan_soc_txt"));
         return sprite ? sprite->spriteFrame() : nullptr;
     }
 
@@ -82,21 +82,21 @@ TEST_F(Scoring, WorkedExample) {
         EXPECT_EQ(scene->scoring().score(), step.score);
         EXPECT_EQ(scene->scoring().comboCount(), step.combo);
         EXPECT_EQ(scene->scoring().comboSoundIndex(), step.soundIndex);
-        EXPECT_EQ(text(scene->scorePopups.gain(), "lb_sco"), step.scorePopup);
+        EXPECT_EQ(text(scene->scorePopups().gain(), "lb_sco"), step.scorePopup);
     }
     EXPECT_EQ(praiseShown(), frame("pan_soc_txt_good.png"));
-    EXPECT_EQ(text(scene->scorePopups.combo(), "lb_combo"), "2");
+    EXPECT_EQ(text(scene->scorePopups().combo(), "lb_combo"), "2");
 }
 
 TEST_F(Scoring, FirstSingleLineShowsOnlyTheScorePopup) {
     score(fullRows(1), 1);
     EXPECT_EQ(scene->scoring().score(), 11);
-    EXPECT_TRUE(scene->scorePopups.gain()->isVisible());
-    EXPECT_EQ(text(scene->scorePopups.gain(), "lb_sco"), "+11");
-    EXPECT_FALSE(scene->scorePopups.praise()->isVisible());
+    EXPECT_TRUE(scene->scorePopups().gain()->isVisible());
+    EXPECT_EQ(text(scene->scorePopups().gain(), "lb_sco"), "+11");
+    EXPECT_FALSE(scene->scorePopups().praise()->isVisible());
     EXPECT_EQ(scene->scoring().comboSoundIndex(), 1);
-    EXPECT_FALSE(scene->scorePopups.comboTimeline()->isPlaying());
-    EXPECT_TRUE(scene->scorePopups.gainTimeline()->isPlaying());
+    EXPECT_FALSE(scene->scorePopups().comboTimeline()->isPlaying());
+    EXPECT_TRUE(scene->scorePopups().gainTimeline()->isPlaying());
 }
 
 TEST_F(Scoring, StreakFactorStopsAtTheSixthClearingPlacement) {
@@ -109,7 +109,7 @@ TEST_F(Scoring, StreakFactorStopsAtTheSixthClearingPlacement) {
     }
     EXPECT_EQ(scene->scoring().comboCount(), 6);
     EXPECT_EQ(scene->scoring().comboSoundIndex(), 6);
-    EXPECT_EQ(text(scene->scorePopups.combo(), "lb_combo"), "6");
+    EXPECT_EQ(text(scene->scorePopups().combo(), "lb_combo"), "6");
 }
 
 struct PraiseCase {
@@ -130,17 +130,17 @@ TEST_F(Scoring, PraiseByLinesCompletedAtOnce) {
     };
     for (const PraiseCase& c : cases) {
         SCOPED_TRACE(c.lines);
-        scene->scorePopups.praise()->setVisible(false);
+        scene->scorePopups().praise()->setVisible(false);
         scene->scoring().setComboCount(1);
         scene->scoring().setDropScore(5);
         scene->addScoreByCount(c.lines);
-        EXPECT_TRUE(scene->scorePopups.praise()->isVisible());
+        EXPECT_TRUE(scene->scorePopups().praise()->isVisible());
         EXPECT_EQ(praiseShown(), frame(c.text));
         auto* shadow = dynamic_cast<eng::Sprite*>(
-            GameScene::findNode(scene->scorePopups.praise(), "pan_sco_s"));
+            GameScene::findNode(scene->scorePopups().praise(), "pan_sco_s"));
         EXPECT_EQ(shadow->spriteFrame(), frame(c.shadow));
         EXPECT_EQ(scene->scoring().comboSoundIndex(), std::min(c.lines, 6));
-        EXPECT_TRUE(scene->scorePopups.praiseTimeline()->isPlaying());
+        EXPECT_TRUE(scene->scorePopups().praiseTimeline()->isPlaying());
     }
 }
 
@@ -159,14 +159,14 @@ TEST_F(Scoring, ComboPopupAndSoundIndex) {
     };
     for (const ComboCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.comboBefore) + " then " + std::to_string(c.lines));
-        scene->scorePopups.praise()->setVisible(false);
-        setLabelText(GameScene::findNode(scene->scorePopups.combo(), "lb_combo"), "");
+        scene->scorePopups().praise()->setVisible(false);
+        setLabelText(GameScene::findNode(scene->scorePopups().combo(), "lb_combo"), "");
         scene->scoring().setComboCount(c.comboBefore);
         score(fullRows(c.lines), 2);
         EXPECT_EQ(scene->scoring().comboCount(), c.combo);
         EXPECT_EQ(scene->scoring().comboSoundIndex(), c.soundIndex);
-        EXPECT_EQ(scene->scorePopups.praise()->isVisible(), c.praise);
-        EXPECT_EQ(text(scene->scorePopups.combo(), "lb_combo"),
+        EXPECT_EQ(scene->scorePopups().praise()->isVisible(), c.praise);
+        EXPECT_EQ(text(scene->scorePopups().combo(), "lb_combo"),
                   c.combo >= 2 ? std::to_string(c.combo) : "");
     }
 }
@@ -187,12 +187,12 @@ TEST_F(Scoring, ReachingTheBestCelebratesOnce) {
     EXPECT_TRUE(sounds.takePlayed().empty());
     scene->addScore(5);
     EXPECT_EQ(sounds.takePlayed(), std::vector<std::string>{"res/sound/highscore.mp3"});
-    EXPECT_EQ(labelText(scene->scoreTicker.bestLabel()), "100");
+    EXPECT_EQ(labelText(scene->scoreTicker().bestLabel()), "100");
     scene->addScore(7);
     scene->addScore(30);
     EXPECT_TRUE(sounds.takePlayed().empty()) << "once per round";
     EXPECT_EQ(scene->scoring().highScore(), 137);
-    EXPECT_EQ(labelText(scene->scoreTicker.bestLabel()), "137");
+    EXPECT_EQ(labelText(scene->scoreTicker().bestLabel()), "137");
 }
 
 TEST_F(Scoring, NoCelebrationWithoutABestToBeat) {
@@ -200,7 +200,7 @@ TEST_F(Scoring, NoCelebrationWithoutABestToBeat) {
     scene->addScore(40);
     EXPECT_TRUE(sounds.takePlayed().empty());
     EXPECT_EQ(scene->scoring().highScore(), 40);
-    EXPECT_EQ(labelText(scene->scoreTicker.bestLabel()), "40");
+    EXPECT_EQ(labelText(scene->scoreTicker().bestLabel()), "40");
 }
 
 TEST_F(Scoring, ProgressCounterStopsOncePast2199) {
@@ -227,7 +227,7 @@ TEST_F(Scoring, BestAndProgressComeFromTheStoreAtRoundStart) {
     EXPECT_EQ(scene->scoring().totalScore(), 1500);
     EXPECT_EQ(scene->scoring().score(), 0);
     EXPECT_EQ(scene->scoring().comboCount(), 0);
-    EXPECT_EQ(labelText(scene->scoreTicker.bestLabel()), "321");
+    EXPECT_EQ(labelText(scene->scoreTicker().bestLabel()), "321");
 }
 
 TEST_F(Scoring, ScoreLabelFollowsABurstOfGainsOnce) {
@@ -238,12 +238,12 @@ TEST_F(Scoring, ScoreLabelFollowsABurstOfGainsOnce) {
     // the score before that gain. Started by the first gain as well, it would tick 3 frames
     // sooner.
     testing_support::runFrames(8);
-    EXPECT_EQ(labelText(scene->scoreTicker.scoreLabel()), "0")
+    EXPECT_EQ(labelText(scene->scoreTicker().scoreLabel()), "0")
         << "the first gain's start was replaced";
     testing_support::runFrames(3);
-    EXPECT_EQ(labelText(scene->scoreTicker.scoreLabel()), "6");
+    EXPECT_EQ(labelText(scene->scoreTicker().scoreLabel()), "6");
     testing_support::runSeconds(0.5f);
-    EXPECT_EQ(labelText(scene->scoreTicker.scoreLabel()), "12");
+    EXPECT_EQ(labelText(scene->scoreTicker().scoreLabel()), "12");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(Tray, ADealSlidesInAndSetsUpEachSlot) {
         ASSERT_NE(piece, nullptr);
         EXPECT_EQ(piece->name(), "preBlock" + std::to_string(slot));
         EXPECT_EQ(piece->trayIndex, slot);
-        EXPECT_EQ(piece->parent(), scene->layout.gameRoot());
+        EXPECT_EQ(piece->parent(), scene->layout().gameRoot());
         EXPECT_EQ(piece->globalZOrder(), 1.0f);
         EXPECT_EQ(piece->scale(), 0.4f);
         EXPECT_EQ(piece->position(), piece->trayPosition + eng::Vec2(1000, 0));

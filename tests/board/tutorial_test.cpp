@@ -39,8 +39,8 @@ TEST_F(Tutorial, FirstRoundStartsWithStepOne) {
     EXPECT_EQ(scene->scoring().highScore(), 0);
 
     // The step shows itself after a second; its hand and target outline come with it.
-    eng::Node* hand = scene->layout.gameRoot()->getChildByTag(GameScene::TUTORIAL_HAND_TAG);
-    eng::Node* target = scene->layout.gameRoot()->getChildByTag(GameScene::TUTORIAL_TARGET_TAG);
+    eng::Node* hand = scene->layout().gameRoot()->getChildByTag(GameScene::TUTORIAL_HAND_TAG);
+    eng::Node* target = scene->layout().gameRoot()->getChildByTag(GameScene::TUTORIAL_TARGET_TAG);
     ASSERT_NE(hand, nullptr);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->position(), centre(5, 3));
@@ -95,8 +95,8 @@ TEST_F(Tutorial, ThreeStepsOnTheirTargetsClearEveryLineAndFinish) {
     for (const int shape : trayShapes()) {
         EXPECT_GE(shape, 0) << "a normal tray is dealt";
     }
-    EXPECT_EQ(scene->layout.gameRoot()->getChildByTag(GameScene::TUTORIAL_HAND_TAG), nullptr);
-    EXPECT_EQ(scene->layout.gameRoot()->getChildByTag(GameScene::TUTORIAL_TARGET_TAG), nullptr);
+    EXPECT_EQ(scene->layout().gameRoot()->getChildByTag(GameScene::TUTORIAL_HAND_TAG), nullptr);
+    EXPECT_EQ(scene->layout().gameRoot()->getChildByTag(GameScene::TUTORIAL_TARGET_TAG), nullptr);
     runSeconds(0.3f);
     EXPECT_EQ(scene->gameState, STATE_PLAYING) << "the game-over test leaves a fresh tray alone";
 }
@@ -176,8 +176,8 @@ TEST_F(Tutorial, AFinishedTutorialIsNotPlayedAgain) {
     scene->restart();
     EXPECT_EQ(scene->gameState, STATE_PLAYING);
     EXPECT_EQ(board(), EMPTY_BOARD);
-    EXPECT_EQ(scene->layout.gameRoot()->getChildByTag(GameScene::TUTORIAL_HAND_TAG), nullptr);
-    EXPECT_EQ(scene->layout.gameRoot()->getChildByTag(GameScene::TUTORIAL_TARGET_TAG), nullptr);
+    EXPECT_EQ(scene->layout().gameRoot()->getChildByTag(GameScene::TUTORIAL_HAND_TAG), nullptr);
+    EXPECT_EQ(scene->layout().gameRoot()->getChildByTag(GameScene::TUTORIAL_TARGET_TAG), nullptr);
 }
 
 }  // namespace

@@ -154,7 +154,8 @@ TEST_P(PartialRepaint, TheSettingsPopupOpening) {
     frames(1);
     touches.touchEnded(FINGER, centre);
     frames(90);
-    ASSERT_TRUE(game.scene->settingsPopup.node() && game.scene->settingsPopup.node()->isVisible());
+    ASSERT_TRUE(game.scene->settingsPopup().node() &&
+                game.scene->settingsPopup().node()->isVisible());
 }
 
 std::string pictureName(const ::testing::TestParamInfo<Picture>& info) {

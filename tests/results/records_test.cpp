@@ -37,7 +37,7 @@ class Records : public testing_support::ResultsTest {
         return labelText(GameScene::findNode(popup, label));
     }
     bool resultShown() const {
-        return scene->resultPopup.node() && scene->resultPopup.node()->isVisible();
+        return scene->resultPopup().node() && scene->resultPopup().node()->isVisible();
     }
 };
 
@@ -57,22 +57,22 @@ TEST_F(Records, RunningLabelClimbsFromTheShownScoreAndStops) {
         SCOPED_TRACE(c.what);
         scene->scoring().setLastScore(c.shown);
         scene->scoring().setScore(c.score);
-        setLabelText(scene->scoreTicker.scoreLabel(), std::to_string(c.shown));
+        setLabelText(scene->scoreTicker().scoreLabel(), std::to_string(c.shown));
         scene->gunFen();
         runFrames(2);
-        EXPECT_EQ(labelText(scene->scoreTicker.scoreLabel()), std::to_string(c.shown))
+        EXPECT_EQ(labelText(scene->scoreTicker().scoreLabel()), std::to_string(c.shown))
             << "a tick every 0.05 s";
         runFrames(1);
-        std::vector<std::string> seen = {labelText(scene->scoreTicker.scoreLabel())};
+        std::vector<std::string> seen = {labelText(scene->scoreTicker().scoreLabel())};
         while (seen.size() < c.ticks.size()) {
             runFrames(3);
-            seen.push_back(labelText(scene->scoreTicker.scoreLabel()));
+            seen.push_back(labelText(scene->scoreTicker().scoreLabel()));
         }
         EXPECT_EQ(seen, c.ticks);
         // A stopped ticker no longer follows the score.
         scene->scoring().setScore(scene->scoring().score() + 40);
         runSeconds(0.5f);
-        EXPECT_EQ(labelText(scene->scoreTicker.scoreLabel()), c.ticks.back());
+        EXPECT_EQ(labelText(scene->scoreTicker().scoreLabel()), c.ticks.back());
     }
 }
 
@@ -85,7 +85,7 @@ TEST_F(Records, ReachingTheBestCelebratesOverTheBoardCentreUntilItsAnimationEnds
     ASSERT_NE(celebration, nullptr);
     EXPECT_EQ(celebration->localZOrder(), 16000);
     const eng::Vec2 at = celebration->worldPosition();
-    const eng::Vec2 centre = scene->layout.boardCenter()->worldPosition();
+    const eng::Vec2 centre = scene->layout().boardCenter()->worldPosition();
     EXPECT_FLOAT_EQ(at.x, centre.x);
     EXPECT_FLOAT_EQ(at.y, centre.y);
     // Its animation runs 110 frames of the layout's 60 a second.
@@ -121,7 +121,7 @@ TEST_F(Records, TheRoundsEndOpensTheResultOrTheNewRecord) {
         scene->gameOver();
         runFrames(RESULTS_FRAMES - 1);
         EXPECT_FALSE(resultShown());
-        EXPECT_EQ(scene->newRecordPopup.node(), nullptr);
+        EXPECT_EQ(scene->newRecordPopup().node(), nullptr);
         sounds.takePlayed();
         runFrames(1);
         EXPECT_EQ(takeHostCalls(), c.host);
@@ -129,7 +129,7 @@ TEST_F(Records, TheRoundsEndOpensTheResultOrTheNewRecord) {
                                                                  "res/sound/layer_in.mp3"}));
         EXPECT_EQ(resultShown(), !c.record);
 
-        eng::Node* popup = c.record ? scene->newRecordPopup.node() : scene->resultPopup.node();
+        eng::Node* popup = c.record ? scene->newRecordPopup().node() : scene->resultPopup().node();
         ASSERT_NE(popup, nullptr);
         const char* counted = c.record ? "lb_best" : "lb_score";
         if (c.record) {
@@ -178,7 +178,8 @@ TEST_F(Records, PlayAgainStartsOneFreshRoundThatLeavesTheSavedOneAlone) {
             ASSERT_TRUE(scene->saveGameData());
             scene->loadSavedGame = true;
             runSeconds(0.5f);
-            eng::Node* popup = c.record ? scene->newRecordPopup.node() : scene->resultPopup.node();
+            eng::Node* popup =
+                c.record ? scene->newRecordPopup().node() : scene->resultPopup().node();
             ASSERT_NE(popup, nullptr);
 
             press(popup, "btn_try_again");
@@ -199,7 +200,7 @@ TEST_F(Records, PlayAgainStartsOneFreshRoundThatLeavesTheSavedOneAlone) {
 
             runSeconds(0.3f);
             if (c.record) {
-                EXPECT_EQ(scene->newRecordPopup.node(), nullptr);
+                EXPECT_EQ(scene->newRecordPopup().node(), nullptr);
                 EXPECT_EQ(scene->getChildByName("popup_result_new_record"), nullptr);
             } else {
                 EXPECT_FALSE(resultShown());
@@ -222,7 +223,7 @@ TEST_F(Records, ShareAndRateGoToTheHost) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         eng::LogCapture log;
-        press(scene->resultPopup.node(), c.button);
+        press(scene->resultPopup().node(), c.button);
         EXPECT_EQ(takeHostCalls(), c.host);
         EXPECT_TRUE(log.contains(c.log));
         EXPECT_TRUE(resultShown()) << "the popup stays";

@@ -48,8 +48,8 @@ TEST_P(GameSounds, EveryEffectAndVibrationPassesTheSwitches) {
     ASSERT_EQ(scene->scoring().score(), 11);
     scene->gameOver();
     runSeconds(2.5f);
-    ASSERT_NE(scene->newRecordPopup.node(), nullptr);
-    press(scene->newRecordPopup.node(), "btn_try_again");
+    ASSERT_NE(scene->newRecordPopup().node(), nullptr);
+    press(scene->newRecordPopup().node(), "btn_try_again");
     runSeconds(0.5f);
 
     const std::vector<std::string> calls = takeHostCalls();

@@ -96,11 +96,11 @@ class SettingsPopup : public testing_support::GameTest {
     }
 
     bool popupShown() const {
-        return scene->settingsPopup.node() && scene->settingsPopup.node()->isVisible();
+        return scene->settingsPopup().node() && scene->settingsPopup().node()->isVisible();
     }
     std::string switchPicture(const char* name) const {
         auto* button =
-            dynamic_cast<eng::Button*>(GameScene::findNode(scene->settingsPopup.node(), name));
+            dynamic_cast<eng::Button*>(GameScene::findNode(scene->settingsPopup().node(), name));
         return button ? button->normalImage().name() : "(no " + std::string(name) + ")";
     }
     bool stored(const char* key) const { return eng::KeyValueStore::shared().getBool(key, false); }
@@ -118,13 +118,13 @@ class SettingsPopup : public testing_support::GameTest {
 };
 
 TEST_F(SettingsPopup, ThePauseButtonOpensItAndLocksTheBoardUntilClose) {
-    ASSERT_NE(scene->settingsPopup.node(), nullptr);
+    ASSERT_NE(scene->settingsPopup().node(), nullptr);
     EXPECT_FALSE(popupShown()) << "the layout starts it hidden";
     putInTray(0, SINGLE_CELL, 2);
     press("btn_pause");
     EXPECT_TRUE(popupShown());
     EXPECT_TRUE(scene->inputLocked);
-    EXPECT_EQ(scene->settingsPopup.timeline()->animationName(), "in");
+    EXPECT_EQ(scene->settingsPopup().timeline()->animationName(), "in");
     EXPECT_EQ(sounds.takePlayed(), (Sounds{CLICK, LAYER_IN}));
     runSeconds(OUT_ENDED);
 
@@ -137,7 +137,7 @@ TEST_F(SettingsPopup, ThePauseButtonOpensItAndLocksTheBoardUntilClose) {
     EXPECT_TRUE(log.contains("btn_close"));
     EXPECT_FALSE(scene->inputLocked) << "unlocked at once, before the popup has gone";
     EXPECT_EQ(sounds.takePlayed(), (Sounds{CLICK, LAYER_OUT}));
-    EXPECT_EQ(scene->settingsPopup.timeline()->animationName(), "out");
+    EXPECT_EQ(scene->settingsPopup().timeline()->animationName(), "out");
     runSeconds(OUT_ENDED);
     EXPECT_FALSE(popupShown());
 
@@ -151,7 +151,7 @@ TEST_F(SettingsPopup, RestartPressedTwiceBeforeItsOutEndsStartsOneRound) {
     press("btn_restart");
     EXPECT_EQ(scene->scoring().score(), 0);
     EXPECT_EQ(sounds.takePlayed(), (Sounds{CLICK, DEAL}));
-    EXPECT_EQ(scene->settingsPopup.timeline()->animationName(), "out");
+    EXPECT_EQ(scene->settingsPopup().timeline()->animationName(), "out");
     // Marks the new round: a second restart would clear it.
     setBoard(ONE_CELL);
     press("btn_restart");
@@ -160,7 +160,7 @@ TEST_F(SettingsPopup, RestartPressedTwiceBeforeItsOutEndsStartsOneRound) {
     runSeconds(OUT_ENDED);
     EXPECT_FALSE(popupShown());
     EXPECT_FALSE(scene->inputLocked) << "the new round unlocks the board";
-    EXPECT_FALSE(scene->settingsPopup.restartPending());
+    EXPECT_FALSE(scene->settingsPopup().restartPending());
 
     // Once the popup has gone, restart works again.
     openSettings();
@@ -279,7 +279,7 @@ TEST_F(SettingsPopup, PauseActsOnlyDuringPlayOnAnUnlockedBoard) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        scene->settingsPopup.node()->setVisible(false);
+        scene->settingsPopup().node()->setVisible(false);
         scene->gameState = c.state;
         scene->inputLocked = c.locked;
         scene->pause();
@@ -327,15 +327,15 @@ TEST_F(SettingsPopupWithSwitchesOff, SwitchesShowTheStoredFlagsFromTheStart) {
 
 // Every entry makes a fresh timeline; the one before must not stay behind to fight it.
 TEST_F(SettingsPopup, AReenteredScreenOpensAndClosesItAsBefore) {
-    const std::size_t actions = scene->settingsPopup.node()->numberOfRunningActions();
+    const std::size_t actions = scene->settingsPopup().node()->numberOfRunningActions();
     for (int visit = 0; visit < 2; ++visit) {
         eng::Director::shared().pushScene(eng::Scene::create());
         runFrames(1);
         eng::Director::shared().popScene();
         runFrames(2);
     }
-    EXPECT_EQ(scene->settingsPopup.node()->numberOfRunningActions(), actions);
-    EXPECT_EQ(scene->settingsPopup.timeline()->currentFrame(), 0);
+    EXPECT_EQ(scene->settingsPopup().node()->numberOfRunningActions(), actions);
+    EXPECT_EQ(scene->settingsPopup().timeline()->currentFrame(), 0);
     runSeconds(0.7f);
     openSettings();
     press("btn_close");
