@@ -15,6 +15,7 @@
 #include "assists/rotate_mode.h"
 #include "board/board.h"
 #include "board/game_state.h"
+#include "board/idle_hint.h"
 #include "board/map_pos.h"
 #include "board/save_failure_notice.h"
 #include "board/scoring.h"
@@ -102,6 +103,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     void flushPreBlocks(bool, bool);
     void flushPreblock(int slot, int shape, int colorNumber);
     void checkPreBlock();
+    const IdleHint& idleHint() const { return idleHint_; }
+    IdleHint& idleHint() { return idleHint_; }
     void showBlocksTip();
     // Takes the slot's piece and both companions off the board; the slot is empty afterwards.
     void clearTraySlot(int slot);
@@ -253,10 +256,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     // Timers and drag state.
     float touchClock = 0;
     float touchStartClock = 0;
-    float idleTime = 0;
     float rotateHoldTime = 0;
     float touchMoveDistance = 0;
-    bool tipShown = false;
 
     // Appearance, set by initGame.
     float preBlockScale = 0;
@@ -302,6 +303,7 @@ class GameScene : public eng::Scene, public KeyTarget {
     Scoring scoring_;
     Coins coins_;
     RotateMode rotateMode_;
+    IdleHint idleHint_;
 
     void installTouchHandlers();
     void buildTutorialStep(GameState state);

@@ -16,7 +16,6 @@ namespace {
 
 constexpr float RESTORED_GAME_OVER_DELAY = 0.26f;
 constexpr float ROTATE_LIFT_HOLD = 0.3f;
-constexpr float IDLE_HINT_AFTER = 5.0f;
 
 void removeTagged(eng::Node* parent, int tag) {
     while (parent) {
@@ -35,7 +34,7 @@ void GameScene::clearBoard() {
 }
 
 void GameScene::restart() {
-    idleTime = 0;
+    idleHint_.restart();
     for (const char* key : timer_keys::ROUND) {
         unschedule(key);
     }
@@ -85,7 +84,7 @@ void GameScene::restart() {
 }
 
 void GameScene::update(float dt) {
-    idleTime += dt;
+    idleHint_.wait(dt);
     touchClock += dt;
     // In rotate mode a held piece lifts only after a while, so that a tap can turn it instead.
     if (rotateMode_.active() && pressingBlock && !pressingBlock->isLifted) {
@@ -95,11 +94,8 @@ void GameScene::update(float dt) {
             popUpPressingBlock();
         }
     }
-    if (idleTime >= IDLE_HINT_AFTER) {
-        idleTime = 0;
-        if (!tipShown) {
-            showBlocksTip();
-        }
+    if (idleHint_.takeDue()) {
+        showBlocksTip();
     }
 }
 

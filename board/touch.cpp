@@ -75,7 +75,7 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
             outline->setVisible(false);
         }
     }
-    tipShown = true;
+    idleHint_.markShown();
     pressingBlock = touched;
     if (!rotateMode_.active()) {
         popUpPressingBlock();
@@ -156,8 +156,7 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
         afterDrop();
     }
     if (Block* piece = pressingBlock) {
-        tipShown = false;
-        idleTime = 0;
+        idleHint_.release();
         if (canDropBlock(piece, piece->worldPosition())) {
             // Taken while the dropped piece still holds its slot: dropping a turned piece counts.
             if (rotateMode_.active()) {
@@ -202,8 +201,7 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
 }
 
 void GameScene::onTouchCancelled(eng::Touch&) {
-    tipShown = false;
-    idleTime = 0;
+    idleHint_.release();
     Block* piece = pressingBlock;
     if (!piece) {
         return;

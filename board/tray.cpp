@@ -174,5 +174,5 @@ void GameScene::showBlocksTip() {
     outline->setVisible(true);
     outline->setShowBlockShadow(false);
     outline->playBlinkBlockActions();
-    tipShown = true;
+    idleHint_.markShown();
 }

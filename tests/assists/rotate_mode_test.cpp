@@ -214,7 +214,7 @@ TEST_F(RotateMode, AfterACancelTheIdleHintOutlinesTheShapeTheTrayHolds) {
     ASSERT_FALSE(scene->rotateMode().active());
     ASSERT_EQ(trayShapes()[0], TALL_THREE);
 
-    runSeconds(5.1f);
+    runSeconds(IdleHint::DELAY + 0.1f);
     Block* outline = scene->tipBlocks[0];
     ASSERT_NE(outline, nullptr);
     ASSERT_TRUE(outline->isVisible()) << "the idle hint is shown";
