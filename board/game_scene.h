@@ -17,6 +17,7 @@
 #include "board/game_state.h"
 #include "board/idle_hint.h"
 #include "board/map_pos.h"
+#include "board/round.h"
 #include "board/save_failure_notice.h"
 #include "board/scoring.h"
 #include "board/tutorial_caption.h"
@@ -86,6 +87,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     void addScore(int points);
 
     // The round (round.cpp).
+    const Round& round() const { return round_; }
+    Round& round() { return round_; }
     void restart();
     void update(float dt) override;
     void onEnter() override;
@@ -246,13 +249,6 @@ class GameScene : public eng::Scene, public KeyTarget {
     eng::Vec2 preBlockPositions[TRAY_SLOTS] = {};
     Block* pressingBlock = nullptr;
 
-    // Round.
-    GameState gameState = STATE_NONE;
-    bool isTutorialFinished = false;
-    // Touches on the board are ignored while it is set.
-    bool inputLocked = false;
-    bool loadSavedGame = true;
-
     // Timers and drag state.
     float touchClock = 0;
     float touchStartClock = 0;
@@ -304,6 +300,7 @@ class GameScene : public eng::Scene, public KeyTarget {
     Coins coins_;
     RotateMode rotateMode_;
     IdleHint idleHint_;
+    Round round_;
 
     void installTouchHandlers();
     void buildTutorialStep(GameState state);

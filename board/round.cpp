@@ -54,22 +54,22 @@ void GameScene::restart() {
     removeRotateHand();
 
     pressingBlock = nullptr;
-    gameState = STATE_PLAYING;
-    inputLocked = false;
+    round_.setState(STATE_PLAYING);
+    round_.setInputLocked(false);
     scoring_.startRound(settings::read(settings::KEY_HIGH_SCORE));
     rotateHoldTime = 0;
     loadCoins();
     scoring_.setTotalScore(settings::read(settings::KEY_TOTAL_SCORE));
     updateCoinText();
     colorPool = {2, 4, 4, 5, 5, 6, 6};
-    isTutorialFinished = settings::read(settings::KEY_IS_TUTORIAL_FINISHED);
+    round_.setTutorialFinished(settings::read(settings::KEY_IS_TUTORIAL_FINISHED));
 
-    if (!isTutorialFinished) {
+    if (!round_.isTutorialFinished()) {
         changeState(STATE_TUTORIAL_1);
     } else {
         // The restore reports a missing file by its result, having changed nothing then.
-        if (loadSavedGame && readGameData(savedRoundPath())) {
-            loadSavedGame = false;
+        if (round_.loadSavedGame() && readGameData(savedRoundPath())) {
+            round_.setLoadSavedGame(false);
             scheduleOnce([this](float) { checkGameOver(); }, RESTORED_GAME_OVER_DELAY,
                          timer_keys::RESTORED_GAME_OVER_TEST);
         } else {
@@ -104,7 +104,7 @@ void GameScene::onEnter() {
     routeKeysToRunningScene();
     resetUI();
     scheduleUpdate();
-    if (isTutorialFinished) {
+    if (round_.isTutorialFinished()) {
         showBanner();
     }
     if (!settings::read(settings::KEY_NAME_IS_VERIFIED)) {

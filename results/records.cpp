@@ -110,7 +110,7 @@ void GameScene::showWin() {
             button->setTouchEnabled(false);
             SoundManager::getInstance().playEffect("res/sound/layer_out.mp3");
             timeline->play("out", false);
-            loadSavedGame = false;
+            round_.setLoadSavedGame(false);
             restart();
         });
     }

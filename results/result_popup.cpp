@@ -48,7 +48,7 @@ void GameScene::initResultPopup() {
         tryAgainPending = true;
         SoundManager& sound = SoundManager::getInstance();
         sound.playEffect("res/sound/btn_pause.mp3");
-        loadSavedGame = false;
+        round_.setLoadSavedGame(false);
         restart();
         if (resultTimeline) {
             resultTimeline->play("out", false);

@@ -93,7 +93,7 @@ void GameScene::initSettingsPopup() {
         sound.playEffect(CLICK_SOUND);
         sound.playEffect("res/sound/layer_out.mp3");
         closeSettingsPopup();
-        inputLocked = false;
+        round_.setInputLocked(false);
     });
     showSwitchPictures();
 }
@@ -112,7 +112,7 @@ void GameScene::onRestartButton() {
     }
     restartPending = true;
     SoundManager::getInstance().playEffect(CLICK_SOUND);
-    loadSavedGame = false;
+    round_.setLoadSavedGame(false);
     restart();
     closeSettingsPopup();
 }
@@ -149,7 +149,7 @@ void GameScene::closeSettingsPopup() {
 }
 
 void GameScene::pause() {
-    if (gameState != STATE_PLAYING || inputLocked || !settingsPopup) {
+    if (round_.state() != STATE_PLAYING || round_.inputLocked() || !settingsPopup) {
         return;
     }
     SoundManager& sound = SoundManager::getInstance();
@@ -158,7 +158,7 @@ void GameScene::pause() {
         panel->setVisible(true);
     }
     settingsPopup->setVisible(true);
-    inputLocked = true;
+    round_.setInputLocked(true);
     if (settingsTimeline) {
         settingsTimeline->play("in", false);
     }

@@ -50,7 +50,7 @@ TEST_F(Round, ANewRoundIsDealtAndSavedAtOnce) {
     scene->restart();
     EXPECT_EQ(board(), EMPTY_BOARD);
     EXPECT_EQ(scene->scoring().score(), 0);
-    EXPECT_EQ(scene->gameState, STATE_PLAYING);
+    EXPECT_EQ(scene->round().state(), STATE_PLAYING);
     EXPECT_EQ(sounds.takePlayed(),
               std::vector<std::string>{"res/sound/SCRAPE_Hollow_Fade_In_Out_mono.mp3"});
     const std::optional<std::string> text = eng::FileUtils::shared().readFile(savedRoundPath());

@@ -72,7 +72,7 @@ TEST_F(Touches, ATapLiftsThePieceAndSendsItBackAndTheGameOverTestStillRuns) {
     runSeconds(0.05f);
     EXPECT_FALSE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
     EXPECT_TRUE(scene->preBlocks[1]->getGray()) << "the square fits nowhere";
-    EXPECT_EQ(scene->gameState, STATE_PLAYING) << "the singles still fit";
+    EXPECT_EQ(scene->round().state(), STATE_PLAYING) << "the singles still fit";
 }
 
 struct HitCase {
@@ -101,12 +101,12 @@ TEST_F(Touches, AnyPieceIsPickedUpFromASquareOf300AroundItsMiddle) {
 TEST_F(Touches, NoPickUpWhileInputIsLockedOrTheRoundIsOver) {
     Block* piece = scene->preBlocks[1];
     const eng::Vec2 home = piece->position();
-    scene->inputLocked = true;
+    scene->round().setInputLocked(true);
     touchDown(home);
     EXPECT_EQ(scene->pressingBlock, nullptr);
     touchUp(home);
-    scene->inputLocked = false;
-    scene->gameState = STATE_OVER;
+    scene->round().setInputLocked(false);
+    scene->round().setState(STATE_OVER);
     touchDown(home);
     EXPECT_EQ(scene->pressingBlock, nullptr);
     EXPECT_EQ(piece->position(), home);

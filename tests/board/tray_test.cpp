@@ -187,7 +187,7 @@ TEST_F(Tray, TheIdleHintOutlinesThePlacementCompletingTheMostLines) {
         for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
             scene->flushPreblock(slot, c.tray[std::size_t(slot)], 4);
         }
-        scene->gameState = c.state;
+        scene->round().setState(c.state);
         scene->idleHint().setShown(false);
         scene->idleHint().setIdleTime(0);
         runSeconds(IdleHint::DELAY - 0.1f);
