@@ -58,9 +58,9 @@ void GameScene::rotateBlock(int slot) {
     piece->setPosition(home);
     piece->trayPosition = home;
     // The test only regreys the tray here: rotate mode never lets it end the round.
-    const GameState before = gameState;
+    const GameState before = round_.state();
     checkGameOver();
-    gameState = before;
+    round_.setState(before);
 }
 
 void GameScene::exitRotateMode() {

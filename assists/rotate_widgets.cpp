@@ -56,7 +56,7 @@ void GameScene::initRotateUI() {
 void GameScene::onRotateButton(const std::string& button) {
     eng::logLine(button);
     SoundManager::getInstance().playEffect("res/sound/btn_pause.mp3");
-    if (!isTutorialFinished) {
+    if (!round_.isTutorialFinished()) {
         return;
     }
     removeRotateHand();

@@ -26,7 +26,7 @@ bool testsForGameOver(GameState state) {
 }  // namespace
 
 void GameScene::checkGameOver() {
-    if (!testsForGameOver(gameState)) {
+    if (!testsForGameOver(round_.state())) {
         return;
     }
     int present = 0;
@@ -51,7 +51,7 @@ void GameScene::checkGameOver() {
             }
             for (int turn = 0; turn < 4; ++turn) {
                 piece->rotate();
-                const PieceFit fit(board_, gameState, *piece);
+                const PieceFit fit(board_, round_.state(), *piece);
                 for (int r = 0; r < board_.size(); ++r) {
                     for (int c = 0; c < board_.size(); ++c) {
                         rotatedFits += fit.fitsAt(board_.centre(r, c)) ? 1 : 0;
@@ -70,7 +70,7 @@ void GameScene::checkGameOver() {
 }
 
 void GameScene::gameOver() {
-    gameState = STATE_OVER;
+    round_.setState(STATE_OVER);
     realOver();
 }
 
@@ -84,7 +84,7 @@ void GameScene::realOver() {
         settings::write(settings::KEY_HIGH_SCORE_COUNT, scoring_.highScoreCount());
     }
     playSoundEffect("res/sound/lose.mp3");
-    gameState = STATE_OVER;
+    round_.setState(STATE_OVER);
 
     for (Block* preview : landingPreviews) {
         if (preview) {

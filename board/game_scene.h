@@ -15,7 +15,9 @@
 #include "assists/rotate_mode.h"
 #include "board/board.h"
 #include "board/game_state.h"
+#include "board/idle_hint.h"
 #include "board/map_pos.h"
+#include "board/round.h"
 #include "board/save_failure_notice.h"
 #include "board/score_popups.h"
 #include "board/scoring.h"
@@ -92,6 +94,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     void addScore(int points);
 
     // The round (round.cpp).
+    const Round& round() const { return round_; }
+    Round& round() { return round_; }
     void restart();
     void update(float dt) override;
     void onEnter() override;
@@ -109,6 +113,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     void flushPreBlocks(bool, bool);
     void flushPreblock(int slot, int shape, int colorNumber);
     void checkPreBlock();
+    const IdleHint& idleHint() const { return idleHint_; }
+    IdleHint& idleHint() { return idleHint_; }
     void showBlocksTip();
     // Takes the slot's piece and both companions off the board; the slot is empty afterwards.
     void clearTraySlot(int slot);
@@ -228,20 +234,11 @@ class GameScene : public eng::Scene, public KeyTarget {
     eng::Vec2 preBlockPositions[TRAY_SLOTS] = {};
     Block* pressingBlock = nullptr;
 
-    // Round.
-    GameState gameState = STATE_NONE;
-    bool isTutorialFinished = false;
-    // Touches on the board are ignored while it is set.
-    bool inputLocked = false;
-    bool loadSavedGame = true;
-
     // Timers and drag state.
     float touchClock = 0;
     float touchStartClock = 0;
-    float idleTime = 0;
     float rotateHoldTime = 0;
     float touchMoveDistance = 0;
-    bool tipShown = false;
 
     // Appearance, set by initGame.
     float preBlockScale = 0;
@@ -276,6 +273,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     Scoring scoring_;
     Coins coins_;
     RotateMode rotateMode_;
+    IdleHint idleHint_;
+    Round round_;
 
     // A new round, not the saved one: the popups' play-again and the settings' restart.
     void startNewRound();

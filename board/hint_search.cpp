@@ -13,7 +13,7 @@ std::optional<HintSpot> findHintSpot(GameScene& scene, int firstSlot, int lastSl
         if (!piece) {
             continue;
         }
-        const PieceFit fit(scene.board(), scene.gameState, *piece);
+        const PieceFit fit(scene.board(), scene.round().state(), *piece);
         for (int r = 0; r < scene.board().size(); ++r) {
             for (int c = 0; c < scene.board().size(); ++c) {
                 const eng::Vec2 centre = scene.board().centre(r, c);

@@ -15,7 +15,6 @@ namespace {
 
 constexpr float RESTORED_GAME_OVER_DELAY = 0.26f;
 constexpr float ROTATE_LIFT_HOLD = 0.3f;
-constexpr float IDLE_HINT_AFTER = 5.0f;
 
 void removeTagged(eng::Node* parent, int tag) {
     while (parent) {
@@ -34,7 +33,7 @@ void GameScene::clearBoard() {
 }
 
 void GameScene::restart() {
-    idleTime = 0;
+    idleHint_.restart();
     for (const char* key : timer_keys::ROUND) {
         unschedule(key);
     }
@@ -54,22 +53,22 @@ void GameScene::restart() {
     removeRotateHand();
 
     pressingBlock = nullptr;
-    gameState = STATE_PLAYING;
-    inputLocked = false;
+    round_.setState(STATE_PLAYING);
+    round_.setInputLocked(false);
     scoring_.startRound(settings::read(settings::KEY_HIGH_SCORE));
     rotateHoldTime = 0;
     loadCoins();
     scoring_.setTotalScore(settings::read(settings::KEY_TOTAL_SCORE));
     updateCoinText();
     colorPool = {2, 4, 4, 5, 5, 6, 6};
-    isTutorialFinished = settings::read(settings::KEY_IS_TUTORIAL_FINISHED);
+    round_.setTutorialFinished(settings::read(settings::KEY_IS_TUTORIAL_FINISHED));
 
-    if (!isTutorialFinished) {
+    if (!round_.isTutorialFinished()) {
         changeState(STATE_TUTORIAL_1);
     } else {
         // The restore reports a missing file by its result, having changed nothing then.
-        if (loadSavedGame && readGameData(savedRoundPath())) {
-            loadSavedGame = false;
+        if (round_.loadSavedGame() && readGameData(savedRoundPath())) {
+            round_.setLoadSavedGame(false);
             scheduleOnce([this](float) { checkGameOver(); }, RESTORED_GAME_OVER_DELAY,
                          timer_keys::RESTORED_GAME_OVER_TEST);
         } else {
@@ -84,7 +83,7 @@ void GameScene::restart() {
 }
 
 void GameScene::update(float dt) {
-    idleTime += dt;
+    idleHint_.wait(dt);
     touchClock += dt;
     // In rotate mode a held piece lifts only after a while, so that a tap can turn it instead.
     if (rotateMode_.active() && pressingBlock && !pressingBlock->isLifted) {
@@ -94,11 +93,8 @@ void GameScene::update(float dt) {
             popUpPressingBlock();
         }
     }
-    if (idleTime >= IDLE_HINT_AFTER) {
-        idleTime = 0;
-        if (!tipShown) {
-            showBlocksTip();
-        }
+    if (idleHint_.takeDue()) {
+        showBlocksTip();
     }
 }
 
@@ -107,7 +103,7 @@ void GameScene::onEnter() {
     routeKeysToRunningScene();
     resetUI();
     scheduleUpdate();
-    if (isTutorialFinished) {
+    if (round_.isTutorialFinished()) {
         showBanner();
     }
     if (!settings::read(settings::KEY_NAME_IS_VERIFIED)) {

@@ -49,7 +49,7 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
     }
     touchMoveDistance = 0;
     touchStartClock = touchClock;
-    if (gameState == STATE_OVER || inputLocked) {
+    if (round_.state() == STATE_OVER || round_.inputLocked()) {
         return false;
     }
     const eng::Vec2 finger = touch.location();
@@ -75,7 +75,7 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
             outline->setVisible(false);
         }
     }
-    tipShown = true;
+    idleHint_.markShown();
     pressingBlock = touched;
     if (!rotateMode_.active()) {
         popUpPressingBlock();
@@ -113,7 +113,7 @@ void GameScene::onTouchMoved(eng::Touch& touch) {
         popUpPressingBlock();
     }
     piece->setPosition(piece->position() + delta);
-    if (gameState == STATE_OVER || inputLocked) {
+    if (round_.state() == STATE_OVER || round_.inputLocked()) {
         return;
     }
     const int slot = piece->trayIndex;
@@ -156,8 +156,7 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
         afterDrop();
     }
     if (Block* piece = pressingBlock) {
-        tipShown = false;
-        idleTime = 0;
+        idleHint_.release();
         if (canDropBlock(piece, piece->worldPosition())) {
             // Taken while the dropped piece still holds its slot: dropping a turned piece counts.
             if (rotateMode_.active()) {
@@ -189,12 +188,12 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
         piece->isLifted = false;
         pressingBlock = nullptr;
     }
-    if (isTutorialFinished && !preBlocks[0] && !preBlocks[1] && !preBlocks[2]) {
+    if (round_.isTutorialFinished() && !preBlocks[0] && !preBlocks[1] && !preBlocks[2]) {
         flushPreBlocks(false, false);
     }
     scheduleOnce(
         [this](float) {
-            if (gameState != STATE_OVER) {
+            if (round_.state() != STATE_OVER) {
                 checkGameOver();
             }
         },
@@ -202,8 +201,7 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
 }
 
 void GameScene::onTouchCancelled(eng::Touch&) {
-    tipShown = false;
-    idleTime = 0;
+    idleHint_.release();
     Block* piece = pressingBlock;
     if (!piece) {
         return;
@@ -236,7 +234,7 @@ void GameScene::afterDrop() {
     // The points, the counters and the saved score of one drop go to the store in one write.
     eng::KeyValueStore::Batch batch;
     check();
-    switch (gameState) {
+    switch (round_.state()) {
         case STATE_TUTORIAL_1:
             changeState(STATE_TUTORIAL_2);
             break;

@@ -142,7 +142,7 @@ bool GameScene::greyUnlessItFits(int slot) {
         landingPreviews[slot]->setVisible(false);
     }
     // Every cell centre is tried, without an early exit, as the grey state is defined.
-    const PieceFit fit(board_, gameState, *piece);
+    const PieceFit fit(board_, round_.state(), *piece);
     for (int r = 0; r < board_.size(); ++r) {
         for (int c = 0; c < board_.size(); ++c) {
             if (fit.fitsAt(board_.centre(r, c))) {
@@ -162,7 +162,7 @@ void GameScene::checkPreBlock() {
 }
 
 void GameScene::showBlocksTip() {
-    if (gameState != STATE_PLAYING) {
+    if (round_.state() != STATE_PLAYING) {
         return;
     }
     const std::optional<HintSpot> spot = findHintSpot(*this, 0, TRAY_SLOTS - 1);
@@ -174,5 +174,5 @@ void GameScene::showBlocksTip() {
     outline->setVisible(true);
     outline->setShowBlockShadow(false);
     outline->playBlinkBlockActions();
-    tipShown = true;
+    idleHint_.markShown();
 }

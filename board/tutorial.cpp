@@ -33,7 +33,7 @@ void appearLater(eng::Node* node) {
 }  // namespace
 
 void GameScene::changeState(GameState state) {
-    gameState = state;
+    round_.setState(state);
     tutorialCaption.showStep(state, STEP_APPEAR_DELAY);
     if (layout_.gameRoot()) {
         for (int tag : {TUTORIAL_TARGET_TAG, TUTORIAL_HAND_TAG}) {
@@ -43,8 +43,8 @@ void GameScene::changeState(GameState state) {
         }
     }
     if (state == STATE_PLAYING) {
-        if (!isTutorialFinished) {
-            isTutorialFinished = true;
+        if (!round_.isTutorialFinished()) {
+            round_.setTutorialFinished(true);
             settings::write(settings::KEY_IS_TUTORIAL_FINISHED, true);
             showBanner();
         }

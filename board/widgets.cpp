@@ -54,7 +54,7 @@ void GameScene::initUI() {
     tutorialCaption.attach(layout_.root());
     settingsPopup_.attachPauseButton(this, [this] { pause(); });
     settingsPopup_.build(
-        layout_.root(), [this] { startNewRound(); }, [this] { inputLocked = false; });
+        layout_.root(), [this] { startNewRound(); }, [this] { round_.setInputLocked(false); });
 }
 
 void GameScene::resetUI() {

@@ -48,6 +48,6 @@ void GameScene::showWin() {
 }
 
 void GameScene::startNewRound() {
-    loadSavedGame = false;
+    round_.setLoadSavedGame(false);
     restart();
 }

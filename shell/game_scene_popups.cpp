@@ -22,11 +22,11 @@ eng::Node* GameScene::popup(std::string_view name) const {
 }
 
 void GameScene::pause() {
-    if (gameState != STATE_PLAYING || inputLocked || !settingsPopup_.node()) {
+    if (round_.state() != STATE_PLAYING || round_.inputLocked() || !settingsPopup_.node()) {
         return;
     }
     settingsPopup_.open();
-    inputLocked = true;
+    round_.setInputLocked(true);
 }
 
 void GameScene::showVirify() {

@@ -232,7 +232,7 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
         }
     } else {
         out.Key("state");
-        out.Int(game->gameState);
+        out.Int(game->round().state());
         out.Key("score");
         out.Int(game->scoring().score());
         out.Key("highScore");
@@ -244,7 +244,7 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
         out.Key("rotateMode");
         out.Bool(game->rotateMode().active());
         out.Key("inputLocked");
-        out.Bool(game->inputLocked);
+        out.Bool(game->round().inputLocked());
         out.Key("board");
         out.StartArray();
         for (int r = 0; r < game->board().size(); ++r) {

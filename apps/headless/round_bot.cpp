@@ -54,14 +54,15 @@ GameScene* shownGame() {
 
 BotMove RoundBot::step() {
     GameScene* game = shownGame();
-    if (game && game->gameState == STATE_OVER) {
+    if (game && game->round().state() == STATE_OVER) {
         return BotMove::ROUND_OVER;
     }
     // The tutorial's steps are played too: there a piece fits only on the step's target.
     const bool playing =
-        game && (game->gameState == STATE_PLAYING ||
-                 (game->gameState >= STATE_TUTORIAL_1 && game->gameState <= STATE_TUTORIAL_3));
-    if (!playing || game->inputLocked) {
+        game &&
+        (game->round().state() == STATE_PLAYING ||
+         (game->round().state() >= STATE_TUTORIAL_1 && game->round().state() <= STATE_TUTORIAL_3));
+    if (!playing || game->round().inputLocked()) {
         runner_.advance(1);
         return BotMove::WAITED;
     }
@@ -77,7 +78,7 @@ BotMove RoundBot::step() {
         if (!piece) {
             continue;
         }
-        const PieceFit fit(game->board(), game->gameState, *piece);
+        const PieceFit fit(game->board(), game->round().state(), *piece);
         for (int r = 0; r < game->board().size(); ++r) {
             for (int c = 0; c < game->board().size(); ++c) {
                 if (!fit.fitsAt(game->board().centre(r, c))) {
@@ -106,7 +107,7 @@ BotMove RoundBot::step() {
 
 bool RoundBot::startNextRound() {
     GameScene* game = shownGame();
-    if (game && game->gameState == STATE_PLAYING) {
+    if (game && game->round().state() == STATE_PLAYING) {
         return true;
     }
     // Asked every frame of the two seconds before the results: while neither popup with the
@@ -120,7 +121,7 @@ bool RoundBot::startNextRound() {
     tap.name = "btn_try_again";
     play(tap);
     game = shownGame();
-    return game && game->gameState == STATE_PLAYING;
+    return game && game->round().state() == STATE_PLAYING;
 }
 
 bool RoundBot::answerPopup() {

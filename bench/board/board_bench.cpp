@@ -110,7 +110,7 @@ void sweepEveryCentre(benchmark::State& state, Prepare prepare) {
 // The grey test and the game-over test: each piece prepared once, then tried at all 64 centres.
 void BM_GameOverSweep(benchmark::State& state) {
     sweepEveryCentre(state, [](GameScene* scene, Block* piece) {
-        return [fit = PieceFit(scene->board(), scene->gameState, *piece)](eng::Vec2 at) {
+        return [fit = PieceFit(scene->board(), scene->round().state(), *piece)](eng::Vec2 at) {
             return fit.fitsAt(at) ? 1 : 0;
         };
     });
@@ -184,7 +184,7 @@ void BM_HintSweep(benchmark::State& state) {
     for (auto _ : state) {
         int best = 0;
         for (Block* piece : scene->preBlocks) {
-            const PieceFit fit(scene->board(), scene->gameState, *piece);
+            const PieceFit fit(scene->board(), scene->round().state(), *piece);
             for (int r = 0; r < 8; ++r) {
                 for (int c = 0; c < 8; ++c) {
                     const eng::Vec2 centre = scene->board().centre(r, c);

@@ -119,11 +119,11 @@ void BM_PaintBlinkFrame(benchmark::State& state) {
     }
     game.setBoard(NEARLY_FULL_ROW);
     game.scene->flushPreblock(0, SINGLE_CELL_SHAPE, 4);
-    // The hint shows five idle seconds in.
-    for (int i = 0; i < 60 * 6; ++i) {
+    // The hint shows once the idle delay has passed.
+    for (int i = 0; i < int(60 * (IdleHint::DELAY + 1)); ++i) {
         frameAndPaint(game);
     }
-    if (!game.scene->tipShown) {
+    if (!game.scene->idleHint().shown()) {
         state.SkipWithError("the idle hint did not show");
         return;
     }

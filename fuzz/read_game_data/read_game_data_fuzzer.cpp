@@ -121,15 +121,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kept = parseSavedRound(text, savedRoundPath());
     }
 
-    scene->loadSavedGame = true;
+    scene->round().setLoadSavedGame(true);
     scene->restart();
     if (text.size() > SAVED_ROUND_MAX_BYTES) {
-        require(scene->loadSavedGame, "a file beyond the limit is not restored");
+        require(scene->round().loadSavedGame(), "a file beyond the limit is not restored");
         std::ifstream file(savedRoundPath(), std::ios::binary);
         require(std::string(std::istreambuf_iterator<char>(file), {}) == text,
                 "a file beyond the limit is left as it is");
     } else {
-        require(!scene->loadSavedGame, "a file on disk is restored");
+        require(!scene->round().loadSavedGame(), "a file on disk is restored");
         checkRestored(kept);
     }
     checkRound();

@@ -94,7 +94,7 @@ TEST_F(RotateButtonsInTheTutorial, DoNothingButClick) {
         for (const std::string& button : BUTTONS) {
             eng::LogCapture log;
             press(button);
-            EXPECT_EQ(scene->gameState, STATE_TUTORIAL_1);
+            EXPECT_EQ(scene->round().state(), STATE_TUTORIAL_1);
             EXPECT_FALSE(scene->rotateMode().active());
             EXPECT_FALSE(log.contains("金币不足"));
             EXPECT_TRUE(panelPlays(""));

@@ -214,7 +214,7 @@ TEST_F(RotateMode, AfterACancelTheIdleHintOutlinesTheShapeTheTrayHolds) {
     ASSERT_FALSE(scene->rotateMode().active());
     ASSERT_EQ(trayShapes()[0], TALL_THREE);
 
-    runSeconds(5.1f);
+    runSeconds(IdleHint::DELAY + 0.1f);
     Block* outline = scene->tipBlocks[0];
     ASSERT_NE(outline, nullptr);
     ASSERT_TRUE(outline->isVisible()) << "the idle hint is shown";
@@ -248,7 +248,7 @@ TEST_F(RotateMode, ANewRoundLeavesTheModeWithoutEndingTheOldOne) {
     scene->restart();
     EXPECT_FALSE(scene->rotateMode().active());
     EXPECT_FALSE(ringsShown());
-    EXPECT_EQ(scene->gameState, STATE_PLAYING);
+    EXPECT_EQ(scene->round().state(), STATE_PLAYING);
     EXPECT_FALSE(played(sounds.takePlayed(), "res/sound/lose.mp3"));
     EXPECT_EQ(eng::KeyValueStore::shared().getInt("highScore", 0), 0);
     EXPECT_EQ(scene->coins().balance(), 3);

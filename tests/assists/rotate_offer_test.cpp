@@ -58,7 +58,7 @@ TEST_F(RotationOffer, TheHandShowsWhenATurnWouldFreeTheOneStuckPieceAndACoinPays
         setCoins(c.coins);
         tapAndWaitForTheTest();
         EXPECT_EQ(hand() != nullptr, c.offered);
-        EXPECT_EQ(scene->gameState, STATE_PLAYING) << "the round goes on either way";
+        EXPECT_EQ(scene->round().state(), STATE_PLAYING) << "the round goes on either way";
         EXPECT_EQ(trayShapes(), c.tray);
         EXPECT_TRUE(scene->preBlocks[1]->getGray());
         EXPECT_FALSE(scene->rotateMode().active());
@@ -123,7 +123,7 @@ TEST_F(RotationOffer, TheHandGoesWithADropTheEndOfTheRoundAndANewRound) {
         SCOPED_TRACE(c.what);
         setBoard(NO_ROW_OF_FIVE);
         setTray({SINGLE, WIDE_FIVE, SINGLE});
-        scene->gameState = STATE_PLAYING;
+        scene->round().setState(STATE_PLAYING);
         tapAndWaitForTheTest();
         ASSERT_NE(hand(), nullptr);
         c.event();

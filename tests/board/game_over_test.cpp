@@ -123,7 +123,7 @@ TEST_F(GameOver, EndsExactlyWhenNoPiecePresentFits) {
     };
     for (const OverCase& c : cases) {
         SCOPED_TRACE(c.what);
-        scene->gameState = STATE_PLAYING;
+        scene->round().setState(STATE_PLAYING);
         scene->coins().setBalance(c.coins);
         setBoard(c.board);
         fillTray(c.tray);
@@ -131,7 +131,7 @@ TEST_F(GameOver, EndsExactlyWhenNoPiecePresentFits) {
         eng::LogCapture log;
         scene->checkGameOver();
         EXPECT_EQ(greys(), c.grey);
-        EXPECT_EQ(scene->gameState, c.over ? STATE_OVER : STATE_PLAYING);
+        EXPECT_EQ(scene->round().state(), c.over ? STATE_OVER : STATE_PLAYING);
         EXPECT_EQ(log.contains("offering rotation"), c.offer);
         EXPECT_EQ(trayShapes(), shapesBefore) << "four trial turns bring each piece back";
         scene->unschedule(timer_keys::RESULTS);
@@ -142,10 +142,10 @@ TEST_F(GameOver, TutorialStepsAndAnEndedRoundTakeNoTest) {
     setBoard(CHEQUERED);
     fillTray({TALL_TWO, WIDE_TWO, SQUARE});
     for (GameState state : {STATE_TUTORIAL_1, STATE_TUTORIAL_2, STATE_TUTORIAL_3, STATE_OVER}) {
-        scene->gameState = state;
+        scene->round().setState(state);
         scene->checkGameOver();
         EXPECT_EQ(greys(), (std::vector<bool>{false, false, false})) << state;
-        EXPECT_EQ(scene->gameState, state);
+        EXPECT_EQ(scene->round().state(), state);
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(GameOver, EndingOnOrAboveTheBestCountsAsARecord) {
         eng::LogCapture log;
         sounds.takePlayed();
         scene->gameOver();
-        EXPECT_EQ(scene->gameState, STATE_OVER);
+        EXPECT_EQ(scene->round().state(), STATE_OVER);
         EXPECT_EQ(store.getInt("highScoreCount", 0), c.record ? 5 : 4);
         EXPECT_EQ(store.getInt("highScore", 0), c.record ? c.score : c.best);
         EXPECT_EQ(log.contains("=== c++ reloadAds"), true);
@@ -201,7 +201,7 @@ TEST_F(GameOver, TheBoardGreysAndTheResultsFollowTwoSecondsLater) {
     scene->scoring().setScore(7);
     eng::LogCapture log;
     scene->checkGameOver();
-    ASSERT_EQ(scene->gameState, STATE_OVER);
+    ASSERT_EQ(scene->round().state(), STATE_OVER);
     for (const Block* piece : scene->preBlocks) {
         EXPECT_FALSE(piece->isVisible());
     }

@@ -100,8 +100,8 @@ TEST_F(GameScreen, SetUpGivesTheFirstValues) {
     EXPECT_EQ(scene->preBlockScale, 0.4f);
     EXPECT_EQ(scene->preBlockUnitScale, 1.0f);
     EXPECT_EQ(scene->unitScale, 1.0f);
-    EXPECT_TRUE(scene->loadSavedGame);
-    EXPECT_EQ(scene->gameState, STATE_PLAYING);
+    EXPECT_TRUE(scene->round().loadSavedGame());
+    EXPECT_EQ(scene->round().state(), STATE_PLAYING);
     EXPECT_EQ(scene->colorPool, (std::vector<std::int32_t>{2, 4, 4, 5, 5, 6, 6}));
     EXPECT_EQ(ScorePopups::PRAISE_TEXT_FRAMES[4], "pan_soc_txt_amazing.png");
 }

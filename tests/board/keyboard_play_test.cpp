@@ -193,12 +193,12 @@ TEST_F(KeyboardPlayTest, RTurnsRotateModeOnAndANumberThenTapsItsPiece) {
 TEST_F(KeyboardPlayTest, PPausesAndThePopupTakesTheKeysUntilEscapeClosesIt) {
     keys({eng::KEY_P});
     runFrames(1);
-    ASSERT_TRUE(scene->inputLocked);
+    ASSERT_TRUE(scene->round().inputLocked());
     keys({eng::KEY_1, eng::KEY_ENTER});
     EXPECT_EQ(scene->pressingBlock, nullptr);
     keys({eng::KEY_ESCAPE});
     runSeconds(1);
-    EXPECT_FALSE(scene->inputLocked);
+    EXPECT_FALSE(scene->round().inputLocked());
     EXPECT_FALSE(scene->settingsPopup().node()->isVisible());
     keys({eng::KEY_1});
     EXPECT_NE(scene->pressingBlock, nullptr) << "the board takes the keys again";

@@ -38,7 +38,7 @@ bool fitsCellByCell(const GameScene& scene, Block& piece, eng::Vec2 position) {
         }
     }
     const MapPos anchor = scene.convertToMapPosition(position);
-    if (const TutorialStep* step = tutorialStepFor(scene.gameState)) {
+    if (const TutorialStep* step = tutorialStepFor(scene.round().state())) {
         return anchor.row == step->targetRow && anchor.column == step->targetColumn;
     }
     for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
@@ -105,7 +105,7 @@ TEST_F(PieceFitTest, AnswersAsTheCellByCellRuleOnRandomBoardsPiecesAndPoints) {
     for (int trial = 0; trial < 150; ++trial) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", trial " + std::to_string(trial));
         randomBoard(random);
-        scene->gameState = states[std::uniform_int_distribution<int>(0, 5)(random)];
+        scene->round().setState(states[std::uniform_int_distribution<int>(0, 5)(random)]);
         Block* piece = putInTray(trial % 3, std::uniform_int_distribution<int>(0, 36)(random), 4);
         for (int turns = std::uniform_int_distribution<int>(0, 3)(random); turns > 0; --turns) {
             piece->rotate();
@@ -114,7 +114,7 @@ TEST_F(PieceFitTest, AnswersAsTheCellByCellRuleOnRandomBoardsPiecesAndPoints) {
         if (trial % 5 == 0) {
             piece->setRotation(std::uniform_real_distribution<float>(-180, 180)(random));
         }
-        const PieceFit fit(scene->board(), scene->gameState, *piece);
+        const PieceFit fit(scene->board(), scene->round().state(), *piece);
         for (const eng::Vec2 position : positions(random)) {
             const bool expected = fitsCellByCell(*scene, *piece, position);
             ASSERT_EQ(fit.fitsAt(position), expected) << "shape " << piece->getShapeId() << " at ("
@@ -139,7 +139,7 @@ TEST_F(PieceFitTest, AnswersAsTheRuleForPointsAndPiecesBeyondPlay) {
                                 centre(3, 3), centre(0, 0), centre(7, 7)};
     const float scales[] = {1.0f, 1e30f, std::numeric_limits<float>::max(), inf, 0.0f};
     for (const GameState state : {STATE_PLAYING, STATE_TUTORIAL_1}) {
-        scene->gameState = state;
+        scene->round().setState(state);
         for (const int shape : {0, 28, 34}) {
             for (const float scale : scales) {
                 // Turned by 45 degrees, the largest scale gives some cells a NaN offset
@@ -148,7 +148,7 @@ TEST_F(PieceFitTest, AnswersAsTheRuleForPointsAndPiecesBeyondPlay) {
                     Block* piece = putInTray(0, shape, 4);
                     piece->setScale(scale);
                     piece->setRotation(rotation);
-                    const PieceFit fit(scene->board(), scene->gameState, *piece);
+                    const PieceFit fit(scene->board(), scene->round().state(), *piece);
                     for (const eng::Vec2 point : points) {
                         EXPECT_EQ(fit.fitsAt(point), fitsCellByCell(*scene, *piece, point))
                             << "state " << state << ", shape " << shape << ", scale " << scale
@@ -163,13 +163,13 @@ TEST_F(PieceFitTest, AnswersAsTheRuleForPointsAndPiecesBeyondPlay) {
     // A straight five, enlarged so that its end cells stick out of the board where the grid
     // still takes it, with its first cell at a NaN position: that cell never refuses, the
     // others still do.
-    scene->gameState = STATE_PLAYING;
+    scene->round().setState(STATE_PLAYING);
     Block* bar = putInTray(0, 28, 4);
     bar->setScale(1.37f);
     UBlock* first = bar->getCell(4, 0);
     ASSERT_NE(first, nullptr);
     first->setPosition(eng::Vec2(nan, first->position().y));
-    const PieceFit fit(scene->board(), scene->gameState, *bar);
+    const PieceFit fit(scene->board(), scene->round().state(), *bar);
     for (int column = 0; column < 8; ++column) {
         EXPECT_EQ(fit.fitsAt(centre(7, column)), fitsCellByCell(*scene, *bar, centre(7, column)))
             << "anchor on column " << column;

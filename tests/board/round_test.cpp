@@ -50,7 +50,7 @@ TEST_F(Round, ANewRoundIsDealtAndSavedAtOnce) {
     scene->restart();
     EXPECT_EQ(board(), EMPTY_BOARD);
     EXPECT_EQ(scene->scoring().score(), 0);
-    EXPECT_EQ(scene->gameState, STATE_PLAYING);
+    EXPECT_EQ(scene->round().state(), STATE_PLAYING);
     EXPECT_EQ(sounds.takePlayed(),
               std::vector<std::string>{"res/sound/SCRAPE_Hollow_Fade_In_Out_mono.mp3"});
     const std::optional<std::string> text = eng::FileUtils::shared().readFile(savedRoundPath());
@@ -80,16 +80,16 @@ TEST_F(Round, LeavingTheScreenForgetsTheRoundAndComingBackStartsTheClock) {
     EXPECT_EQ(trayShapes(), (std::vector<int>{-1, -1, -1}));
     EXPECT_FALSE(scene->isScheduled(timer_keys::LINE_CHECK));
     EXPECT_FALSE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
-    const float idle = scene->idleTime;
+    const float idle = scene->idleHint().idleTime();
     runSeconds(0.5f);
-    EXPECT_EQ(scene->idleTime, idle) << "no per-frame update while away";
+    EXPECT_EQ(scene->idleHint().idleTime(), idle) << "no per-frame update while away";
     EXPECT_EQ(scene->scoring().score(), 0);
 
     eng::LogCapture log;
     eng::Director::shared().popScene();
     runFrames(2);
     EXPECT_TRUE(log.contains("=== c++ showBanner"));
-    EXPECT_GT(scene->idleTime, idle);
+    EXPECT_GT(scene->idleHint().idleTime(), idle);
 }
 
 }  // namespace

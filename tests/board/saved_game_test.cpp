@@ -64,7 +64,7 @@ TEST_F(SavedGame, ASavedRoundComesBackOnTheNextLaunch) {
     eng::KeyValueStore::shared().reload();
 
     relaunch();
-    EXPECT_FALSE(scene->loadSavedGame);
+    EXPECT_FALSE(scene->round().loadSavedGame());
     EXPECT_EQ(board(), MID_ROUND);
     EXPECT_EQ(trayShapes(), (std::vector<int>{34, 28, 10}));
     EXPECT_EQ(scene->scoring().score(), 57);
@@ -193,9 +193,9 @@ TEST_F(SavedGame, ARestoreTakesWhatItCanTrustAndAlwaysLeavesAPieceToPlay) {
             EXPECT_EQ(trayShapes(), c.tray);
         }
         EXPECT_TRUE(log.contains(c.logged)) << c.logged;
-        EXPECT_EQ(scene->gameState, STATE_PLAYING);
+        EXPECT_EQ(scene->round().state(), STATE_PLAYING);
         runSeconds(0.3f);
-        EXPECT_EQ(scene->gameState, STATE_PLAYING) << "the round goes on";
+        EXPECT_EQ(scene->round().state(), STATE_PLAYING) << "the round goes on";
     }
 }
 
@@ -214,8 +214,8 @@ TEST_F(SavedGame, NoRestoreBeforeTheTutorialIsFinished) {
     scene->saveGameData();
     eng::KeyValueStore::shared().setBool("isTutorialFinished", false);
     relaunch();
-    EXPECT_EQ(scene->gameState, STATE_TUTORIAL_1);
-    EXPECT_TRUE(scene->loadSavedGame);
+    EXPECT_EQ(scene->round().state(), STATE_TUTORIAL_1);
+    EXPECT_TRUE(scene->round().loadSavedGame());
 }
 
 TEST_F(SavedGame, ARestoredTrayThatFitsNowhereEndsTheRoundAfter0point26) {
@@ -233,9 +233,9 @@ TEST_F(SavedGame, ARestoredTrayThatFitsNowhereEndsTheRoundAfter0point26) {
     relaunch();
     ASSERT_EQ(trayShapes(), (std::vector<int>{2, -1, -1}));
     runSeconds(0.2f);
-    EXPECT_EQ(scene->gameState, STATE_PLAYING);
+    EXPECT_EQ(scene->round().state(), STATE_PLAYING);
     runSeconds(0.06f);
-    EXPECT_EQ(scene->gameState, STATE_OVER);
+    EXPECT_EQ(scene->round().state(), STATE_OVER);
 }
 
 }  // namespace
@@ -304,7 +304,7 @@ TEST_F(SavedGame, ARoundThatCannotBeReadIsLeftAsItIsWithItsScore) {
 
         eng::LogCapture log;
         const auto start = std::chrono::steady_clock::now();
-        scene->loadSavedGame = true;
+        scene->round().setLoadSavedGame(true);
         if (c.fault == ROUND_WITHOUT_A_FREE_DESCRIPTOR) {
             eng::testing::NoFreeDescriptor noneFree;
             scene->restart();

@@ -45,7 +45,7 @@ TEST_F(Touches, ATapLiftsThePieceAndSendsItBackAndTheGameOverTestStillRuns) {
 
     touchDown(home);
     EXPECT_EQ(scene->pressingBlock, piece);
-    EXPECT_EQ(piece->position(), home + eng::Vec2(0, 300));
+    EXPECT_EQ(piece->position(), home + eng::Vec2(0, GameScene::LIFT_HEIGHT));
     EXPECT_TRUE(piece->isLifted);
     EXPECT_EQ(piece->localZOrder(), 100);
     EXPECT_EQ(piece->getCell(4, 2)->getState(), BLOCK_STATE_LIFTED);
@@ -72,7 +72,7 @@ TEST_F(Touches, ATapLiftsThePieceAndSendsItBackAndTheGameOverTestStillRuns) {
     runSeconds(0.05f);
     EXPECT_FALSE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
     EXPECT_TRUE(scene->preBlocks[1]->getGray()) << "the square fits nowhere";
-    EXPECT_EQ(scene->gameState, STATE_PLAYING) << "the singles still fit";
+    EXPECT_EQ(scene->round().state(), STATE_PLAYING) << "the singles still fit";
 }
 
 struct HitCase {
@@ -101,12 +101,12 @@ TEST_F(Touches, AnyPieceIsPickedUpFromASquareOf300AroundItsMiddle) {
 TEST_F(Touches, NoPickUpWhileInputIsLockedOrTheRoundIsOver) {
     Block* piece = scene->preBlocks[1];
     const eng::Vec2 home = piece->position();
-    scene->inputLocked = true;
+    scene->round().setInputLocked(true);
     touchDown(home);
     EXPECT_EQ(scene->pressingBlock, nullptr);
     touchUp(home);
-    scene->inputLocked = false;
-    scene->gameState = STATE_OVER;
+    scene->round().setInputLocked(false);
+    scene->round().setState(STATE_OVER);
     touchDown(home);
     EXPECT_EQ(scene->pressingBlock, nullptr);
     EXPECT_EQ(piece->position(), home);
@@ -120,7 +120,7 @@ TEST_F(Touches, TheLandingPreviewFollowsTheCellUnderTheAnchor) {
     EXPECT_EQ(preview->position(), centre(4, 4));
     EXPECT_EQ(preview->opacity(), 120);
     // A little further within the same cell: the preview stays on the cell's centre.
-    touchMove(centre(4, 4) - eng::Vec2(20, 300 + 30));
+    touchMove(centre(4, 4) - eng::Vec2(20, GameScene::LIFT_HEIGHT + 30));
     EXPECT_EQ(preview->position(), centre(4, 4));
     // Off the board: hidden.
     const eng::Vec2 off = centre(7, 4) + eng::Vec2(0, -900);
@@ -211,7 +211,7 @@ TEST_F(Touches, InRotateModeAPieceLiftsAfterAHoldOrALongerMove) {
     EXPECT_FALSE(piece->isLifted);
     runSeconds(0.06f);
     EXPECT_TRUE(piece->isLifted);
-    EXPECT_EQ(piece->position(), home + eng::Vec2(0, 300));
+    EXPECT_EQ(piece->position(), home + eng::Vec2(0, GameScene::LIFT_HEIGHT));
     touchUp(home);
     runFrames(2);
 

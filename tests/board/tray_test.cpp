@@ -187,10 +187,10 @@ TEST_F(Tray, TheIdleHintOutlinesThePlacementCompletingTheMostLines) {
         for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
             scene->flushPreblock(slot, c.tray[std::size_t(slot)], 4);
         }
-        scene->gameState = c.state;
-        scene->tipShown = false;
-        scene->idleTime = 0;
-        runSeconds(4.9f);
+        scene->round().setState(c.state);
+        scene->idleHint().setShown(false);
+        scene->idleHint().setIdleTime(0);
+        runSeconds(IdleHint::DELAY - 0.1f);
         for (const Block* outline : scene->tipBlocks) {
             EXPECT_FALSE(outline->isVisible());
         }
@@ -198,7 +198,7 @@ TEST_F(Tray, TheIdleHintOutlinesThePlacementCompletingTheMostLines) {
         for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
             EXPECT_EQ(scene->tipBlocks[slot]->isVisible(), slot == c.slot) << "slot " << slot;
         }
-        EXPECT_EQ(scene->tipShown, c.slot >= 0);
+        EXPECT_EQ(scene->idleHint().shown(), c.slot >= 0);
         if (c.slot >= 0) {
             EXPECT_EQ(scene->tipBlocks[c.slot]->position(), centre(c.row, c.column));
         }
@@ -211,18 +211,18 @@ TEST_F(Tray, TheHintComesOncePerPauseAndGoesWhenAPieceIsTouched) {
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
         scene->flushPreblock(slot, 0, 4);
     }
-    scene->idleTime = 0;
-    runSeconds(5.05f);
+    scene->idleHint().setIdleTime(0);
+    runSeconds(IdleHint::DELAY + 0.05f);
     Block* outline = scene->tipBlocks[0];
     ASSERT_TRUE(outline->isVisible());
     // Hidden for good while the piece is held.
     touchDown(scene->preBlocks[2]->worldPosition());
     EXPECT_FALSE(outline->isVisible());
-    runSeconds(6);
+    runSeconds(IdleHint::DELAY + 1);
     EXPECT_FALSE(outline->isVisible());
-    // Released: the next quiet five seconds show it again.
+    // Released: the next quiet spell shows it again.
     touchUp(scene->preBlocks[2]->worldPosition());
-    runSeconds(5.05f);
+    runSeconds(IdleHint::DELAY + 0.05f);
     EXPECT_TRUE(outline->isVisible());
 }
 

@@ -31,7 +31,7 @@ const BoardRows STEP_3_BOARD = {
 };
 
 TEST_F(Tutorial, FirstRoundStartsWithStepOne) {
-    EXPECT_EQ(scene->gameState, STATE_TUTORIAL_1);
+    EXPECT_EQ(scene->round().state(), STATE_TUTORIAL_1);
     EXPECT_EQ(board(), STEP_1_BOARD);
     EXPECT_EQ(trayShapes(), (std::vector<int>{-1, 3, -1}));
     EXPECT_EQ(scene->preBlocks[1]->getBlockColor(), 4);
@@ -79,18 +79,18 @@ TEST_F(Tutorial, ThreeStepsOnTheirTargetsClearEveryLineAndFinish) {
     eng::LogCapture log;
     for (const StepCase& step : steps) {
         SCOPED_TRACE(step.state);
-        ASSERT_EQ(scene->gameState, step.state);
+        ASSERT_EQ(scene->round().state(), step.state);
         runSeconds(1.0f);
         drag(1, step.row, step.column);
         EXPECT_EQ(scene->preBlocks[1], nullptr) << "dropped on the target";
         EXPECT_FALSE(eng::KeyValueStore::shared().getBool("isTutorialFinished", false));
         runSeconds(0.42f);
-        EXPECT_EQ(scene->gameState, step.nextState);
+        EXPECT_EQ(scene->round().state(), step.nextState);
         EXPECT_EQ(board(), step.next);
         EXPECT_EQ(scene->scoring().score(), step.score);
     }
     EXPECT_TRUE(eng::KeyValueStore::shared().getBool("isTutorialFinished", false));
-    EXPECT_TRUE(scene->isTutorialFinished);
+    EXPECT_TRUE(scene->round().isTutorialFinished());
     EXPECT_TRUE(log.contains("=== c++ showBanner"));
     for (const int shape : trayShapes()) {
         EXPECT_GE(shape, 0) << "a normal tray is dealt";
@@ -98,7 +98,8 @@ TEST_F(Tutorial, ThreeStepsOnTheirTargetsClearEveryLineAndFinish) {
     EXPECT_EQ(scene->layout().gameRoot()->getChildByTag(GameScene::TUTORIAL_HAND_TAG), nullptr);
     EXPECT_EQ(scene->layout().gameRoot()->getChildByTag(GameScene::TUTORIAL_TARGET_TAG), nullptr);
     runSeconds(0.3f);
-    EXPECT_EQ(scene->gameState, STATE_PLAYING) << "the game-over test leaves a fresh tray alone";
+    EXPECT_EQ(scene->round().state(), STATE_PLAYING)
+        << "the game-over test leaves a fresh tray alone";
 }
 
 // The world box of a node's content.
@@ -128,7 +129,7 @@ TEST_F(Tutorial, EachStepShowsItsCaptionBesideTheBoardAndTheTrayAndTheEndTakesIt
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.state);
-        ASSERT_EQ(scene->gameState, step.state);
+        ASSERT_EQ(scene->round().state(), step.state);
         EXPECT_FALSE(card->isVisible()) << "the card comes with the rest of the step";
         runSeconds(1.0f);
         ASSERT_TRUE(card->isVisible());
@@ -146,7 +147,7 @@ TEST_F(Tutorial, EachStepShowsItsCaptionBesideTheBoardAndTheTrayAndTheEndTakesIt
         drag(1, step.row, step.column);
         runSeconds(0.42f);
     }
-    ASSERT_EQ(scene->gameState, STATE_PLAYING);
+    ASSERT_EQ(scene->round().state(), STATE_PLAYING);
     EXPECT_FALSE(card->isVisible());
     runSeconds(1.5f);
     EXPECT_FALSE(card->isVisible()) << "no card comes back after the tutorial";
@@ -167,14 +168,14 @@ TEST_F(Tutorial, ADropBesideTheTargetGoesBackWithTheMisplacingSound) {
                                            "res/sound/Block_Misplacing_Sound.mp3",
                                        }));
         EXPECT_EQ(shownBoard(), STEP_1_BOARD) << "nothing is left previewed";
-        EXPECT_EQ(scene->gameState, STATE_TUTORIAL_1);
+        EXPECT_EQ(scene->round().state(), STATE_TUTORIAL_1);
     }
 }
 
 TEST_F(Tutorial, AFinishedTutorialIsNotPlayedAgain) {
     eng::KeyValueStore::shared().setBool("isTutorialFinished", true);
     scene->restart();
-    EXPECT_EQ(scene->gameState, STATE_PLAYING);
+    EXPECT_EQ(scene->round().state(), STATE_PLAYING);
     EXPECT_EQ(board(), EMPTY_BOARD);
     EXPECT_EQ(scene->layout().gameRoot()->getChildByTag(GameScene::TUTORIAL_HAND_TAG), nullptr);
     EXPECT_EQ(scene->layout().gameRoot()->getChildByTag(GameScene::TUTORIAL_TARGET_TAG), nullptr);

@@ -101,14 +101,14 @@ bool LifePlayer::playMove(std::string& error) {
         error = "the game screen is not showing";
         return false;
     }
-    if (game->gameState == STATE_OVER) {
+    if (game->round().state() == STATE_OVER) {
         // The results come a while after the round's end; their button starts the next round.
         if (tryLine("tap btn_try_again")) {
             return runLines({AFTER_POPUP, "dump"}, error);
         }
         return runLines({IDLE, "dump"}, error);
     }
-    if (game->gameState != STATE_PLAYING || game->inputLocked) {
+    if (game->round().state() != STATE_PLAYING || game->round().inputLocked()) {
         return runLines({IDLE, "dump"}, error);
     }
     if (chance(SETTINGS_CHANCE)) {

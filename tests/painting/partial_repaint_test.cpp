@@ -135,11 +135,12 @@ TEST_P(PartialRepaint, TheIdleHintsBlink) {
     game.setBoard(NEARLY_FULL_ROW);
     game.scene->flushPreblock(0, SINGLE_CELL_SHAPE, 4);
     sequence = "the idle hint";
-    // The hint shows after five idle seconds and blinks for ever.
-    frames(60 * 8);
-    EXPECT_TRUE(game.scene->tipShown);
+    // The hint shows after the idle delay and blinks for ever.
+    const int quietFrames = int(60 * (IdleHint::DELAY + 3));
+    frames(quietFrames);
+    EXPECT_TRUE(game.scene->idleHint().shown());
     EXPECT_GT(smallRepaints, 60) << "the blink repaints the hint's cells only";
-    EXPECT_EQ(unchangedFrames + paintedFrames, 60 * 8 + 1);
+    EXPECT_EQ(unchangedFrames + paintedFrames, quietFrames + 1);
 }
 
 TEST_P(PartialRepaint, TheSettingsPopupOpening) {

@@ -176,7 +176,7 @@ TEST_F(Records, PlayAgainStartsOneFreshRoundThatLeavesTheSavedOneAlone) {
             setBoard({"00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
                       "00000000", "12300321"});
             ASSERT_TRUE(scene->saveGameData());
-            scene->loadSavedGame = true;
+            scene->round().setLoadSavedGame(true);
             runSeconds(0.5f);
             eng::Node* popup =
                 c.record ? scene->newRecordPopup().node() : scene->resultPopup().node();
@@ -184,10 +184,10 @@ TEST_F(Records, PlayAgainStartsOneFreshRoundThatLeavesTheSavedOneAlone) {
 
             press(popup, "btn_try_again");
             EXPECT_EQ(sounds.takePlayed(), c.pressSounds);
-            EXPECT_EQ(scene->gameState, STATE_PLAYING);
+            EXPECT_EQ(scene->round().state(), STATE_PLAYING);
             EXPECT_EQ(scene->scoring().score(), 0);
             EXPECT_EQ(board(), testing_support::EMPTY_BOARD) << "the saved round stays unread";
-            EXPECT_FALSE(scene->loadSavedGame);
+            EXPECT_FALSE(scene->round().loadSavedGame());
             for (int shape : trayShapes()) {
                 EXPECT_GE(shape, 0) << "a fresh tray";
             }

@@ -123,7 +123,7 @@ TEST_F(SettingsPopup, ThePauseButtonOpensItAndLocksTheBoardUntilClose) {
     putInTray(0, SINGLE_CELL, 2);
     press("btn_pause");
     EXPECT_TRUE(popupShown());
-    EXPECT_TRUE(scene->inputLocked);
+    EXPECT_TRUE(scene->round().inputLocked());
     EXPECT_EQ(scene->settingsPopup().timeline()->animationName(), "in");
     EXPECT_EQ(sounds.takePlayed(), (Sounds{CLICK, LAYER_IN}));
     runSeconds(OUT_ENDED);
@@ -135,7 +135,7 @@ TEST_F(SettingsPopup, ThePauseButtonOpensItAndLocksTheBoardUntilClose) {
     eng::LogCapture log;
     press("btn_close");
     EXPECT_TRUE(log.contains("btn_close"));
-    EXPECT_FALSE(scene->inputLocked) << "unlocked at once, before the popup has gone";
+    EXPECT_FALSE(scene->round().inputLocked()) << "unlocked at once, before the popup has gone";
     EXPECT_EQ(sounds.takePlayed(), (Sounds{CLICK, LAYER_OUT}));
     EXPECT_EQ(scene->settingsPopup().timeline()->animationName(), "out");
     runSeconds(OUT_ENDED);
@@ -159,7 +159,7 @@ TEST_F(SettingsPopup, RestartPressedTwiceBeforeItsOutEndsStartsOneRound) {
     EXPECT_EQ(sounds.takePlayed(), Sounds{});
     runSeconds(OUT_ENDED);
     EXPECT_FALSE(popupShown());
-    EXPECT_FALSE(scene->inputLocked) << "the new round unlocks the board";
+    EXPECT_FALSE(scene->round().inputLocked()) << "the new round unlocks the board";
     EXPECT_FALSE(scene->settingsPopup().restartPending());
 
     // Once the popup has gone, restart works again.
@@ -171,12 +171,12 @@ TEST_F(SettingsPopup, RestartPressedTwiceBeforeItsOutEndsStartsOneRound) {
 TEST_F(SettingsPopup, TheRestartedRoundIsANewDealNotTheSavedOne) {
     setBoard(ROW_BUT_ONE);
     ASSERT_TRUE(scene->saveGameData());
-    scene->loadSavedGame = true;
+    scene->round().setLoadSavedGame(true);
     openSettings();
     press("btn_restart");
-    EXPECT_FALSE(scene->loadSavedGame);
+    EXPECT_FALSE(scene->round().loadSavedGame());
     EXPECT_EQ(board(), EMPTY_BOARD);
-    EXPECT_EQ(scene->gameState, STATE_PLAYING);
+    EXPECT_EQ(scene->round().state(), STATE_PLAYING);
     for (const Block* piece : scene->preBlocks) {
         EXPECT_NE(piece, nullptr) << "a fresh tray is dealt";
     }
@@ -280,11 +280,11 @@ TEST_F(SettingsPopup, PauseActsOnlyDuringPlayOnAnUnlockedBoard) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         scene->settingsPopup().node()->setVisible(false);
-        scene->gameState = c.state;
-        scene->inputLocked = c.locked;
+        scene->round().setState(c.state);
+        scene->round().setInputLocked(c.locked);
         scene->pause();
         EXPECT_EQ(popupShown(), c.opens);
-        EXPECT_EQ(scene->inputLocked, c.locked || c.opens);
+        EXPECT_EQ(scene->round().inputLocked(), c.locked || c.opens);
         EXPECT_EQ(sounds.takePlayed(), c.opens ? (Sounds{CLICK, LAYER_IN}) : Sounds{});
         runSeconds(OUT_ENDED);
     }
@@ -341,7 +341,7 @@ TEST_F(SettingsPopup, AReenteredScreenOpensAndClosesItAsBefore) {
     press("btn_close");
     runSeconds(OUT_ENDED);
     EXPECT_FALSE(popupShown());
-    EXPECT_FALSE(scene->inputLocked);
+    EXPECT_FALSE(scene->round().inputLocked());
 }
 
 }  // namespace
