@@ -138,8 +138,8 @@ void GameScene::cancelRotateMode() {
         }
         // The finger may hold the piece while a drop of another settles: it keeps holding the
         // rebuilt one where the old one was.
-        if (old == pressingBlock) {
-            pressingBlock = fresh;
+        if (old == heldPiece_.piece()) {
+            heldPiece_.hold(fresh);
             keys.pieceReplaced(old, fresh);
             fresh->setPosition(old->position());
             if (old->isLifted) {

@@ -15,6 +15,7 @@
 #include "assists/rotate_mode.h"
 #include "board/board.h"
 #include "board/game_state.h"
+#include "board/held_piece.h"
 #include "board/idle_hint.h"
 #include "board/map_pos.h"
 #include "board/round.h"
@@ -124,7 +125,9 @@ class GameScene : public eng::Scene, public KeyTarget {
     // for a piece of 2 or 4 columns.
     eng::Vec2 trayPositionFor(int slot, const Block* piece) const;
 
-    // The finger (touch.cpp).
+    // The finger (finger.cpp).
+    const HeldPiece& heldPiece() const { return heldPiece_; }
+    HeldPiece& heldPiece() { return heldPiece_; }
     bool onTouchBegan(eng::Touch& touch);
     void onTouchMoved(eng::Touch& touch);
     void onTouchEnded(eng::Touch& touch);
@@ -232,13 +235,6 @@ class GameScene : public eng::Scene, public KeyTarget {
     Block* landingPreviews[TRAY_SLOTS] = {};
     Block* tipBlocks[TRAY_SLOTS] = {};
     eng::Vec2 preBlockPositions[TRAY_SLOTS] = {};
-    Block* pressingBlock = nullptr;
-
-    // Timers and drag state.
-    float touchClock = 0;
-    float touchStartClock = 0;
-    float rotateHoldTime = 0;
-    float touchMoveDistance = 0;
 
     // Appearance, set by initGame.
     float preBlockScale = 0;
@@ -275,6 +271,7 @@ class GameScene : public eng::Scene, public KeyTarget {
     RotateMode rotateMode_;
     IdleHint idleHint_;
     Round round_;
+    HeldPiece heldPiece_;
 
     // A new round, not the saved one: the popups' play-again and the settings' restart.
     void startNewRound();

@@ -108,13 +108,13 @@ bool KeyboardPlay::pickUp(GameScene& scene, int slot) {
     }
     Block* piece = scene.preBlocks[slot];
     // A piece the mouse holds stays the mouse's.
-    if (!piece || scene.pressingBlock) {
+    if (!piece || scene.heldPiece().piece()) {
         return false;
     }
     const eng::Vec2 start = piece->worldPosition();
     eng::TouchDispatcher& touches = eng::TouchDispatcher::shared();
     touches.touchBegan(KEY_TOUCH_ID, start);
-    if (scene.pressingBlock != piece) {
+    if (scene.heldPiece().piece() != piece) {
         // The board refused the touch (a locked board, a round that is over).
         touches.touchEnded(KEY_TOUCH_ID, start);
         return false;
@@ -205,8 +205,8 @@ bool KeyboardPlay::tapButton(GameScene& scene, const char* name) {
 }
 
 bool KeyboardPlay::stillCarried(const GameScene& scene) const {
-    return piece_ && slot_ >= 0 && slot_ < GameScene::TRAY_SLOTS && scene.pressingBlock == piece_ &&
-           scene.preBlocks[slot_] == piece_;
+    return piece_ && slot_ >= 0 && slot_ < GameScene::TRAY_SLOTS &&
+           scene.heldPiece().piece() == piece_ && scene.preBlocks[slot_] == piece_;
 }
 
 void KeyboardPlay::forgetStale(const GameScene& scene) {

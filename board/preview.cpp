@@ -20,7 +20,7 @@ void showOwnColor(UBlock* cell) {
 }  // namespace
 
 void GameScene::tryChangeColor() {
-    Block* piece = pressingBlock;
+    Block* piece = heldPiece_.piece();
     if (!piece) {
         return;
     }

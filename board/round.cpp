@@ -14,7 +14,6 @@
 namespace {
 
 constexpr float RESTORED_GAME_OVER_DELAY = 0.26f;
-constexpr float ROTATE_LIFT_HOLD = 0.3f;
 
 void removeTagged(eng::Node* parent, int tag) {
     while (parent) {
@@ -52,11 +51,11 @@ void GameScene::restart() {
     }
     removeRotateHand();
 
-    pressingBlock = nullptr;
+    heldPiece_.hold(nullptr);
     round_.setState(STATE_PLAYING);
     round_.setInputLocked(false);
     scoring_.startRound(settings::read(settings::KEY_HIGH_SCORE));
-    rotateHoldTime = 0;
+    heldPiece_.resetHold();
     loadCoins();
     scoring_.setTotalScore(settings::read(settings::KEY_TOTAL_SCORE));
     updateCoinText();
@@ -84,14 +83,11 @@ void GameScene::restart() {
 
 void GameScene::update(float dt) {
     idleHint_.wait(dt);
-    touchClock += dt;
+    heldPiece_.tick(dt);
     // In rotate mode a held piece lifts only after a while, so that a tap can turn it instead.
-    if (rotateMode_.active() && pressingBlock && !pressingBlock->isLifted) {
-        rotateHoldTime += dt;
-        if (rotateHoldTime >= ROTATE_LIFT_HOLD) {
-            rotateHoldTime = 0;
-            popUpPressingBlock();
-        }
+    Block* held = heldPiece_.piece();
+    if (rotateMode_.active() && held && !held->isLifted && heldPiece_.heldToLift(dt)) {
+        popUpPressingBlock();
     }
     if (idleHint_.takeDue()) {
         showBlocksTip();

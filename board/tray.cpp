@@ -63,8 +63,8 @@ void GameScene::clearTraySlot(int slot) {
     if (slot < 0 || slot >= TRAY_SLOTS) {
         return;
     }
-    if (pressingBlock && pressingBlock == preBlocks[slot]) {
-        pressingBlock = nullptr;
+    if (heldPiece_.piece() && heldPiece_.piece() == preBlocks[slot]) {
+        heldPiece_.hold(nullptr);
         keys.pieceTaken(*this);
     }
     detachPiece(preBlocks[slot]);

@@ -60,7 +60,7 @@ TEST_F(RotateMode, OnlyATouchShorterThanATapTurnsThePieceAndEveryTouchSendsItHom
         Block* piece = scene->preBlocks[0];
         const eng::Vec2 home = piece->position();
         touchDown(piece->worldPosition());
-        EXPECT_EQ(scene->pressingBlock, piece);
+        EXPECT_EQ(scene->heldPiece().piece(), piece);
         EXPECT_FALSE(piece->isLifted) << "rotate mode waits before it lifts";
         EXPECT_EQ(piece->position(), home);
         runSeconds(c.seconds);
@@ -81,7 +81,7 @@ TEST_F(RotateMode, OnlyATouchShorterThanATapTurnsThePieceAndEveryTouchSendsItHom
         EXPECT_EQ(piece->trayPosition, piece->position());
         EXPECT_EQ(piece->scale(), scene->preBlockScale);
         EXPECT_FALSE(piece->isLifted);
-        EXPECT_EQ(scene->pressingBlock, nullptr);
+        EXPECT_EQ(scene->heldPiece().piece(), nullptr);
         EXPECT_TRUE(scene->rotateMode().active()) << "only a drop ends the mode";
     }
     EXPECT_EQ(scene->coins().balance(), 3);
@@ -280,7 +280,7 @@ TEST_F(RotateMode, APieceHeldWhenTheModeEndsStaysInTheFingerAndCanBeDropped) {
         }
         runSeconds(0.4f - c.downAfterDrop + 0.05f);
         ASSERT_FALSE(scene->rotateMode().active());
-        Block* held = scene->pressingBlock;
+        Block* held = scene->heldPiece().piece();
         ASSERT_NE(held, nullptr);
         EXPECT_EQ(held, scene->preBlocks[1]);
         EXPECT_TRUE(held->isLifted);

@@ -143,7 +143,7 @@ class GameTest : public EngineTest {
         Block* piece = putInTray(slot, shapeId, colorNumber);
         piece->setScale(1);
         piece->setState(BLOCK_STATE_LIFTED);
-        scene->pressingBlock = piece;
+        scene->heldPiece().hold(piece);
         return piece;
     }
 

@@ -218,7 +218,7 @@ TEST_F(GameOver, TheBoardGreysAndTheResultsFollowTwoSecondsLater) {
     }
     // The finger can no longer pick a piece up.
     touchDown(scene->preBlocks[0]->worldPosition());
-    EXPECT_EQ(scene->pressingBlock, nullptr);
+    EXPECT_EQ(scene->heldPiece().piece(), nullptr);
 }
 
 TEST_F(GameOver, ANewRoundDropsWhatTheOldOneLeftPending) {

@@ -123,14 +123,14 @@ TEST_F(KeyboardPlayTest, APieceCarriedByKeysShowsWhatAFingerShowsThere) {
         putInTray(c.slot, c.shape, 3);
         keys(c.keys);
         Block* piece = scene->preBlocks[c.slot];
-        ASSERT_EQ(scene->pressingBlock, piece);
+        ASSERT_EQ(scene->heldPiece().piece(), piece);
         EXPECT_TRUE(piece->isLifted);
         EXPECT_TRUE(isMarked(piece));
         EXPECT_EQ(piece->worldPosition(), centre(c.row, c.column));
         const Shown byKeys = shown(c.slot);
         keys({eng::KEY_ESCAPE});
         runSeconds(0.2f);
-        EXPECT_EQ(scene->pressingBlock, nullptr);
+        EXPECT_EQ(scene->heldPiece().piece(), nullptr);
         EXPECT_FALSE(isMarked(piece));
         EXPECT_EQ(board(), c.board) << "Escape puts nothing down";
 
@@ -182,8 +182,8 @@ TEST_F(KeyboardPlayTest, RTurnsRotateModeOnAndANumberThenTapsItsPiece) {
     EXPECT_EQ(scene->preBlocks[0]->worldPosition(), scene->preBlocks[0]->trayPosition);
 
     keys({eng::KEY_TAB});
-    ASSERT_NE(scene->pressingBlock, nullptr);
-    EXPECT_TRUE(scene->pressingBlock->isLifted);
+    ASSERT_NE(scene->heldPiece().piece(), nullptr);
+    EXPECT_TRUE(scene->heldPiece().piece()->isLifted);
     keys({eng::KEY_ENTER});
     runSeconds(0.7f);
     EXPECT_FALSE(scene->rotateMode().active()) << "the drop ended the mode";
@@ -195,13 +195,13 @@ TEST_F(KeyboardPlayTest, PPausesAndThePopupTakesTheKeysUntilEscapeClosesIt) {
     runFrames(1);
     ASSERT_TRUE(scene->round().inputLocked());
     keys({eng::KEY_1, eng::KEY_ENTER});
-    EXPECT_EQ(scene->pressingBlock, nullptr);
+    EXPECT_EQ(scene->heldPiece().piece(), nullptr);
     keys({eng::KEY_ESCAPE});
     runSeconds(1);
     EXPECT_FALSE(scene->round().inputLocked());
     EXPECT_FALSE(scene->settingsPopup().node()->isVisible());
     keys({eng::KEY_1});
-    EXPECT_NE(scene->pressingBlock, nullptr) << "the board takes the keys again";
+    EXPECT_NE(scene->heldPiece().piece(), nullptr) << "the board takes the keys again";
 }
 
 // A finger that touches the piece the keys carry does not take it: two touches on one piece
@@ -253,7 +253,7 @@ TEST_F(KeyboardPlayTest, TheKeysCarryOnThePieceRotateModeRebuildsUnderThem) {
     touchUp(button);
     ASSERT_FALSE(scene->rotateMode().active());
     Block* rebuilt = scene->preBlocks[0];
-    ASSERT_EQ(scene->pressingBlock, rebuilt);
+    ASSERT_EQ(scene->heldPiece().piece(), rebuilt);
     EXPECT_TRUE(isMarked(rebuilt));
     const eng::Vec2 before = rebuilt->worldPosition();
     keys({eng::KEY_RIGHT});
@@ -265,11 +265,12 @@ TEST_F(KeyboardPlayTest, TheKeysCarryOnThePieceRotateModeRebuildsUnderThem) {
 // A new round takes the tray, and with it the piece the keys carry: their touch goes with it.
 TEST_F(KeyboardPlayTest, ANewRoundEndsTheTouchOfThePieceTheKeysCarry) {
     keys({eng::KEY_1});
-    ASSERT_NE(scene->pressingBlock, nullptr);
+    ASSERT_NE(scene->heldPiece().piece(), nullptr);
     scene->restart();
     EXPECT_EQ(eng::TouchDispatcher::shared().heldTouchCount(), 0u);
     keys({eng::KEY_2});
-    EXPECT_EQ(scene->pressingBlock, scene->preBlocks[1]) << "the keys carry from the new tray";
+    EXPECT_EQ(scene->heldPiece().piece(), scene->preBlocks[1])
+        << "the keys carry from the new tray";
 }
 
 // In rotate mode a piece the keys carried goes home as it was, however soon it is sent: only a

@@ -44,7 +44,7 @@ TEST_F(Touches, ATapLiftsThePieceAndSendsItBackAndTheGameOverTestStillRuns) {
     const eng::Vec2 home = piece->position();
 
     touchDown(home);
-    EXPECT_EQ(scene->pressingBlock, piece);
+    EXPECT_EQ(scene->heldPiece().piece(), piece);
     EXPECT_EQ(piece->position(), home + eng::Vec2(0, GameScene::LIFT_HEIGHT));
     EXPECT_TRUE(piece->isLifted);
     EXPECT_EQ(piece->localZOrder(), 100);
@@ -53,7 +53,7 @@ TEST_F(Touches, ATapLiftsThePieceAndSendsItBackAndTheGameOverTestStillRuns) {
     EXPECT_NEAR(piece->scale(), 0.95f, 1e-4f);
 
     touchUp(home);
-    EXPECT_EQ(scene->pressingBlock, nullptr);
+    EXPECT_EQ(scene->heldPiece().piece(), nullptr);
     EXPECT_FALSE(piece->isLifted);
     EXPECT_EQ(piece->scale(), scene->preBlockScale);
     runFrames(2);
@@ -92,7 +92,7 @@ TEST_F(Touches, AnyPieceIsPickedUpFromASquareOf300AroundItsMiddle) {
         Block* single = putInTray(1, 0, 4);
         const eng::Vec2 at = single->worldPosition() + c.offset;
         touchDown(at);
-        EXPECT_EQ(scene->pressingBlock == single, c.picks);
+        EXPECT_EQ(scene->heldPiece().piece() == single, c.picks);
         touchUp(at);
         runFrames(2);
     }
@@ -103,12 +103,12 @@ TEST_F(Touches, NoPickUpWhileInputIsLockedOrTheRoundIsOver) {
     const eng::Vec2 home = piece->position();
     scene->round().setInputLocked(true);
     touchDown(home);
-    EXPECT_EQ(scene->pressingBlock, nullptr);
+    EXPECT_EQ(scene->heldPiece().piece(), nullptr);
     touchUp(home);
     scene->round().setInputLocked(false);
     scene->round().setState(STATE_OVER);
     touchDown(home);
-    EXPECT_EQ(scene->pressingBlock, nullptr);
+    EXPECT_EQ(scene->heldPiece().piece(), nullptr);
     EXPECT_EQ(piece->position(), home);
 }
 
@@ -205,7 +205,7 @@ TEST_F(Touches, InRotateModeAPieceLiftsAfterAHoldOrALongerMove) {
     Block* piece = scene->preBlocks[1];
     const eng::Vec2 home = piece->position();
     touchDown(home);
-    EXPECT_EQ(scene->pressingBlock, piece);
+    EXPECT_EQ(scene->heldPiece().piece(), piece);
     EXPECT_FALSE(piece->isLifted);
     runSeconds(0.25f);
     EXPECT_FALSE(piece->isLifted);

@@ -1,9 +1,9 @@
 // The finger: picking a tray piece up, carrying it over the board with its landing preview,
 // dropping it or sending it home, and the line check and game-over test that follow a release.
-#include "engine/input/touch.h"
 #include "board/game_scene.h"
 #include "board/timer_keys.h"
 #include "engine/actions/action_factories.h"
+#include "engine/input/touch.h"
 #include "engine/input/touch_listener.h"
 #include "engine/store/key_value_store.h"
 #include "pieces/block.h"
@@ -18,10 +18,6 @@ constexpr float HIT_RISE_PER_SCALE = 120;
 constexpr float LIFTED_SCALE = 0.95f;
 constexpr float LIFT_SCALE_TIME = 0.1f;
 constexpr int LIFTED_DRAWING_ORDER = 100;
-// In rotate mode a piece lifts once the finger has travelled this far, and a touch shorter than
-// the tap time turns it.
-constexpr float ROTATE_LIFT_DISTANCE = 100;
-constexpr float ROTATE_TAP_TIME = 0.3f;
 constexpr unsigned char PREVIEW_OPACITY = 120;
 constexpr float HOME_TIME = 0.02f;
 constexpr float CHECK_DELAY = 0.4f;
@@ -44,11 +40,10 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
     // One touch holds a piece at a time: a finger cannot take the piece the keys carry, nor the
     // keys the finger's, and a touch refused for it leaves the holding touch's distance and time
     // alone, which decide whether a release in rotate mode turns the piece.
-    if (pressingBlock) {
+    if (heldPiece_.piece()) {
         return false;
     }
-    touchMoveDistance = 0;
-    touchStartClock = touchClock;
+    heldPiece_.touchBegins();
     if (round_.state() == STATE_OVER || round_.inputLocked()) {
         return false;
     }
@@ -76,7 +71,7 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
         }
     }
     idleHint_.markShown();
-    pressingBlock = touched;
+    heldPiece_.hold(touched);
     if (!rotateMode_.active()) {
         popUpPressingBlock();
     }
@@ -84,7 +79,7 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
 }
 
 void GameScene::popUpPressingBlock() {
-    Block* piece = pressingBlock;
+    Block* piece = heldPiece_.piece();
     if (!piece) {
         return;
     }
@@ -104,12 +99,12 @@ void GameScene::popUpPressingBlock() {
 
 void GameScene::onTouchMoved(eng::Touch& touch) {
     const eng::Vec2 delta = touch.delta();
-    touchMoveDistance += delta.length();
-    Block* piece = pressingBlock;
+    heldPiece_.moved(delta.length());
+    Block* piece = heldPiece_.piece();
     if (!piece) {
         return;
     }
-    if (touchMoveDistance > ROTATE_LIFT_DISTANCE && rotateMode_.active() && !piece->isLifted) {
+    if (heldPiece_.travelledToLift() && rotateMode_.active() && !piece->isLifted) {
         popUpPressingBlock();
     }
     piece->setPosition(piece->position() + delta);
@@ -150,12 +145,12 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
     // A drop within 0.4 s of the previous one first settles that one, which would otherwise be
     // cancelled with its points when the key is scheduled again. Ending rotate mode there may
     // put the held piece back unturned, so the drop is tested again afterwards.
-    if (pressingBlock && isScheduled(timer_keys::LINE_CHECK) &&
-        canDropBlock(pressingBlock, pressingBlock->worldPosition())) {
+    if (heldPiece_.piece() && isScheduled(timer_keys::LINE_CHECK) &&
+        canDropBlock(heldPiece_.piece(), heldPiece_.piece()->worldPosition())) {
         unschedule(timer_keys::LINE_CHECK);
         afterDrop();
     }
-    if (Block* piece = pressingBlock) {
+    if (Block* piece = heldPiece_.piece()) {
         idleHint_.release();
         if (canDropBlock(piece, piece->worldPosition())) {
             // Taken while the dropped piece still holds its slot: dropping a turned piece counts.
@@ -170,8 +165,7 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
         } else {
             // In rotate mode a short tap turns the piece on its way home. The keys' carrying touch
             // is never a tap: a number key taps with a touch of its own.
-            if (rotateMode_.active() && touch.id() != KEY_TOUCH_ID &&
-                touchClock - touchStartClock < ROTATE_TAP_TIME) {
+            if (rotateMode_.active() && touch.id() != KEY_TOUCH_ID && heldPiece_.isTap()) {
                 rotateBlock(piece->trayIndex);
             }
             piece->setLocalZOrder(0);
@@ -184,9 +178,8 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
             });
             playSoundEffect("res/sound/Block_Misplacing_Sound.mp3");
         }
-        rotateHoldTime = 0;
         piece->isLifted = false;
-        pressingBlock = nullptr;
+        heldPiece_.letGo();
     }
     if (round_.isTutorialFinished() && !preBlocks[0] && !preBlocks[1] && !preBlocks[2]) {
         flushPreBlocks(false, false);
@@ -202,7 +195,7 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
 
 void GameScene::onTouchCancelled(eng::Touch&) {
     idleHint_.release();
-    Block* piece = pressingBlock;
+    Block* piece = heldPiece_.piece();
     if (!piece) {
         return;
     }
@@ -225,9 +218,8 @@ void GameScene::onTouchCancelled(eng::Touch&) {
         piece->setShowBlockShadow(true);
     });
     playSoundEffect("res/sound/Block_Misplacing_Sound.mp3");
-    rotateHoldTime = 0;
     piece->isLifted = false;
-    pressingBlock = nullptr;
+    heldPiece_.letGo();
 }
 
 void GameScene::afterDrop() {
