@@ -33,7 +33,7 @@ struct EffectWidget {
 
 void showFrameOnSprite(eng::Node* root, std::string_view spriteName, std::string_view frame) {
     if (auto* sprite = dynamic_cast<eng::Sprite*>(eng::findNode(root, spriteName))) {
-        if (eng::SpriteFrame* found = eng::SpriteFrameCache::shared().find(std::string(frame))) {
+        if (eng::SpriteFrame* found = eng::SpriteFrameCache::shared().find(frame)) {
             sprite->setSpriteFrame(found);
         }
     }

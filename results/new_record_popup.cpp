@@ -30,6 +30,7 @@ void NewRecordPopup::open(eng::Node* scene, int score, int best,
     popup->runAction(timeline);
     scene->addChild(popup, DRAWING_ORDER);
     popup_ = popup;
+    onPlayAgain_ = std::move(onPlayAgain);
     timeline->setAnimationEndCallback("out", [this, popup] {
         if (popup_ == popup) {
             popup_ = nullptr;
@@ -39,13 +40,12 @@ void NewRecordPopup::open(eng::Node* scene, int score, int best,
 
     if (auto* again = dynamic_cast<eng::Button*>(eng::findNode(popup, "btn_try_again"))) {
         // One round per popup: the button takes no more touches while the popup fades out.
-        again->addClickListener(
-            [timeline, onPlayAgain = std::move(onPlayAgain)](eng::Button* button) {
-                button->setTouchEnabled(false);
-                SoundManager::getInstance().playEffect("res/sound/layer_out.mp3");
-                timeline->play("out", false);
-                onPlayAgain();
-            });
+        again->addClickListener([this, timeline](eng::Button* button) {
+            button->setTouchEnabled(false);
+            SoundManager::getInstance().playEffect("res/sound/layer_out.mp3");
+            timeline->play("out", false);
+            onPlayAgain_();
+        });
     }
     timeline->play("in", false);
 

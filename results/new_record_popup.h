@@ -22,4 +22,7 @@ class NewRecordPopup {
 
   private:
     eng::Node* popup_ = nullptr;
+    // Kept here rather than in the button's listener, which then stays small enough to need no
+    // allocation of its own.
+    std::function<void()> onPlayAgain_;
 };
