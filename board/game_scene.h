@@ -21,6 +21,7 @@
 #include "board/round.h"
 #include "board/save_failure_notice.h"
 #include "board/scoring.h"
+#include "board/tray.h"
 #include "board/tutorial_caption.h"
 #include "engine/core/geometry.h"
 #include "engine/scene/scene.h"
@@ -38,7 +39,7 @@ class Touch;
 
 class GameScene : public eng::Scene, public KeyTarget {
   public:
-    static constexpr int TRAY_SLOTS = 3;
+    static constexpr int TRAY_SLOTS = Tray::SLOTS;
     static constexpr int PRAISE_ROWS = 5;
     // Tags of the tutorial's pointing hand and target outline, children of gameRoot.
     static constexpr int TUTORIAL_HAND_TAG = 1111;
@@ -103,7 +104,9 @@ class GameScene : public eng::Scene, public KeyTarget {
     // The rotation help's offer, made when a quarter turn would let the one stuck piece fit.
     void autoUseRotate();
 
-    // The tray (tray.cpp).
+    // The tray (dealing.cpp).
+    const Tray& tray() const { return tray_; }
+    Tray& tray() { return tray_; }
     void flushPreBlocks(bool, bool);
     void flushPreblock(int slot, int shape, int colorNumber);
     void checkPreBlock();
@@ -245,19 +248,6 @@ class GameScene : public eng::Scene, public KeyTarget {
     void initUI();
     void preload();
 
-    // The tray, slot 0 on the left.
-    Block* preBlocks[TRAY_SLOTS] = {};
-    Block* landingPreviews[TRAY_SLOTS] = {};
-    Block* tipBlocks[TRAY_SLOTS] = {};
-    eng::Vec2 preBlockPositions[TRAY_SLOTS] = {};
-
-    // Appearance, set by initGame.
-    float preBlockScale = 0;
-    float preBlockUnitScale = 0;
-    float unitScale = 0;
-
-    std::vector<std::int32_t> colorPool;
-
     // Tells the player while progress is not being saved, and tries again.
     SaveFailureNotice saveNotice;
 
@@ -298,6 +288,7 @@ class GameScene : public eng::Scene, public KeyTarget {
     IdleHint idleHint_;
     Round round_;
     HeldPiece heldPiece_;
+    Tray tray_;
 
     void installTouchHandlers();
     void buildTutorialStep(GameState state);
@@ -305,8 +296,4 @@ class GameScene : public eng::Scene, public KeyTarget {
     bool greyUnlessItFits(int slot);
     // Sends the held piece back to its slot in 0.02 s; `whenHome` runs once it has arrived.
     void sendHome(Block* piece, std::function<void()> whenHome);
-
-    // Removes a piece from the tree without destroying it before the frame ends, so that a
-    // caller still holding it may finish with it.
-    static void detachPiece(Block*& piece);
 };

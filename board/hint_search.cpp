@@ -9,7 +9,7 @@ std::optional<HintSpot> findHintSpot(GameScene& scene, int firstSlot, int lastSl
         if (slot < 0 || slot >= GameScene::TRAY_SLOTS) {
             continue;
         }
-        Block* piece = scene.preBlocks[slot];
+        Block* piece = scene.tray().piece(slot);
         if (!piece) {
             continue;
         }

@@ -106,7 +106,7 @@ bool KeyboardPlay::pickUp(GameScene& scene, int slot) {
     if (piece_) {
         sendHome();
     }
-    Block* piece = scene.preBlocks[slot];
+    Block* piece = scene.tray().piece(slot);
     // A piece the mouse holds stays the mouse's.
     if (!piece || scene.heldPiece().piece()) {
         return false;
@@ -140,7 +140,7 @@ bool KeyboardPlay::pickUpNext(GameScene& scene, int step) {
     for (int i = 1; i <= GameScene::TRAY_SLOTS; ++i) {
         const int slot = ((from + step * i) % GameScene::TRAY_SLOTS + GameScene::TRAY_SLOTS) %
                          GameScene::TRAY_SLOTS;
-        if (scene.preBlocks[slot]) {
+        if (scene.tray().piece(slot)) {
             return pickUp(scene, slot);
         }
     }
@@ -151,7 +151,7 @@ bool KeyboardPlay::tapSlot(GameScene& scene, int slot) {
     if (piece_) {
         sendHome();
     }
-    Block* piece = scene.preBlocks[slot];
+    Block* piece = scene.tray().piece(slot);
     if (!piece) {
         return false;
     }
@@ -206,7 +206,7 @@ bool KeyboardPlay::tapButton(GameScene& scene, const char* name) {
 
 bool KeyboardPlay::stillCarried(const GameScene& scene) const {
     return piece_ && slot_ >= 0 && slot_ < GameScene::TRAY_SLOTS &&
-           scene.heldPiece().piece() == piece_ && scene.preBlocks[slot_] == piece_;
+           scene.heldPiece().piece() == piece_ && scene.tray().piece(slot_) == piece_;
 }
 
 void KeyboardPlay::forgetStale(const GameScene& scene) {

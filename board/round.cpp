@@ -60,7 +60,7 @@ void GameScene::restart() {
     loadCoins();
     scoring_.setTotalScore(settings::read(settings::KEY_TOTAL_SCORE));
     updateCoinText();
-    colorPool = {2, 4, 4, 5, 5, 6, 6};
+    tray_.resetColorPool();
     round_.setTutorialFinished(settings::read(settings::KEY_IS_TUTORIAL_FINISHED));
 
     if (!round_.isTutorialFinished()) {

@@ -82,7 +82,7 @@ void GameScene::buildTutorialStep(GameState state) {
     }
 
     flushPreblock(1, step->shape, step->pieceColor);
-    Block* piece = preBlocks[1];
+    Block* piece = tray_.piece(1);
     if (piece) {
         appearLater(piece);
     }
@@ -100,7 +100,7 @@ void GameScene::buildTutorialStep(GameState state) {
         eng::sequence({eng::fadeIn(TARGET_FADE_TIME), eng::fadeOut(TARGET_FADE_TIME)})));
     appearLater(outline);
 
-    const eng::Vec2 handStart = preBlockPositions[1] + step->handStart;
+    const eng::Vec2 handStart = tray_.markerPosition(1) + step->handStart;
     const eng::Vec2 handEnd = target + step->handEnd;
     eng::Sprite* hand = eng::Sprite::create();
     if (eng::SpriteFrame* frame = eng::SpriteFrameCache::shared().find("hand.png")) {
