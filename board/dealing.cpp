@@ -161,7 +161,8 @@ void GameScene::showBlocksTip() {
     if (round_.state() != STATE_PLAYING) {
         return;
     }
-    const std::optional<HintSpot> spot = findHintSpot(*this, 0, TRAY_SLOTS - 1);
+    const std::optional<HintSpot> spot =
+        findHintSpot(board_, tray_, round_.state(), 0, TRAY_SLOTS - 1);
     if (!spot || !tray_.outline(spot->slot)) {
         return;
     }

@@ -22,7 +22,7 @@
 #include "board/save_failure_notice.h"
 #include "board/scoring.h"
 #include "board/tray.h"
-#include "board/tutorial_caption.h"
+#include "board/tutorial.h"
 #include "engine/core/geometry.h"
 #include "engine/scene/scene.h"
 #include "shell/game_keys.h"
@@ -41,9 +41,6 @@ class GameScene : public eng::Scene, public KeyTarget {
   public:
     static constexpr int TRAY_SLOTS = Tray::SLOTS;
     static constexpr int PRAISE_ROWS = 5;
-    // Tags of the tutorial's pointing hand and target outline, children of gameRoot.
-    static constexpr int TUTORIAL_HAND_TAG = 1111;
-    static constexpr int TUTORIAL_TARGET_TAG = 1112;
     // The rotate offer's pointing hand, a child of the scene.
     static constexpr int ROTATE_HAND_TAG = 5274;
     // How far a held piece rises above the finger.
@@ -95,7 +92,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     void update(float dt) override;
     void onEnter() override;
     void onExit() override;
-    // The tutorial (tutorial.cpp): steps 1 to 3, or 6 to finish it.
+    // The tutorial (round.cpp): steps 1 to 3, or 6 to finish it.
+    const Tutorial& tutorial() const { return tutorial_; }
     void changeState(GameState state);
     // The end of a round (game_over.cpp).
     void checkGameOver();
@@ -258,8 +256,6 @@ class GameScene : public eng::Scene, public KeyTarget {
     eng::Node* scoreLabel = nullptr;
     eng::Node* bestScoreLabel = nullptr;
     eng::Timeline* mainTimeline = nullptr;
-    // The card that tells the running tutorial step in words.
-    TutorialCaption tutorialCaption;
 
     // The feedback popups of a scoring placement, each with its own timeline.
     eng::Node* praiseAnimation = nullptr;
@@ -289,6 +285,7 @@ class GameScene : public eng::Scene, public KeyTarget {
     Round round_;
     HeldPiece heldPiece_;
     Tray tray_;
+    Tutorial tutorial_;
 
     void installTouchHandlers();
     void buildTutorialStep(GameState state);

@@ -128,7 +128,8 @@ bool KeyboardPlay::pickUp(GameScene& scene, int slot) {
         finger_ += eng::Vec2(0, ROTATE_LIFT_NUDGE);
         touches.touchMoved(KEY_TOUCH_ID, finger_);
     }
-    const std::optional<HintSpot> hint = findHintSpot(scene, slot, slot);
+    const std::optional<HintSpot> hint =
+        findHintSpot(scene.board(), scene.tray(), scene.round().state(), slot, slot);
     moveAnchorTo(scene, hint ? hint->cell : CENTRE_CELL);
     markCarried();
     return true;

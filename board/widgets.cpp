@@ -134,7 +134,7 @@ void GameScene::initUI() {
     }
 
     boardCenter = findNode(rootNode, "board_center");
-    tutorialCaption.attach(rootNode);
+    tutorial_.attach(rootNode);
     initPauseButton();
     initSettingsPopup();
 }

@@ -39,8 +39,8 @@ TEST_F(Tutorial, FirstRoundStartsWithStepOne) {
     EXPECT_EQ(scene->scoring().highScore(), 0);
 
     // The step shows itself after a second; its hand and target outline come with it.
-    eng::Node* hand = scene->gameRoot->getChildByTag(GameScene::TUTORIAL_HAND_TAG);
-    eng::Node* target = scene->gameRoot->getChildByTag(GameScene::TUTORIAL_TARGET_TAG);
+    eng::Node* hand = scene->gameRoot->getChildByTag(::Tutorial::HAND_TAG);
+    eng::Node* target = scene->gameRoot->getChildByTag(::Tutorial::TARGET_TAG);
     ASSERT_NE(hand, nullptr);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->position(), centre(5, 3));
@@ -95,8 +95,8 @@ TEST_F(Tutorial, ThreeStepsOnTheirTargetsClearEveryLineAndFinish) {
     for (const int shape : trayShapes()) {
         EXPECT_GE(shape, 0) << "a normal tray is dealt";
     }
-    EXPECT_EQ(scene->gameRoot->getChildByTag(GameScene::TUTORIAL_HAND_TAG), nullptr);
-    EXPECT_EQ(scene->gameRoot->getChildByTag(GameScene::TUTORIAL_TARGET_TAG), nullptr);
+    EXPECT_EQ(scene->gameRoot->getChildByTag(::Tutorial::HAND_TAG), nullptr);
+    EXPECT_EQ(scene->gameRoot->getChildByTag(::Tutorial::TARGET_TAG), nullptr);
     runSeconds(0.3f);
     EXPECT_EQ(scene->round().state(), STATE_PLAYING)
         << "the game-over test leaves a fresh tray alone";
@@ -115,7 +115,7 @@ bool overlap(const eng::Rect& a, const eng::Rect& b) {
 }
 
 TEST_F(Tutorial, EachStepShowsItsCaptionBesideTheBoardAndTheTrayAndTheEndTakesItAway) {
-    const eng::Sprite* card = scene->tutorialCaption.card();
+    const eng::Sprite* card = scene->tutorial().caption().card();
     ASSERT_NE(card, nullptr);
     const struct {
         GameState state;
@@ -177,8 +177,8 @@ TEST_F(Tutorial, AFinishedTutorialIsNotPlayedAgain) {
     scene->restart();
     EXPECT_EQ(scene->round().state(), STATE_PLAYING);
     EXPECT_EQ(board(), EMPTY_BOARD);
-    EXPECT_EQ(scene->gameRoot->getChildByTag(GameScene::TUTORIAL_HAND_TAG), nullptr);
-    EXPECT_EQ(scene->gameRoot->getChildByTag(GameScene::TUTORIAL_TARGET_TAG), nullptr);
+    EXPECT_EQ(scene->gameRoot->getChildByTag(::Tutorial::HAND_TAG), nullptr);
+    EXPECT_EQ(scene->gameRoot->getChildByTag(::Tutorial::TARGET_TAG), nullptr);
 }
 
 }  // namespace
