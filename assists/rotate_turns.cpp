@@ -26,7 +26,7 @@ void playPanel(eng::Timeline* timeline, const char* animation) {
 void GameScene::enterRotateMode() {
     SoundManager::getInstance().playEffect("res/sound/rotate_in.mp3");
     playPanel(rotatePanelTimeline, "to_on");
-    rotateMode_.enter(preBlocks);
+    rotateMode_.enter(tray_.pieces());
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         if (eng::Node* marker = rotateLoopMarkers[slot]) {
             marker->setVisible(true);
@@ -38,21 +38,21 @@ void GameScene::enterRotateMode() {
 }
 
 bool GameScene::isTrayTurned() const {
-    return rotateMode_.isTrayTurned(preBlocks);
+    return rotateMode_.isTrayTurned(tray_.pieces());
 }
 
 void GameScene::rotateBlock(int slot) {
-    if (slot < 0 || slot >= TRAY_SLOTS || !preBlocks[slot]) {
+    if (slot < 0 || slot >= TRAY_SLOTS || !tray_.piece(slot)) {
         return;
     }
-    Block* piece = preBlocks[slot];
+    Block* piece = tray_.piece(slot);
     piece->rotate();
-    for (Block* companion : {landingPreviews[slot], tipBlocks[slot]}) {
+    for (Block* companion : {tray_.preview(slot), tray_.outline(slot)}) {
         if (companion) {
             companion->rotate();
         }
     }
-    piece->setScale(preBlockScale);
+    piece->setScale(tray_.pieceScale());
     // The turn may change the piece's width, and with it where it rests.
     const eng::Vec2 home = trayPositionFor(slot, piece);
     piece->setPosition(home);
@@ -82,7 +82,7 @@ namespace {
 
 // A piece of the saved shape and cell colours in place of the slot's piece, resting at home.
 Block* rebuildSavedPiece(GameScene& scene, int slot) {
-    Block* old = scene.preBlocks[slot];
+    Block* old = scene.tray().piece(slot);
     Block* fresh = BlockFactory::getInstance().getNewBlock(scene.rotateMode().savedShape(slot),
                                                            old->getBlockColor());
     if (!fresh) {
@@ -93,11 +93,11 @@ Block* rebuildSavedPiece(GameScene& scene, int slot) {
     const eng::Vec2 home = scene.trayPositionFor(slot, fresh);
     fresh->setPosition(home);
     fresh->trayPosition = home;
-    fresh->setScale(scene.preBlockScale);
+    fresh->setScale(scene.tray().pieceScale());
     fresh->setName("preBlock" + std::to_string(slot));
     fresh->trayIndex = slot;
     fresh->setGlobalZOrder(old->globalZOrder());
-    fresh->setUScale(scene.preBlockUnitScale);
+    fresh->setUScale(scene.tray().pieceUnitScale());
     const auto& colors = scene.rotateMode().savedColors(slot);
     for (int r = 0; r < Block::MATRIX_SIZE; ++r) {
         for (int c = 0; c < Block::MATRIX_SIZE; ++c) {
@@ -128,10 +128,10 @@ void GameScene::cancelRotateMode() {
     bool heldPieceWaits = false;
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         // A slot refilled since entering holds a new deal, which stays as dealt.
-        if (!rotateMode_.isSaved(slot) || !preBlocks[slot]) {
+        if (!rotateMode_.isSaved(slot) || !tray_.piece(slot)) {
             continue;
         }
-        Block* old = preBlocks[slot];
+        Block* old = tray_.piece(slot);
         Block* fresh = rebuildSavedPiece(*this, slot);
         if (!fresh) {
             continue;
@@ -145,20 +145,20 @@ void GameScene::cancelRotateMode() {
             if (old->isLifted) {
                 fresh->setScale(old->scale());
                 fresh->setLocalZOrder(old->localZOrder());
-                fresh->setUScale(unitScale);
+                fresh->setUScale(tray_.unitScale());
                 fresh->setState(BLOCK_STATE_LIFTED);
                 fresh->isLifted = true;
             } else {
                 heldPieceWaits = true;
             }
         }
-        detachPiece(preBlocks[slot]);
-        preBlocks[slot] = fresh;
+        Tray::detach(tray_.piece(slot));
+        tray_.piece(slot) = fresh;
 
         // The companions take the saved shape too: an outline left turned would hint at a
         // shape the tray no longer holds.
-        for (auto [companion, state] : {std::pair{&landingPreviews[slot], BLOCK_STATE_TIP},
-                                        std::pair{&tipBlocks[slot], BLOCK_STATE_FRAME}}) {
+        for (auto [companion, state] : {std::pair{&tray_.preview(slot), BLOCK_STATE_TIP},
+                                        std::pair{&tray_.outline(slot), BLOCK_STATE_FRAME}}) {
             if (!*companion) {
                 continue;
             }
@@ -166,7 +166,7 @@ void GameScene::cancelRotateMode() {
                                                (*companion)->getBlockColor(), state);
             if (rebuilt) {
                 layout_.gameRoot()->addChild(rebuilt);
-                detachPiece(*companion);
+                Tray::detach(*companion);
                 *companion = rebuilt;
             }
         }

@@ -49,12 +49,12 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
     }
     const eng::Vec2 finger = touch.location();
     Block* touched = nullptr;
-    for (Block* piece : preBlocks) {
+    for (Block* piece : tray_.pieces()) {
         if (!piece) {
             continue;
         }
         const eng::Vec2 centre =
-            piece->worldPosition() + eng::Vec2(0, HIT_RISE_PER_SCALE * preBlockScale);
+            piece->worldPosition() + eng::Vec2(0, HIT_RISE_PER_SCALE * tray_.pieceScale());
         const eng::Rect area(centre.x - HIT_SIDE / 2, centre.y - HIT_SIDE / 2, HIT_SIDE, HIT_SIDE);
         if (area.containsPoint(finger)) {
             touched = piece;
@@ -64,7 +64,7 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
     if (!touched) {
         return false;
     }
-    for (Block* outline : tipBlocks) {
+    for (Block* outline : tray_.outlines()) {
         if (outline) {
             outline->stopAllBlockActions();
             outline->setVisible(false);
@@ -84,7 +84,7 @@ void GameScene::popUpPressingBlock() {
         return;
     }
     piece->stopAllActions();
-    piece->setUScale(unitScale);
+    piece->setUScale(tray_.unitScale());
     if (!piece->getGray()) {
         piece->setState(BLOCK_STATE_LIFTED);
     }
@@ -112,7 +112,7 @@ void GameScene::onTouchMoved(eng::Touch& touch) {
         return;
     }
     const int slot = piece->trayIndex;
-    Block* preview = slot >= 0 && slot < TRAY_SLOTS ? landingPreviews[slot] : nullptr;
+    Block* preview = slot >= 0 && slot < TRAY_SLOTS ? tray_.preview(slot) : nullptr;
     const MapPos cell = convertToMapPosition(piece->worldPosition());
     if (board_.contains(cell) && canDropBlock(piece, piece->worldPosition())) {
         if (preview) {
@@ -135,7 +135,7 @@ void GameScene::sendHome(Block* piece, std::function<void()> whenHome) {
     // A release within 0.1 s of the lift would otherwise let the lift's growth run on in the
     // tray.
     piece->stopAllActions();
-    piece->setScale(preBlockScale);
+    piece->setScale(tray_.pieceScale());
     const eng::Vec2 home = trayPositionFor(piece->trayIndex, piece);
     piece->runAction(eng::sequence({eng::moveTo(HOME_TIME, home), eng::callFunc(whenHome)}));
 }
@@ -155,7 +155,7 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
         if (canDropBlock(piece, piece->worldPosition())) {
             // Taken while the dropped piece still holds its slot: dropping a turned piece counts.
             if (rotateMode_.active()) {
-                rotateMode_.noteDrop(preBlocks, piece->trayIndex);
+                rotateMode_.noteDrop(tray_.pieces(), piece->trayIndex);
             }
             scoring_.setDropScore(piece->getBlockCount());
             dropBlock(piece, piece->worldPosition());
@@ -170,7 +170,7 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
             }
             piece->setLocalZOrder(0);
             sendHome(piece, [this, piece] {
-                piece->setUScale(preBlockUnitScale);
+                piece->setUScale(tray_.pieceUnitScale());
                 if (!piece->getGray()) {
                     piece->setState(BLOCK_STATE_TRAY);
                 }
@@ -181,7 +181,7 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
         piece->isLifted = false;
         heldPiece_.letGo();
     }
-    if (round_.isTutorialFinished() && !preBlocks[0] && !preBlocks[1] && !preBlocks[2]) {
+    if (round_.isTutorialFinished() && !tray_.piece(0) && !tray_.piece(1) && !tray_.piece(2)) {
         flushPreBlocks(false, false);
     }
     scheduleOnce(
@@ -201,15 +201,15 @@ void GameScene::onTouchCancelled(eng::Touch&) {
     }
     // What the drag showed on the board goes with it.
     const int slot = piece->trayIndex;
-    if (slot >= 0 && slot < TRAY_SLOTS && landingPreviews[slot]) {
-        landingPreviews[slot]->setVisible(false);
+    if (slot >= 0 && slot < TRAY_SLOTS && tray_.preview(slot)) {
+        tray_.preview(slot)->setVisible(false);
     }
     revertLinePreview();
 
     piece->setLocalZOrder(0);
     const int colorNumber = drawPoolColor();
     sendHome(piece, [this, piece, colorNumber] {
-        piece->setUScale(preBlockUnitScale);
+        piece->setUScale(tray_.pieceUnitScale());
         if (!piece->getGray()) {
             piece->setBlockColor(colorNumber);
             piece->setState(BLOCK_STATE_TRAY);

@@ -32,7 +32,7 @@ void GameScene::checkGameOver() {
     int present = 0;
     int fitting = 0;
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
-        if (preBlocks[slot]) {
+        if (tray_.piece(slot)) {
             ++present;
             fitting += greyUnlessItFits(slot) ? 1 : 0;
         }
@@ -45,7 +45,7 @@ void GameScene::checkGameOver() {
         }
         // Four quarter turns bring each stuck piece back as it was.
         int rotatedFits = 0;
-        for (Block* piece : preBlocks) {
+        for (Block* piece : tray_.pieces()) {
             if (!piece || !piece->getGray()) {
                 continue;
             }
@@ -86,7 +86,7 @@ void GameScene::realOver() {
     playSoundEffect("res/sound/lose.mp3");
     round_.setState(STATE_OVER);
 
-    for (Block* preview : landingPreviews) {
+    for (Block* preview : tray_.previews()) {
         if (preview) {
             preview->setVisible(false);
         }
@@ -99,7 +99,7 @@ void GameScene::realOver() {
             }
         }
     }
-    for (Block* piece : preBlocks) {
+    for (Block* piece : tray_.pieces()) {
         if (piece) {
             piece->setVisible(false);
         }

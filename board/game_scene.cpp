@@ -44,7 +44,7 @@ bool GameScene::init() {
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         const std::string name = "preBlock" + std::to_string(slot);
         if (eng::Node* marker = findNode(layout_.root(), name)) {
-            preBlockPositions[slot] = marker->worldPosition();
+            tray_.setMarkerPosition(slot, marker->worldPosition());
         } else {
             eng::logf("GameScene: the tray marker \"%s\" is missing", name.c_str());
         }
@@ -58,10 +58,8 @@ bool GameScene::init() {
 
 void GameScene::initGame() {
     board_.setUp(8, 108, 0);
-    preBlockUnitScale = 1.0f;
     computeBoardGeometry(layout_.boardCenter()->worldPosition());
-    unitScale = 1.0f;
-    preBlockScale = 0.4f;
+    tray_.setScales(0.4f, 1.0f, 1.0f);
     restart();
 }
 

@@ -22,7 +22,8 @@
 #include "board/save_failure_notice.h"
 #include "board/score_popups.h"
 #include "board/scoring.h"
-#include "board/tutorial_caption.h"
+#include "board/tray.h"
+#include "board/tutorial.h"
 #include "engine/core/geometry.h"
 #include "engine/scene/scene.h"
 #include "results/new_record_popup.h"
@@ -46,10 +47,7 @@ class Touch;
 
 class GameScene : public eng::Scene, public KeyTarget {
   public:
-    static constexpr int TRAY_SLOTS = 3;
-    // Tags of the tutorial's pointing hand and target outline, children of gameRoot.
-    static constexpr int TUTORIAL_HAND_TAG = 1111;
-    static constexpr int TUTORIAL_TARGET_TAG = 1112;
+    static constexpr int TRAY_SLOTS = Tray::SLOTS;
     // The rotate offer's pointing hand, a child of the scene.
     static constexpr int ROTATE_HAND_TAG = 5274;
     // How far a held piece rises above the finger.
@@ -101,7 +99,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     void update(float dt) override;
     void onEnter() override;
     void onExit() override;
-    // The tutorial (tutorial.cpp): steps 1 to 3, or 6 to finish it.
+    // The tutorial (round.cpp): steps 1 to 3, or 6 to finish it.
+    const Tutorial& tutorial() const { return tutorial_; }
     void changeState(GameState state);
     // The end of a round (game_over.cpp).
     void checkGameOver();
@@ -110,7 +109,9 @@ class GameScene : public eng::Scene, public KeyTarget {
     // The rotation help's offer, made when a quarter turn would let the one stuck piece fit.
     void autoUseRotate();
 
-    // The tray (tray.cpp).
+    // The tray (dealing.cpp).
+    const Tray& tray() const { return tray_; }
+    Tray& tray() { return tray_; }
     void flushPreBlocks(bool, bool);
     void flushPreblock(int slot, int shape, int colorNumber);
     void checkPreBlock();
@@ -230,25 +231,10 @@ class GameScene : public eng::Scene, public KeyTarget {
     void initUI();
     void preload();
 
-    // The tray, slot 0 on the left.
-    Block* preBlocks[TRAY_SLOTS] = {};
-    Block* landingPreviews[TRAY_SLOTS] = {};
-    Block* tipBlocks[TRAY_SLOTS] = {};
-    eng::Vec2 preBlockPositions[TRAY_SLOTS] = {};
-
-    // Appearance, set by initGame.
-    float preBlockScale = 0;
-    float preBlockUnitScale = 0;
-    float unitScale = 0;
-
-    std::vector<std::int32_t> colorPool;
-
     // Tells the player while progress is not being saved, and tries again.
     SaveFailureNotice saveNotice;
 
     const ScreenLayout& layout() const { return layout_; }
-    // The card that tells the running tutorial step in words.
-    TutorialCaption tutorialCaption;
 
     const ScorePopups& scorePopups() const { return scorePopups_; }
 
@@ -272,6 +258,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     IdleHint idleHint_;
     Round round_;
     HeldPiece heldPiece_;
+    Tray tray_;
+    Tutorial tutorial_;
 
     // A new round, not the saved one: the popups' play-again and the settings' restart.
     void startNewRound();
@@ -281,8 +269,4 @@ class GameScene : public eng::Scene, public KeyTarget {
     bool greyUnlessItFits(int slot);
     // Sends the held piece back to its slot in 0.02 s; `whenHome` runs once it has arrived.
     void sendHome(Block* piece, std::function<void()> whenHome);
-
-    // Removes a piece from the tree without destroying it before the frame ends, so that a
-    // caller still holding it may finish with it.
-    static void detachPiece(Block*& piece);
 };

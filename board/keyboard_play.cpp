@@ -106,7 +106,7 @@ bool KeyboardPlay::pickUp(GameScene& scene, int slot) {
     if (piece_) {
         sendHome();
     }
-    Block* piece = scene.preBlocks[slot];
+    Block* piece = scene.tray().piece(slot);
     // A piece the mouse holds stays the mouse's.
     if (!piece || scene.heldPiece().piece()) {
         return false;
@@ -128,7 +128,8 @@ bool KeyboardPlay::pickUp(GameScene& scene, int slot) {
         finger_ += eng::Vec2(0, ROTATE_LIFT_NUDGE);
         touches.touchMoved(KEY_TOUCH_ID, finger_);
     }
-    const std::optional<HintSpot> hint = findHintSpot(scene, slot, slot);
+    const std::optional<HintSpot> hint =
+        findHintSpot(scene.board(), scene.tray(), scene.round().state(), slot, slot);
     moveAnchorTo(scene, hint ? hint->cell : CENTRE_CELL);
     markCarried();
     return true;
@@ -140,7 +141,7 @@ bool KeyboardPlay::pickUpNext(GameScene& scene, int step) {
     for (int i = 1; i <= GameScene::TRAY_SLOTS; ++i) {
         const int slot = ((from + step * i) % GameScene::TRAY_SLOTS + GameScene::TRAY_SLOTS) %
                          GameScene::TRAY_SLOTS;
-        if (scene.preBlocks[slot]) {
+        if (scene.tray().piece(slot)) {
             return pickUp(scene, slot);
         }
     }
@@ -151,7 +152,7 @@ bool KeyboardPlay::tapSlot(GameScene& scene, int slot) {
     if (piece_) {
         sendHome();
     }
-    Block* piece = scene.preBlocks[slot];
+    Block* piece = scene.tray().piece(slot);
     if (!piece) {
         return false;
     }
@@ -206,7 +207,7 @@ bool KeyboardPlay::tapButton(GameScene& scene, const char* name) {
 
 bool KeyboardPlay::stillCarried(const GameScene& scene) const {
     return piece_ && slot_ >= 0 && slot_ < GameScene::TRAY_SLOTS &&
-           scene.heldPiece().piece() == piece_ && scene.preBlocks[slot_] == piece_;
+           scene.heldPiece().piece() == piece_ && scene.tray().piece(slot_) == piece_;
 }
 
 void KeyboardPlay::forgetStale(const GameScene& scene) {

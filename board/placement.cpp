@@ -39,7 +39,7 @@ void GameScene::dropBlock(Block* piece, const eng::Vec2& position) {
             const eng::Vec2 centre = board_.centre(r, c);
             UBlock* cell = UBlock::create();
             cell->initWithColor(colorNumber);
-            cell->setScale(unitScale);
+            cell->setScale(tray_.unitScale());
             cell->setPosition(pieceCell->worldPosition());
             board_.setCell(r, c, cell);
             cell->row = r;
@@ -59,23 +59,13 @@ void GameScene::dropBlock(Block* piece, const eng::Vec2& position) {
     }
     const int slot = piece->trayIndex;
     if (slot >= 0 && slot < TRAY_SLOTS) {
-        detachPiece(preBlocks[slot]);
-        detachPiece(landingPreviews[slot]);
-        detachPiece(tipBlocks[slot]);
+        Tray::detach(tray_.piece(slot));
+        Tray::detach(tray_.preview(slot));
+        Tray::detach(tray_.outline(slot));
     }
     // A piece that was not in its slot's entry leaves the tree all the same.
     if (piece->parent()) {
         Block* stray = piece;
-        detachPiece(stray);
+        Tray::detach(stray);
     }
-}
-
-void GameScene::detachPiece(Block*& piece) {
-    if (!piece) {
-        return;
-    }
-    piece->retain();
-    piece->autorelease();
-    piece->removeFromParent();
-    piece = nullptr;
 }

@@ -1,9 +1,11 @@
-// The round: its start (the tutorial, the saved round or a new deal), the per-frame timers, and
-// what entering and leaving the screen do to it.
+// The round: its start (the tutorial, the saved round or a new deal), its state changes through
+// the tutorial's steps, the per-frame timers, and what entering and leaving the screen do to it.
 #include <string>
 
 #include "board/game_scene.h"
 #include "board/timer_keys.h"
+#include "board/tutorial.h"
+#include "board/tutorial_steps.h"
 #include "engine/scene/sprite.h"
 #include "persistence/saved_round_file.h"
 #include "persistence/settings_keys.h"
@@ -38,8 +40,8 @@ void GameScene::restart() {
     }
     clearBoard();
     for (eng::Node* parent : {layout_.gameRoot(), layout_.root()}) {
-        removeTagged(parent, TUTORIAL_HAND_TAG);
-        removeTagged(parent, TUTORIAL_TARGET_TAG);
+        removeTagged(parent, Tutorial::HAND_TAG);
+        removeTagged(parent, Tutorial::TARGET_TAG);
     }
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         clearTraySlot(slot);
@@ -59,7 +61,7 @@ void GameScene::restart() {
     loadCoins();
     scoring_.setTotalScore(settings::read(settings::KEY_TOTAL_SCORE));
     updateCoinText();
-    colorPool = {2, 4, 4, 5, 5, 6, 6};
+    tray_.resetColorPool();
     round_.setTutorialFinished(settings::read(settings::KEY_IS_TUTORIAL_FINISHED));
 
     if (!round_.isTutorialFinished()) {
@@ -115,4 +117,37 @@ void GameScene::onExit() {
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         clearTraySlot(slot);
     }
+}
+
+void GameScene::changeState(GameState state) {
+    round_.setState(state);
+    tutorial_.showCaption(state);
+    Tutorial::removePointers(layout_.gameRoot());
+    if (state == STATE_PLAYING) {
+        if (!round_.isTutorialFinished()) {
+            round_.setTutorialFinished(true);
+            settings::write(settings::KEY_IS_TUTORIAL_FINISHED, true);
+            showBanner();
+        }
+        flushPreBlocks(false, false);
+        return;
+    }
+    buildTutorialStep(state);
+}
+
+void GameScene::buildTutorialStep(GameState state) {
+    const TutorialStep* step = tutorialStepFor(state);
+    if (!step) {
+        return;
+    }
+    Tutorial::layBoard(*step, board_, layout_.gameRoot());
+    flushPreblock(1, step->shape, step->pieceColor);
+    Block* piece = tray_.piece(1);
+    if (piece) {
+        Tutorial::appearLater(piece);
+    }
+    const Tutorial::HandPath path =
+        Tutorial::showPointers(*step, board_, layout_.gameRoot(), tray_.markerPosition(1), piece);
+    scheduleOnce([this, path](float) { Tutorial::startHandLoop(layout_.gameRoot(), path); },
+                 Tutorial::STEP_APPEAR_DELAY, timer_keys::TUTORIAL_HAND);
 }

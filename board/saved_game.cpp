@@ -37,7 +37,7 @@ bool GameScene::saveGameData() {
     settings::write(settings::KEY_HIGH_SCORE, scoring_.highScore());
     SavedRound round;
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
-        if (const Block* piece = preBlocks[slot]) {
+        if (const Block* piece = tray_.piece(slot)) {
             round.blocks.push_back({piece->getShapeId(), slot});
         }
     }
@@ -98,7 +98,7 @@ bool GameScene::readGameData(const std::string& path) {
     }
     // The tray refills only after a drop, so a round restored without a piece could never go
     // on, nor end.
-    if (!preBlocks[0] && !preBlocks[1] && !preBlocks[2]) {
+    if (!tray_.piece(0) && !tray_.piece(1) && !tray_.piece(2)) {
         eng::logf("%s: no tray piece was restored; dealing a new tray", path.c_str());
         flushPreBlocks(false, false);
         saveGameData();

@@ -21,9 +21,9 @@ Block* makeTrayCompanion(const GameScene& scene, int slot, int shapeId, int colo
     companion->setState(state);
     companion->setVisible(false);
     companion->setOpacity(COMPANION_OPACITY);
-    companion->setUScale(scene.unitScale);
+    companion->setUScale(scene.tray().unitScale());
     companion->setScale(COMPANION_SCALE);
-    companion->setPosition(scene.preBlockPositions[slot] + COMPANION_OFFSET);
+    companion->setPosition(scene.tray().markerPosition(slot) + COMPANION_OFFSET);
     companion->setShowBlockShadow(false);
     return companion;
 }

@@ -51,7 +51,7 @@ void GameScene::initUI() {
     scorePopups_.build(this);
 
     layout_.findBoardCenter();
-    tutorialCaption.attach(layout_.root());
+    tutorial_.attach(layout_.root());
     settingsPopup_.attachPauseButton(this, [this] { pause(); });
     settingsPopup_.build(
         layout_.root(), [this] { startNewRound(); }, [this] { round_.setInputLocked(false); });

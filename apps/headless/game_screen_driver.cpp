@@ -160,7 +160,7 @@ bool GameScreenDriver::drag(GameScene& game, const Command& command, RunnerContr
         error = "there is no tray slot " + std::to_string(command.slot);
         return false;
     }
-    Block* piece = game.preBlocks[command.slot];
+    Block* piece = game.tray().piece(command.slot);
     if (!piece) {
         error = "tray slot " + std::to_string(command.slot) + " is empty";
         return false;
@@ -259,7 +259,7 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
         out.EndArray();
         out.Key("tray");
         out.StartArray();
-        for (const Block* piece : game->preBlocks) {
+        for (const Block* piece : game->tray().pieces()) {
             if (!piece) {
                 out.Null();
                 continue;

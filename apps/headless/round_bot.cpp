@@ -74,7 +74,7 @@ BotMove RoundBot::step() {
         return BotMove::WAITED;
     }
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
-        Block* piece = game->preBlocks[slot];
+        Block* piece = game->tray().piece(slot);
         if (!piece) {
             continue;
         }
@@ -94,7 +94,7 @@ BotMove RoundBot::step() {
                 }
                 // A popup in front of the board takes the touches and the piece stays put.
                 game = shownGame();
-                const bool landed = game && game->preBlocks[slot] != piece;
+                const bool landed = game && game->tray().piece(slot) != piece;
                 return landed ? BotMove::DROPPED : BotMove::WAITED;
             }
         }

@@ -92,7 +92,7 @@ std::optional<BrokenInvariant> SoakInvariants::check(bool fingerUp) {
         return broken;
     }
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
-        if (const Block* piece = game->preBlocks[slot]; piece && piece->trayIndex != slot) {
+        if (const Block* piece = game->tray().piece(slot); piece && piece->trayIndex != slot) {
             return BrokenInvariant{TRAY, "the piece in slot " + std::to_string(slot) +
                                              " says it is in slot " +
                                              std::to_string(piece->trayIndex)};

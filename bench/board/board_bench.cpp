@@ -94,7 +94,7 @@ void sweepEveryCentre(benchmark::State& state, Prepare prepare) {
     GameScene* scene = fixture.scene;
     for (auto _ : state) {
         int sum = 0;
-        for (Block* piece : scene->preBlocks) {
+        for (Block* piece : scene->tray().pieces()) {
             const auto test = prepare(scene, piece);
             for (int r = 0; r < 8; ++r) {
                 for (int c = 0; c < 8; ++c) {
@@ -145,7 +145,7 @@ void BM_BitboardSweep(benchmark::State& state) {
         int top = Block::MATRIX_SIZE, left = Block::MATRIX_SIZE, bottom = -1, right = -1;
         for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
             for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
-                if (scene->preBlocks[slot]->getCell(pr, pc)) {
+                if (scene->tray().piece(slot)->getCell(pr, pc)) {
                     top = std::min(top, pr), bottom = std::max(bottom, pr);
                     left = std::min(left, pc), right = std::max(right, pc);
                 }
@@ -153,7 +153,7 @@ void BM_BitboardSweep(benchmark::State& state) {
         }
         for (int pr = top; pr <= bottom; ++pr) {
             for (int pc = left; pc <= right; ++pc) {
-                if (scene->preBlocks[slot]->getCell(pr, pc)) {
+                if (scene->tray().piece(slot)->getCell(pr, pc)) {
                     masks[slot].bits |= std::uint64_t{1} << ((pr - top) * 8 + (pc - left));
                 }
             }
@@ -183,7 +183,7 @@ void BM_HintSweep(benchmark::State& state) {
     GameScene* scene = fixture.scene;
     for (auto _ : state) {
         int best = 0;
-        for (Block* piece : scene->preBlocks) {
+        for (Block* piece : scene->tray().pieces()) {
             const PieceFit fit(scene->board(), scene->round().state(), *piece);
             for (int r = 0; r < 8; ++r) {
                 for (int c = 0; c < 8; ++c) {
@@ -217,7 +217,7 @@ void BM_DragFrame(benchmark::State& state) {
     GameScene* scene = fixture.scene;
     eng::TouchDispatcher& touches = eng::TouchDispatcher::shared();
     eng::Director& director = eng::Director::shared();
-    const eng::Vec2 start = scene->preBlocks[0]->worldPosition();
+    const eng::Vec2 start = scene->tray().piece(0)->worldPosition();
     touches.touchBegan(0, start);
     director.frame(1.0f / 60);
     const eng::Vec2 lift(0, GameScene::LIFT_HEIGHT);

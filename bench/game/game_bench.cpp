@@ -98,7 +98,7 @@ class GameFixture {
             }
         }
         scene->flushPreblock(0, SQUARE_SHAPE, 3);
-        Block* piece = scene->preBlocks[0];
+        Block* piece = scene->tray().piece(0);
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
                 const eng::Vec2 centre = scene->board().centre(r, c);

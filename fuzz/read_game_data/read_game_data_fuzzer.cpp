@@ -51,7 +51,7 @@ void checkRound() {
         }
     }
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
-        if (const Block* piece = scene->preBlocks[slot]) {
+        if (const Block* piece = scene->tray().piece(slot)) {
             require(piece->trayIndex == slot, "a tray piece knows its slot");
         }
     }
@@ -74,7 +74,7 @@ void checkRestored(const SavedRound& kept) {
         require(placed && placed->getOriginColor() == cell.color, "each kept cell restored");
     }
     int pieces = 0;
-    for (const Block* piece : scene->preBlocks) {
+    for (const Block* piece : scene->tray().pieces()) {
         pieces += piece ? 1 : 0;
     }
     if (kept.blocks.empty()) {
@@ -83,7 +83,7 @@ void checkRestored(const SavedRound& kept) {
     }
     require(pieces == int(kept.blocks.size()), "the tray holds the kept pieces only");
     for (const SavedTrayPiece& piece : kept.blocks) {
-        const Block* restored = scene->preBlocks[piece.slot];
+        const Block* restored = scene->tray().piece(piece.slot);
         require(restored && restored->getShapeId() == piece.shape, "each kept piece restored");
     }
 }

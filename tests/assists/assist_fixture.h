@@ -49,7 +49,7 @@ class AssistTest : public GameTest {
     // The finger rests on the slot's piece for `seconds`, travels `travel` units to the right
     // and lifts; then the piece has time to get home.
     void holdPiece(int slot, float seconds, float travel = 0) {
-        Block* piece = scene->preBlocks[slot];
+        Block* piece = scene->tray().piece(slot);
         ASSERT_NE(piece, nullptr) << "slot " << slot;
         const eng::Vec2 at = piece->worldPosition();
         touchDown(at);

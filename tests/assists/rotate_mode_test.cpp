@@ -57,7 +57,7 @@ TEST_F(RotateMode, OnlyATouchShorterThanATapTurnsThePieceAndEveryTouchSendsItHom
     for (const TouchCase& c : cases) {
         SCOPED_TRACE(c.what);
         setTray({TALL_TWO, SINGLE, SINGLE});
-        Block* piece = scene->preBlocks[0];
+        Block* piece = scene->tray().piece(0);
         const eng::Vec2 home = piece->position();
         touchDown(piece->worldPosition());
         EXPECT_EQ(scene->heldPiece().piece(), piece);
@@ -74,12 +74,12 @@ TEST_F(RotateMode, OnlyATouchShorterThanATapTurnsThePieceAndEveryTouchSendsItHom
 
         const int shape = c.turned ? WIDE_TWO : TALL_TWO;
         EXPECT_EQ(piece->getShapeId(), shape);
-        EXPECT_EQ(scene->landingPreviews[0]->getShapeId(), shape);
-        EXPECT_EQ(scene->tipBlocks[0]->getShapeId(), shape);
+        EXPECT_EQ(scene->tray().preview(0)->getShapeId(), shape);
+        EXPECT_EQ(scene->tray().outline(0)->getShapeId(), shape);
         // A piece two columns wide rests 22 units right of its slot marker.
         EXPECT_EQ(piece->position(), scene->trayPositionFor(0, piece));
         EXPECT_EQ(piece->trayPosition, piece->position());
-        EXPECT_EQ(piece->scale(), scene->preBlockScale);
+        EXPECT_EQ(piece->scale(), scene->tray().pieceScale());
         EXPECT_FALSE(piece->isLifted);
         EXPECT_EQ(scene->heldPiece().piece(), nullptr);
         EXPECT_TRUE(scene->rotateMode().active()) << "only a drop ends the mode";
@@ -165,7 +165,7 @@ TEST_F(RotateMode, CancellingPutsBackTheShapesAndCellColoursSavedOnEntering) {
     mixed[3 * 5 + 1] = 1;
     mixed[3 * 5 + 2] = 2;
     mixed[4 * 5 + 2] = 3;
-    scene->preBlocks[0]->initWithData(mixed);
+    scene->tray().piece(0)->initWithData(mixed);
     press("btn_rotation");
     tapPiece(0, 2);
     tapPiece(1);
@@ -176,19 +176,19 @@ TEST_F(RotateMode, CancellingPutsBackTheShapesAndCellColoursSavedOnEntering) {
     EXPECT_EQ(trayShapes(), (std::vector<int>{CORNER, TALL_TWO, SINGLE}));
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
         SCOPED_TRACE(slot);
-        Block* piece = scene->preBlocks[slot];
+        Block* piece = scene->tray().piece(slot);
         EXPECT_EQ(piece->trayIndex, slot);
         EXPECT_EQ(piece->name(), "preBlock" + std::to_string(slot));
         EXPECT_EQ(piece->parent(), scene->layout().gameRoot());
         EXPECT_EQ(piece->position(), scene->trayPositionFor(slot, piece));
         EXPECT_EQ(piece->trayPosition, piece->position());
-        EXPECT_EQ(piece->scale(), scene->preBlockScale);
-        Block* preview = scene->landingPreviews[slot];
+        EXPECT_EQ(piece->scale(), scene->tray().pieceScale());
+        Block* preview = scene->tray().preview(slot);
         EXPECT_EQ(preview->getShapeId(), piece->getShapeId());
         EXPECT_FALSE(preview->isVisible());
         EXPECT_FLOAT_EQ(preview->scale(), 0.95f);
     }
-    Block* restored = scene->preBlocks[0];
+    Block* restored = scene->tray().piece(0);
     for (int r = 0; r < Block::MATRIX_SIZE; ++r) {
         for (int c = 0; c < Block::MATRIX_SIZE; ++c) {
             const UBlock* cell = restored->getCell(r, c);
@@ -215,7 +215,7 @@ TEST_F(RotateMode, AfterACancelTheIdleHintOutlinesTheShapeTheTrayHolds) {
     ASSERT_EQ(trayShapes()[0], TALL_THREE);
 
     runSeconds(IdleHint::DELAY + 0.1f);
-    Block* outline = scene->tipBlocks[0];
+    Block* outline = scene->tray().outline(0);
     ASSERT_NE(outline, nullptr);
     ASSERT_TRUE(outline->isVisible()) << "the idle hint is shown";
     EXPECT_EQ(outline->getShapeId(), TALL_THREE);
@@ -272,7 +272,7 @@ TEST_F(RotateMode, APieceHeldWhenTheModeEndsStaysInTheFingerAndCanBeDropped) {
         press("btn_rotation");
         drag(0, 7, 7);
         runSeconds(c.downAfterDrop);
-        eng::Vec2 finger = scene->preBlocks[1]->worldPosition();
+        eng::Vec2 finger = scene->tray().piece(1)->worldPosition();
         touchDown(finger);
         if (c.travel != 0) {
             finger += eng::Vec2(c.travel, 0);
@@ -282,7 +282,7 @@ TEST_F(RotateMode, APieceHeldWhenTheModeEndsStaysInTheFingerAndCanBeDropped) {
         ASSERT_FALSE(scene->rotateMode().active());
         Block* held = scene->heldPiece().piece();
         ASSERT_NE(held, nullptr);
-        EXPECT_EQ(held, scene->preBlocks[1]);
+        EXPECT_EQ(held, scene->tray().piece(1));
         EXPECT_TRUE(held->isLifted);
         EXPECT_EQ(held->worldPosition(), finger + eng::Vec2(0, GameScene::LIFT_HEIGHT));
 

@@ -30,7 +30,7 @@ class RotationOffer : public testing_support::AssistTest {
   protected:
     // A tap on the first piece and its release: the game-over test follows 0.56 s later.
     void tapAndWaitForTheTest() {
-        const eng::Vec2 at = scene->preBlocks[0]->worldPosition();
+        const eng::Vec2 at = scene->tray().piece(0)->worldPosition();
         touchDown(at);
         touchUp(at);
         runSeconds(0.6f);
@@ -60,7 +60,7 @@ TEST_F(RotationOffer, TheHandShowsWhenATurnWouldFreeTheOneStuckPieceAndACoinPays
         EXPECT_EQ(hand() != nullptr, c.offered);
         EXPECT_EQ(scene->round().state(), STATE_PLAYING) << "the round goes on either way";
         EXPECT_EQ(trayShapes(), c.tray);
-        EXPECT_TRUE(scene->preBlocks[1]->getGray());
+        EXPECT_TRUE(scene->tray().piece(1)->getGray());
         EXPECT_FALSE(scene->rotateMode().active());
         scene->removeRotateHand();
     }
@@ -81,7 +81,7 @@ TEST_F(RotationOffer, TheHandSlidesFromTheTrayToThePanelAndKeepsTappingIt) {
     EXPECT_EQ(shown->parent(), scene);
     EXPECT_EQ(shown->localZOrder(), 15000);
     EXPECT_EQ(shown->anchorPoint(), eng::Vec2(0.1f, 0.9f));
-    EXPECT_EQ(shown->worldPosition(), scene->preBlockPositions[0]);
+    EXPECT_EQ(shown->worldPosition(), scene->tray().markerPosition(0));
     ASSERT_NE(scene->rotatePanel, nullptr);
     const eng::Vec2 panel = scene->rotatePanel->worldPosition();
 

@@ -152,7 +152,7 @@ TEST_F(Clearing, NothingFullRegreysTheTrayQuietly) {
     dropAndCheck(0, 2, 7, 7);
     EXPECT_TRUE(square->getGray()) << "fits nowhere";
     EXPECT_FALSE(single->getGray()) << "fits";
-    EXPECT_FALSE(scene->landingPreviews[1]->isVisible());
+    EXPECT_FALSE(scene->tray().preview(1)->isVisible());
     EXPECT_TRUE(sounds.takePlayed().empty());
     EXPECT_EQ(vibrations, 0);
     EXPECT_EQ(scene->scoring().comboCount(), 0);

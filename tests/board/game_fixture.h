@@ -124,17 +124,17 @@ class GameTest : public EngineTest {
         piece->trayIndex = slot;
         piece->trayPosition = scene->trayPositionFor(slot, piece);
         piece->setPosition(piece->trayPosition);
-        piece->setScale(scene->preBlockScale);
+        piece->setScale(scene->tray().pieceScale());
         scene->layout().gameRoot()->addChild(piece);
-        scene->preBlocks[slot] = piece;
+        scene->tray().piece(slot) = piece;
         Block* preview = factory.getNewBlock(shapeId, colorNumber);
         preview->setState(BLOCK_STATE_TIP);
         scene->layout().gameRoot()->addChild(preview);
-        scene->landingPreviews[slot] = preview;
+        scene->tray().preview(slot) = preview;
         Block* outline = factory.getNewBlock(shapeId, colorNumber);
         outline->setState(BLOCK_STATE_FRAME);
         scene->layout().gameRoot()->addChild(outline);
-        scene->tipBlocks[slot] = outline;
+        scene->tray().outline(slot) = outline;
         return piece;
     }
 
@@ -160,7 +160,7 @@ class GameTest : public EngineTest {
     // frame, to where the lifted piece's anchor lies on the centre of (row, column). Returns the
     // finger's last point; the finger lifts there unless `release` is false.
     eng::Vec2 drag(int slot, int row, int column, bool release = true) {
-        Block* piece = scene->preBlocks[slot];
+        Block* piece = scene->tray().piece(slot);
         EXPECT_NE(piece, nullptr) << "slot " << slot << " is empty";
         if (!piece) {
             return {};
@@ -182,7 +182,7 @@ class GameTest : public EngineTest {
     // The shape in each slot, -1 for an empty one.
     std::vector<int> trayShapes() const {
         std::vector<int> shapes;
-        for (const Block* piece : scene->preBlocks) {
+        for (const Block* piece : scene->tray().pieces()) {
             shapes.push_back(piece ? piece->getShapeId() : -1);
         }
         return shapes;

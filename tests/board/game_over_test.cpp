@@ -29,7 +29,7 @@ class GameOver : public testing_support::GameTest {
 
     std::vector<bool> greys() const {
         std::vector<bool> flags;
-        for (const Block* piece : scene->preBlocks) {
+        for (const Block* piece : scene->tray().pieces()) {
             flags.push_back(piece && piece->getGray());
         }
         return flags;
@@ -202,7 +202,7 @@ TEST_F(GameOver, TheBoardGreysAndTheResultsFollowTwoSecondsLater) {
     eng::LogCapture log;
     scene->checkGameOver();
     ASSERT_EQ(scene->round().state(), STATE_OVER);
-    for (const Block* piece : scene->preBlocks) {
+    for (const Block* piece : scene->tray().pieces()) {
         EXPECT_FALSE(piece->isVisible());
     }
     runSeconds(1.9f);
@@ -217,7 +217,7 @@ TEST_F(GameOver, TheBoardGreysAndTheResultsFollowTwoSecondsLater) {
         }
     }
     // The finger can no longer pick a piece up.
-    touchDown(scene->preBlocks[0]->worldPosition());
+    touchDown(scene->tray().piece(0)->worldPosition());
     EXPECT_EQ(scene->heldPiece().piece(), nullptr);
 }
 

@@ -86,23 +86,23 @@ TEST_F(GameScreen, BoardCentresOnItsMarkerAndTheRootSitsOnTheWorldOrigin) {
     EXPECT_EQ(scene->layout().gameRoot()->convertToWorldSpace(eng::Vec2(0, 0)), eng::Vec2(0, 0));
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
         const std::string name = "preBlock" + std::to_string(slot);
-        EXPECT_EQ(scene->preBlockPositions[slot],
+        EXPECT_EQ(scene->tray().markerPosition(slot),
                   GameScene::findNode(scene, name)->worldPosition());
     }
-    EXPECT_LT(scene->preBlockPositions[0].x, scene->preBlockPositions[1].x);
-    EXPECT_LT(scene->preBlockPositions[1].x, scene->preBlockPositions[2].x);
+    EXPECT_LT(scene->tray().markerPosition(0).x, scene->tray().markerPosition(1).x);
+    EXPECT_LT(scene->tray().markerPosition(1).x, scene->tray().markerPosition(2).x);
 }
 
 TEST_F(GameScreen, SetUpGivesTheFirstValues) {
     EXPECT_EQ(scene->board().size(), 8);
     EXPECT_EQ(scene->board().cellSize(), 108);
     EXPECT_EQ(scene->board().frameWidth(), 0);
-    EXPECT_EQ(scene->preBlockScale, 0.4f);
-    EXPECT_EQ(scene->preBlockUnitScale, 1.0f);
-    EXPECT_EQ(scene->unitScale, 1.0f);
+    EXPECT_EQ(scene->tray().pieceScale(), 0.4f);
+    EXPECT_EQ(scene->tray().pieceUnitScale(), 1.0f);
+    EXPECT_EQ(scene->tray().unitScale(), 1.0f);
     EXPECT_TRUE(scene->round().loadSavedGame());
     EXPECT_EQ(scene->round().state(), STATE_PLAYING);
-    EXPECT_EQ(scene->colorPool, (std::vector<std::int32_t>{2, 4, 4, 5, 5, 6, 6}));
+    EXPECT_EQ(scene->tray().colorPool(), (std::vector<std::int32_t>{2, 4, 4, 5, 5, 6, 6}));
     EXPECT_EQ(ScorePopups::PRAISE_TEXT_FRAMES[4], "pan_soc_txt_amazing.png");
 }
 

@@ -57,7 +57,7 @@ class KeyboardPlayTest : public testing_support::GameTest {
         bool operator==(const Shown&) const = default;
     };
     Shown shown(int slot) const {
-        const Block* preview = scene->landingPreviews[slot];
+        const Block* preview = scene->tray().preview(slot);
         std::string where = "hidden";
         if (preview && preview->isVisible()) {
             const MapPos cell = scene->convertToMapPosition(preview->worldPosition());
@@ -122,7 +122,7 @@ TEST_F(KeyboardPlayTest, APieceCarriedByKeysShowsWhatAFingerShowsThere) {
         }
         putInTray(c.slot, c.shape, 3);
         keys(c.keys);
-        Block* piece = scene->preBlocks[c.slot];
+        Block* piece = scene->tray().piece(c.slot);
         ASSERT_EQ(scene->heldPiece().piece(), piece);
         EXPECT_TRUE(piece->isLifted);
         EXPECT_TRUE(isMarked(piece));
@@ -150,7 +150,7 @@ TEST_F(KeyboardPlayTest, EnterDropsWhereAFingerWouldAndSendsHomeWhereNot) {
 
     keys({eng::KEY_1, eng::KEY_RIGHT, eng::KEY_ENTER});
     runSeconds(0.2f);
-    EXPECT_EQ(scene->preBlocks[0], blocked);
+    EXPECT_EQ(scene->tray().piece(0), blocked);
     EXPECT_EQ(blocked->worldPosition(), blocked->trayPosition);
     EXPECT_EQ(sounds.takePlayed(),
               (std::vector<std::string>{"res/sound/block_pickup.mp3",
@@ -159,7 +159,7 @@ TEST_F(KeyboardPlayTest, EnterDropsWhereAFingerWouldAndSendsHomeWhereNot) {
     // Tab goes on from the slot last carried.
     keys({eng::KEY_TAB, eng::KEY_SPACE});
     runSeconds(0.7f);
-    EXPECT_EQ(scene->preBlocks[1], nullptr);
+    EXPECT_EQ(scene->tray().piece(1), nullptr);
     EXPECT_EQ(board()[0], "00000000") << "row 0 completed by slot 1's single, and cleared";
     EXPECT_EQ(scene->scoring().score(), 1 + 10);
 }
@@ -173,13 +173,13 @@ TEST_F(KeyboardPlayTest, RTurnsRotateModeOnAndANumberThenTapsItsPiece) {
     ASSERT_TRUE(scene->rotateMode().active());
 
     keys({eng::KEY_1});
-    const eng::Vec2 at = scene->preBlocks[1]->worldPosition();
+    const eng::Vec2 at = scene->tray().piece(1)->worldPosition();
     touchDown(at);
     touchUp(at);
     runSeconds(0.2f);
-    EXPECT_EQ(scene->preBlocks[0]->getShapeId(), shapes::rotateTable[TALL_TWO]);
-    EXPECT_EQ(scene->preBlocks[0]->getShapeId(), scene->preBlocks[1]->getShapeId());
-    EXPECT_EQ(scene->preBlocks[0]->worldPosition(), scene->preBlocks[0]->trayPosition);
+    EXPECT_EQ(scene->tray().piece(0)->getShapeId(), shapes::rotateTable[TALL_TWO]);
+    EXPECT_EQ(scene->tray().piece(0)->getShapeId(), scene->tray().piece(1)->getShapeId());
+    EXPECT_EQ(scene->tray().piece(0)->worldPosition(), scene->tray().piece(0)->trayPosition);
 
     keys({eng::KEY_TAB});
     ASSERT_NE(scene->heldPiece().piece(), nullptr);
@@ -218,7 +218,7 @@ TEST_F(KeyboardPlayTest, AFingerCannotTakeThePieceTheKeysCarry) {
     keys({eng::KEY_ENTER});
     EXPECT_EQ(eng::TouchDispatcher::shared().heldTouchCount(), 0u);
     runSeconds(0.7f);
-    EXPECT_EQ(scene->preBlocks[0], nullptr) << "the keys dropped it";
+    EXPECT_EQ(scene->tray().piece(0), nullptr) << "the keys dropped it";
 }
 
 // In rotate mode a release soon after the touch began turns the piece; a key's tap refused while
@@ -229,15 +229,15 @@ TEST_F(KeyboardPlayTest, AKeyTapWhileAFingerHoldsDoesNotMakeItsReleaseATurn) {
     keys({eng::KEY_R});
     runFrames(1);
     ASSERT_TRUE(scene->rotateMode().active());
-    const eng::Vec2 at = scene->preBlocks[1]->worldPosition();
+    const eng::Vec2 at = scene->tray().piece(1)->worldPosition();
     touchDown(at);
     runSeconds(0.5f);
-    ASSERT_TRUE(scene->preBlocks[1]->isLifted);
+    ASSERT_TRUE(scene->tray().piece(1)->isLifted);
     keys({eng::KEY_1});
     touchUp(at);
     runSeconds(0.2f);
-    EXPECT_EQ(scene->preBlocks[0]->getShapeId(), TALL_TWO);
-    EXPECT_EQ(scene->preBlocks[1]->getShapeId(), TALL_TWO) << "the finger's long hold turned it";
+    EXPECT_EQ(scene->tray().piece(0)->getShapeId(), TALL_TWO);
+    EXPECT_EQ(scene->tray().piece(1)->getShapeId(), TALL_TWO) << "the finger's long hold turned it";
 }
 
 // Ending rotate mode puts the saved shape back as a new piece under the holding touch: the keys
@@ -252,7 +252,7 @@ TEST_F(KeyboardPlayTest, TheKeysCarryOnThePieceRotateModeRebuildsUnderThem) {
     touchDown(button);
     touchUp(button);
     ASSERT_FALSE(scene->rotateMode().active());
-    Block* rebuilt = scene->preBlocks[0];
+    Block* rebuilt = scene->tray().piece(0);
     ASSERT_EQ(scene->heldPiece().piece(), rebuilt);
     EXPECT_TRUE(isMarked(rebuilt));
     const eng::Vec2 before = rebuilt->worldPosition();
@@ -269,7 +269,7 @@ TEST_F(KeyboardPlayTest, ANewRoundEndsTheTouchOfThePieceTheKeysCarry) {
     scene->restart();
     EXPECT_EQ(eng::TouchDispatcher::shared().heldTouchCount(), 0u);
     keys({eng::KEY_2});
-    EXPECT_EQ(scene->heldPiece().piece(), scene->preBlocks[1])
+    EXPECT_EQ(scene->heldPiece().piece(), scene->tray().piece(1))
         << "the keys carry from the new tray";
 }
 
@@ -282,7 +282,7 @@ TEST_F(KeyboardPlayTest, APieceTheKeysSendHomeAtOnceInRotateModeStaysUnturned) {
     ASSERT_TRUE(scene->rotateMode().active());
     keys({eng::KEY_TAB, eng::KEY_ESCAPE});
     runSeconds(0.2f);
-    EXPECT_EQ(scene->preBlocks[0]->getShapeId(), TALL_TWO);
+    EXPECT_EQ(scene->tray().piece(0)->getShapeId(), TALL_TWO);
 }
 
 }  // namespace

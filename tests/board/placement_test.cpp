@@ -134,9 +134,9 @@ TEST_F(Placement, DropWritesEveryCellAtOnceAndEmptiesTheSlot) {
     const UBlock* fresh = scene->board().cell(5, 2);
     EXPECT_EQ(fresh->getState(), BLOCK_STATE_PLACED);
     EXPECT_EQ(fresh->localZOrder(), 50) << "drawn above the board while it falls";
-    EXPECT_EQ(scene->preBlocks[2], nullptr);
-    EXPECT_EQ(scene->landingPreviews[2], nullptr);
-    EXPECT_EQ(scene->tipBlocks[2], nullptr);
+    EXPECT_EQ(scene->tray().piece(2), nullptr);
+    EXPECT_EQ(scene->tray().preview(2), nullptr);
+    EXPECT_EQ(scene->tray().outline(2), nullptr);
     EXPECT_EQ(piece->parent(), nullptr) << "the piece left the tree";
 }
 

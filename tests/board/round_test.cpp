@@ -58,7 +58,7 @@ TEST_F(Round, ANewRoundIsDealtAndSavedAtOnce) {
     const SavedRound saved = parseSavedRound(*text, "test");
     ASSERT_EQ(saved.blocks.size(), 3u);
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
-        EXPECT_EQ(saved.blocks[std::size_t(slot)].shape, scene->preBlocks[slot]->getShapeId());
+        EXPECT_EQ(saved.blocks[std::size_t(slot)].shape, scene->tray().piece(slot)->getShapeId());
         EXPECT_EQ(saved.blocks[std::size_t(slot)].slot, slot);
     }
     EXPECT_TRUE(saved.boards.empty());

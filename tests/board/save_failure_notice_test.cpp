@@ -85,7 +85,7 @@ TEST_F(FullDisk, TheNoticeShowsWhileSavesFailAndTheSaveCatchesUpWhenRoomReturns)
         GameScene::findNode(scene, SaveFailureNotice::NODE_NAME));
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->string(), "无法保存进度");
-    EXPECT_LT(notice->boundingBox().maxY(), scene->preBlocks[1]->worldPosition().y - 100)
+    EXPECT_LT(notice->boundingBox().maxY(), scene->tray().piece(1)->worldPosition().y - 100)
         << "clear of the tray";
 
     // The retries on the timer fail while the disk is full, and leave both files whole.

@@ -69,7 +69,7 @@ TEST_F(SavedGame, ASavedRoundComesBackOnTheNextLaunch) {
     EXPECT_EQ(trayShapes(), (std::vector<int>{34, 28, 10}));
     EXPECT_EQ(scene->scoring().score(), 57);
     EXPECT_EQ(scene->scoring().highScore(), 90);
-    for (const Block* piece : scene->preBlocks) {
+    for (const Block* piece : scene->tray().pieces()) {
         const std::vector<int> pool = {2, 4, 5, 6};
         EXPECT_NE(std::find(pool.begin(), pool.end(), piece->getBlockColor()), pool.end());
     }

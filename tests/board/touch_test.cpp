@@ -40,7 +40,7 @@ TEST_F(Touches, ATapLiftsThePieceAndSendsItBackAndTheGameOverTestStillRuns) {
     putInTray(0, 0, 4);
     putInTray(1, 34, 4);
     putInTray(2, 0, 5);
-    Block* piece = scene->preBlocks[0];
+    Block* piece = scene->tray().piece(0);
     const eng::Vec2 home = piece->position();
 
     touchDown(home);
@@ -55,7 +55,7 @@ TEST_F(Touches, ATapLiftsThePieceAndSendsItBackAndTheGameOverTestStillRuns) {
     touchUp(home);
     EXPECT_EQ(scene->heldPiece().piece(), nullptr);
     EXPECT_FALSE(piece->isLifted);
-    EXPECT_EQ(piece->scale(), scene->preBlockScale);
+    EXPECT_EQ(piece->scale(), scene->tray().pieceScale());
     runFrames(2);
     EXPECT_EQ(piece->position(), home);
     EXPECT_EQ(piece->localZOrder(), 0);
@@ -65,13 +65,13 @@ TEST_F(Touches, ATapLiftsThePieceAndSendsItBackAndTheGameOverTestStillRuns) {
                                        "res/sound/Block_Misplacing_Sound.mp3",
                                    }));
 
-    EXPECT_FALSE(scene->preBlocks[1]->getGray());
+    EXPECT_FALSE(scene->tray().piece(1)->getGray());
     runSeconds(0.5f);
     EXPECT_TRUE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
-    EXPECT_FALSE(scene->preBlocks[1]->getGray());
+    EXPECT_FALSE(scene->tray().piece(1)->getGray());
     runSeconds(0.05f);
     EXPECT_FALSE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
-    EXPECT_TRUE(scene->preBlocks[1]->getGray()) << "the square fits nowhere";
+    EXPECT_TRUE(scene->tray().piece(1)->getGray()) << "the square fits nowhere";
     EXPECT_EQ(scene->round().state(), STATE_PLAYING) << "the singles still fit";
 }
 
@@ -99,7 +99,7 @@ TEST_F(Touches, AnyPieceIsPickedUpFromASquareOf300AroundItsMiddle) {
 }
 
 TEST_F(Touches, NoPickUpWhileInputIsLockedOrTheRoundIsOver) {
-    Block* piece = scene->preBlocks[1];
+    Block* piece = scene->tray().piece(1);
     const eng::Vec2 home = piece->position();
     scene->round().setInputLocked(true);
     touchDown(home);
@@ -114,7 +114,7 @@ TEST_F(Touches, NoPickUpWhileInputIsLockedOrTheRoundIsOver) {
 
 TEST_F(Touches, TheLandingPreviewFollowsTheCellUnderTheAnchor) {
     putInTray(2, 34, 4);
-    Block* preview = scene->landingPreviews[2];
+    Block* preview = scene->tray().preview(2);
     drag(2, 4, 4, false);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->position(), centre(4, 4));
@@ -182,17 +182,17 @@ TEST_F(Touches, ACancelledTouchSendsThePieceHomeInANewColour) {
               "00000000"});
     putInTray(0, 2, 1);
     const eng::Vec2 finger = drag(0, 0, 7, false);
-    ASSERT_TRUE(scene->landingPreviews[0]->isVisible());
+    ASSERT_TRUE(scene->tray().preview(0)->isVisible());
     ASSERT_EQ(board()[0], "11111100");
     EXPECT_EQ(scene->board().cell(0, 0)->getState(), BLOCK_STATE_PLACED) << "row 0 is previewed";
     sounds.takePlayed();
     touchCancel(finger);
     runFrames(2);
-    Block* piece = scene->preBlocks[0];
+    Block* piece = scene->tray().piece(0);
     EXPECT_EQ(piece->position(), piece->trayPosition);
     EXPECT_NE(piece->getBlockColor(), 1) << "colours come from the pool, which holds no 1";
     EXPECT_EQ(piece->getDistance(), 108);
-    EXPECT_FALSE(scene->landingPreviews[0]->isVisible());
+    EXPECT_FALSE(scene->tray().preview(0)->isVisible());
     EXPECT_EQ(scene->board().cell(0, 0)->getState(), BLOCK_STATE_NORMAL);
     EXPECT_EQ(sounds.takePlayed(),
               std::vector<std::string>{"res/sound/Block_Misplacing_Sound.mp3"});
@@ -202,7 +202,7 @@ TEST_F(Touches, ACancelledTouchSendsThePieceHomeInANewColour) {
 
 TEST_F(Touches, InRotateModeAPieceLiftsAfterAHoldOrALongerMove) {
     scene->rotateMode().setActive(true);
-    Block* piece = scene->preBlocks[1];
+    Block* piece = scene->tray().piece(1);
     const eng::Vec2 home = piece->position();
     touchDown(home);
     EXPECT_EQ(scene->heldPiece().piece(), piece);

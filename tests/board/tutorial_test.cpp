@@ -34,29 +34,29 @@ TEST_F(Tutorial, FirstRoundStartsWithStepOne) {
     EXPECT_EQ(scene->round().state(), STATE_TUTORIAL_1);
     EXPECT_EQ(board(), STEP_1_BOARD);
     EXPECT_EQ(trayShapes(), (std::vector<int>{-1, 3, -1}));
-    EXPECT_EQ(scene->preBlocks[1]->getBlockColor(), 4);
+    EXPECT_EQ(scene->tray().piece(1)->getBlockColor(), 4);
     EXPECT_EQ(scene->coins().balance(), 3) << "a new player's coins";
     EXPECT_EQ(scene->scoring().highScore(), 0);
 
     // The step shows itself after a second; its hand and target outline come with it.
-    eng::Node* hand = scene->layout().gameRoot()->getChildByTag(GameScene::TUTORIAL_HAND_TAG);
-    eng::Node* target = scene->layout().gameRoot()->getChildByTag(GameScene::TUTORIAL_TARGET_TAG);
+    eng::Node* hand = scene->layout().gameRoot()->getChildByTag(::Tutorial::HAND_TAG);
+    eng::Node* target = scene->layout().gameRoot()->getChildByTag(::Tutorial::TARGET_TAG);
     ASSERT_NE(hand, nullptr);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->position(), centre(5, 3));
-    EXPECT_EQ(hand->position(), scene->preBlockPositions[1] + eng::Vec2(0, 40));
-    for (const eng::Node* hidden : {hand, target, static_cast<eng::Node*>(scene->preBlocks[1]),
+    EXPECT_EQ(hand->position(), scene->tray().markerPosition(1) + eng::Vec2(0, 40));
+    for (const eng::Node* hidden : {hand, target, static_cast<eng::Node*>(scene->tray().piece(1)),
                                     static_cast<eng::Node*>(scene->board().cell(3, 0))}) {
         EXPECT_FALSE(hidden->isVisible());
     }
     runSeconds(1.05f);
-    for (const eng::Node* shown : {hand, target, static_cast<eng::Node*>(scene->preBlocks[1]),
+    for (const eng::Node* shown : {hand, target, static_cast<eng::Node*>(scene->tray().piece(1)),
                                    static_cast<eng::Node*>(scene->board().cell(3, 0))}) {
         EXPECT_TRUE(shown->isVisible());
     }
     // Once the loop runs, the hand travels towards its end point above the target.
     runSeconds(0.5f);
-    EXPECT_GT(hand->position().y, scene->preBlockPositions[1].y + 40);
+    EXPECT_GT(hand->position().y, scene->tray().markerPosition(1).y + 40);
 }
 
 struct StepCase {
@@ -82,7 +82,7 @@ TEST_F(Tutorial, ThreeStepsOnTheirTargetsClearEveryLineAndFinish) {
         ASSERT_EQ(scene->round().state(), step.state);
         runSeconds(1.0f);
         drag(1, step.row, step.column);
-        EXPECT_EQ(scene->preBlocks[1], nullptr) << "dropped on the target";
+        EXPECT_EQ(scene->tray().piece(1), nullptr) << "dropped on the target";
         EXPECT_FALSE(eng::KeyValueStore::shared().getBool("isTutorialFinished", false));
         runSeconds(0.42f);
         EXPECT_EQ(scene->round().state(), step.nextState);
@@ -95,8 +95,8 @@ TEST_F(Tutorial, ThreeStepsOnTheirTargetsClearEveryLineAndFinish) {
     for (const int shape : trayShapes()) {
         EXPECT_GE(shape, 0) << "a normal tray is dealt";
     }
-    EXPECT_EQ(scene->layout().gameRoot()->getChildByTag(GameScene::TUTORIAL_HAND_TAG), nullptr);
-    EXPECT_EQ(scene->layout().gameRoot()->getChildByTag(GameScene::TUTORIAL_TARGET_TAG), nullptr);
+    EXPECT_EQ(scene->layout().gameRoot()->getChildByTag(::Tutorial::HAND_TAG), nullptr);
+    EXPECT_EQ(scene->layout().gameRoot()->getChildByTag(::Tutorial::TARGET_TAG), nullptr);
     runSeconds(0.3f);
     EXPECT_EQ(scene->round().state(), STATE_PLAYING)
         << "the game-over test leaves a fresh tray alone";
@@ -115,7 +115,7 @@ bool overlap(const eng::Rect& a, const eng::Rect& b) {
 }
 
 TEST_F(Tutorial, EachStepShowsItsCaptionBesideTheBoardAndTheTrayAndTheEndTakesItAway) {
-    const eng::Sprite* card = scene->tutorialCaption.card();
+    const eng::Sprite* card = scene->tutorial().caption().card();
     ASSERT_NE(card, nullptr);
     const struct {
         GameState state;
@@ -138,7 +138,7 @@ TEST_F(Tutorial, EachStepShowsItsCaptionBesideTheBoardAndTheTrayAndTheEndTakesIt
         EXPECT_FALSE(overlap(box, scene->getBoardBounds())) << "the card hides board cells";
         for (int r = 0; r < Block::MATRIX_SIZE; ++r) {
             for (int c = 0; c < Block::MATRIX_SIZE; ++c) {
-                if (const UBlock* cell = scene->preBlocks[1]->getCell(r, c)) {
+                if (const UBlock* cell = scene->tray().piece(1)->getCell(r, c)) {
                     EXPECT_FALSE(overlap(box, worldBox(cell)))
                         << "the card hides the piece's cell (" << r << ", " << c << ")";
                 }
@@ -161,8 +161,8 @@ TEST_F(Tutorial, ADropBesideTheTargetGoesBackWithTheMisplacingSound) {
         sounds.takePlayed();
         drag(1, row, column);
         runSeconds(0.5f);
-        ASSERT_NE(scene->preBlocks[1], nullptr);
-        EXPECT_EQ(scene->preBlocks[1]->position(), scene->preBlocks[1]->trayPosition);
+        ASSERT_NE(scene->tray().piece(1), nullptr);
+        EXPECT_EQ(scene->tray().piece(1)->position(), scene->tray().piece(1)->trayPosition);
         EXPECT_EQ(sounds.takePlayed(), (std::vector<std::string>{
                                            "res/sound/block_pickup.mp3",
                                            "res/sound/Block_Misplacing_Sound.mp3",
@@ -177,8 +177,8 @@ TEST_F(Tutorial, AFinishedTutorialIsNotPlayedAgain) {
     scene->restart();
     EXPECT_EQ(scene->round().state(), STATE_PLAYING);
     EXPECT_EQ(board(), EMPTY_BOARD);
-    EXPECT_EQ(scene->layout().gameRoot()->getChildByTag(GameScene::TUTORIAL_HAND_TAG), nullptr);
-    EXPECT_EQ(scene->layout().gameRoot()->getChildByTag(GameScene::TUTORIAL_TARGET_TAG), nullptr);
+    EXPECT_EQ(scene->layout().gameRoot()->getChildByTag(::Tutorial::HAND_TAG), nullptr);
+    EXPECT_EQ(scene->layout().gameRoot()->getChildByTag(::Tutorial::TARGET_TAG), nullptr);
 }
 
 }  // namespace

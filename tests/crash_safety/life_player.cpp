@@ -66,7 +66,7 @@ int linesFilled(const GameScene& game, const Block& piece, int row, int column) 
 std::vector<Placement> fittingPlacements(GameScene& game) {
     std::vector<Placement> fits;
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
-        Block* piece = game.preBlocks[slot];
+        Block* piece = game.tray().piece(slot);
         if (!piece) {
             continue;
         }
@@ -157,7 +157,7 @@ bool LifePlayer::dragSomewhere(GameScene& game, std::string& error) {
 
 bool LifePlayer::turnGreyPiece(GameScene& game, std::string& error) {
     std::vector<const Block*> grey;
-    for (const Block* piece : game.preBlocks) {
+    for (const Block* piece : game.tray().pieces()) {
         if (piece && piece->getGray()) {
             grey.push_back(piece);
         }

@@ -182,7 +182,7 @@ class PaintedGame {
 
     // A board cell where slot 0's piece completes `lines` lines; row -1 when there is none.
     std::pair<int, int> placeCompleting(int lines) const {
-        Block* piece = scene->preBlocks[0];
+        Block* piece = scene->tray().piece(0);
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
                 const eng::Vec2 centre = scene->board().centre(r, c);

@@ -116,7 +116,7 @@ TEST_P(PartialRepaint, ADragWithTheLinePreviewAndAFourLineClearWithItsPopups) {
 
     sequence = "the drag";
     auto& touches = eng::TouchDispatcher::shared();
-    const eng::Vec2 start = game.scene->preBlocks[0]->worldPosition();
+    const eng::Vec2 start = game.scene->tray().piece(0)->worldPosition();
     touches.touchBegan(FINGER, start);
     frames(1);
     // Over the board, then to where all four lines complete and their preview shows.

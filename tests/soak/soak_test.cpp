@@ -167,7 +167,7 @@ TEST(Soak, InvariantsReportEachFault) {
     Block* piece = nullptr;
     int slot = 0;
     for (; slot < GameScene::TRAY_SLOTS && !piece; ++slot) {
-        piece = game->preBlocks[slot];
+        piece = game->tray().piece(slot);
     }
     ASSERT_NE(piece, nullptr);
     const int pieceSlot = slot - 1;

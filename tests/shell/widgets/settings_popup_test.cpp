@@ -177,7 +177,7 @@ TEST_F(SettingsPopup, TheRestartedRoundIsANewDealNotTheSavedOne) {
     EXPECT_FALSE(scene->round().loadSavedGame());
     EXPECT_EQ(board(), EMPTY_BOARD);
     EXPECT_EQ(scene->round().state(), STATE_PLAYING);
-    for (const Block* piece : scene->preBlocks) {
+    for (const Block* piece : scene->tray().pieces()) {
         EXPECT_NE(piece, nullptr) << "a fresh tray is dealt";
     }
 }
