@@ -22,7 +22,6 @@ class NewRecordPopup {
 
   private:
     eng::Node* popup_ = nullptr;
-    // Kept here rather than in the button's listener, which then stays small enough to need no
-    // allocation of its own.
+    // Kept here rather than in the button's listener, which a press copies.
     std::function<void()> onPlayAgain_;
 };

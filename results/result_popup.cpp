@@ -47,7 +47,9 @@ void ResultPopup::build(eng::Node* root, std::function<void()> onPlayAgain,
     scoreLabel_ = eng::findNode(popup, "lb_score");
     bestLabel_ = eng::findNode(popup, "lb_best");
 
-    eng::onRelease(popup, "btn_try_again", [this, onPlayAgain = std::move(onPlayAgain)] {
+    onPlayAgain_ = std::move(onPlayAgain);
+    onShare_ = std::move(onShare);
+    eng::onRelease(popup, "btn_try_again", [this] {
         eng::logLine("btn_play_over");
         if (playAgainPending_) {
             return;
@@ -55,13 +57,13 @@ void ResultPopup::build(eng::Node* root, std::function<void()> onPlayAgain,
         playAgainPending_ = true;
         SoundManager& sound = SoundManager::getInstance();
         sound.playEffect("res/sound/btn_pause.mp3");
-        onPlayAgain();
+        onPlayAgain_();
         close();
         sound.playEffect("res/sound/layer_out.mp3");
     });
-    eng::onRelease(popup, "btn_share", [onShare = std::move(onShare)] {
+    eng::onRelease(popup, "btn_share", [this] {
         eng::logLine("btn_share");
-        onShare();
+        onShare_();
     });
     eng::onRelease(popup, "btn__collect", [] {
         eng::logLine("btn_rate");

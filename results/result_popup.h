@@ -30,6 +30,10 @@ class ResultPopup {
     eng::Timeline* timeline_ = nullptr;
     eng::Node* scoreLabel_ = nullptr;
     eng::Node* bestLabel_ = nullptr;
+    // Kept here rather than in the buttons' listeners, which a press copies: a listener that
+    // holds only the popup needs no allocation.
+    std::function<void()> onPlayAgain_;
+    std::function<void()> onShare_;
     // Set by play-again until the "out" ends: a second press is ignored.
     bool playAgainPending_ = false;
 };

@@ -90,13 +90,14 @@ void SettingsPopup::build(eng::Node* root, std::function<void()> onRestart,
         sound.playEffect(CLICK_SOUND);
     });
     wireButton(popup, "btn_restart", [this] { pressRestart(); });
-    wireButton(popup, "btn_close", [this, onClose = std::move(onClose)] {
+    onClose_ = std::move(onClose);
+    wireButton(popup, "btn_close", [this] {
         eng::logLine("btn_close");
         SoundManager& sound = SoundManager::getInstance();
         sound.playEffect(CLICK_SOUND);
         sound.playEffect("res/sound/layer_out.mp3");
         close();
-        onClose();
+        onClose_();
     });
     showSwitchPictures();
 }

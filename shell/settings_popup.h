@@ -39,7 +39,9 @@ class SettingsPopup {
     eng::Node* popup_ = nullptr;
     // Made anew on every entry of the screen.
     eng::Timeline* timeline_ = nullptr;
+    // Kept here rather than in the buttons' listeners, which a press copies.
     std::function<void()> onRestart_;
+    std::function<void()> onClose_;
     // Set by the restart button until the "out" ends: a second press is ignored.
     bool restartPending_ = false;
 };
