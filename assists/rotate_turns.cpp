@@ -162,7 +162,7 @@ void GameScene::cancelRotateMode() {
             if (!*companion) {
                 continue;
             }
-            Block* rebuilt = makeTrayCompanion(*this, slot, rotateMode_.savedShape(slot),
+            Block* rebuilt = makeTrayCompanion(tray_, slot, rotateMode_.savedShape(slot),
                                                (*companion)->getBlockColor(), state);
             if (rebuilt) {
                 layout_.gameRoot()->addChild(rebuilt);

@@ -6,7 +6,6 @@
 
 #include "board/game_scene.h"
 #include "board/hint_search.h"
-#include "board/piece_fit.h"
 #include "board/timer_keys.h"
 #include "board/tray_companion.h"
 #include "engine/actions/action_factories.h"
@@ -85,8 +84,8 @@ void seatInSlot(GameScene& scene, int slot, Block* piece) {
 
     for (auto [companion, state] : {std::pair{&scene.tray().preview(slot), BLOCK_STATE_TIP},
                                     std::pair{&scene.tray().outline(slot), BLOCK_STATE_FRAME}}) {
-        *companion =
-            makeTrayCompanion(scene, slot, piece->getShapeId(), piece->getBlockColor(), state);
+        *companion = makeTrayCompanion(scene.tray(), slot, piece->getShapeId(),
+                                       piece->getBlockColor(), state);
         if (*companion) {
             scene.layout().gameRoot()->addChild(*companion);
         }
@@ -131,28 +130,10 @@ void GameScene::flushPreblock(int slot, int shape, int colorNumber) {
     }
 }
 
-bool GameScene::greyUnlessItFits(int slot) {
-    Block* piece = tray_.piece(slot);
-    piece->setGray(true);
-    if (tray_.preview(slot)) {
-        tray_.preview(slot)->setVisible(false);
-    }
-    // Every cell centre is tried, without an early exit, as the grey state is defined.
-    const PieceFit fit(board_, round_.state(), *piece);
-    for (int r = 0; r < board_.size(); ++r) {
-        for (int c = 0; c < board_.size(); ++c) {
-            if (fit.fitsAt(board_.centre(r, c))) {
-                piece->setGray(false);
-            }
-        }
-    }
-    return !piece->getGray();
-}
-
 void GameScene::checkPreBlock() {
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         if (tray_.piece(slot)) {
-            greyUnlessItFits(slot);
+            tray_.greyUnlessItFits(slot, board_, round_.state());
         }
     }
 }

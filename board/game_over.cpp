@@ -34,7 +34,7 @@ void GameScene::checkGameOver() {
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         if (tray_.piece(slot)) {
             ++present;
-            fitting += greyUnlessItFits(slot) ? 1 : 0;
+            fitting += tray_.greyUnlessItFits(slot, board_, round_.state()) ? 1 : 0;
         }
     }
     const int stuck = present - fitting;

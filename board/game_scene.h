@@ -265,8 +265,6 @@ class GameScene : public eng::Scene, public KeyTarget {
     void startNewRound();
     void installTouchHandlers();
     void buildTutorialStep(GameState state);
-    // Grey the slot's piece when its anchor fits on no cell centre; false when it fits nowhere.
-    bool greyUnlessItFits(int slot);
     // Sends the held piece back to its slot in 0.02 s; `whenHome` runs once it has arrived.
     void sendHome(Block* piece, std::function<void()> whenHome);
 };

@@ -1,5 +1,9 @@
+// The tray's own rules: the colour a deal draws, the grey test of a piece that fits nowhere
+// and taking a piece out of the tree safely.
 #include "board/tray.h"
 
+#include "board/board.h"
+#include "board/piece_fit.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "pieces/block.h"
@@ -26,4 +30,22 @@ void Tray::detach(Block*& piece) {
     piece->autorelease();
     piece->removeFromParent();
     piece = nullptr;
+}
+
+bool Tray::greyUnlessItFits(int slot, const Board& board, GameState state) {
+    Block* piece = pieces_[slot];
+    piece->setGray(true);
+    if (previews_[slot]) {
+        previews_[slot]->setVisible(false);
+    }
+    // Every cell centre is tried, without an early exit, as the grey state is defined.
+    const PieceFit fit(board, state, *piece);
+    for (int r = 0; r < board.size(); ++r) {
+        for (int c = 0; c < board.size(); ++c) {
+            if (fit.fitsAt(board.centre(r, c))) {
+                piece->setGray(false);
+            }
+        }
+    }
+    return !piece->getGray();
 }

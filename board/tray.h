@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/game_state.h"
 #include "engine/core/geometry.h"
 
 class Block;
+class Board;
 
 class Tray {
   public:
@@ -43,6 +45,10 @@ class Tray {
     float pieceScale() const { return pieceScale_; }
     float pieceUnitScale() const { return pieceUnitScale_; }
     float unitScale() const { return unitScale_; }
+
+    // Greys the slot's piece, which must be there, when its anchor fits on no cell centre of the
+    // board, and hides its landing preview; false when it fits nowhere.
+    bool greyUnlessItFits(int slot, const Board& board, GameState state);
 
     // Removes a piece from the tree without destroying it before the frame ends, so that a
     // caller still holding it may finish with it.

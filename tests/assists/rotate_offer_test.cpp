@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assists/rotate_mode.h"
 #include "board/timer_keys.h"
 #include "tests/assists/assist_fixture.h"
 
@@ -47,8 +48,16 @@ struct OfferCase {
 
 TEST_F(RotationOffer, TheHandShowsWhenATurnWouldFreeTheOneStuckPieceAndACoinPaysForIt) {
     const OfferCase cases[] = {
-        {"a turn frees the wide five", NO_ROW_OF_FIVE, {SINGLE, WIDE_FIVE, SINGLE}, 1, true},
-        {"the same without a coin", NO_ROW_OF_FIVE, {SINGLE, WIDE_FIVE, SINGLE}, 0, false},
+        {"a turn frees the wide five",
+         NO_ROW_OF_FIVE,
+         {SINGLE, WIDE_FIVE, SINGLE},
+         RotateMode::PRICE,
+         true},
+        {"the same a coin short of the price",
+         NO_ROW_OF_FIVE,
+         {SINGLE, WIDE_FIVE, SINGLE},
+         RotateMode::PRICE - 1,
+         false},
         {"no turn frees the square", CHEQUERED, {SINGLE, SQUARE, SINGLE}, 3, false},
     };
     for (const OfferCase& c : cases) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assists/rotate_mode.h"
 #include "board/game_scene.h"
 #include "board/timer_keys.h"
 #include "engine/core/log.h"
@@ -87,14 +88,14 @@ TEST_F(GameOver, EndsExactlyWhenNoPiecePresentFits) {
         {"one stuck, two fit, a turn fits it",
          NO_ROW_OF_FIVE,
          {SINGLE, WIDE_FIVE, SINGLE},
-         1,
+         RotateMode::PRICE,
          {false, true, false},
          false,
          true},
-        {"the same without a coin",
+        {"the same a coin short of the price",
          NO_ROW_OF_FIVE,
          {SINGLE, WIDE_FIVE, SINGLE},
-         0,
+         RotateMode::PRICE - 1,
          {false, true, false},
          false,
          false},
