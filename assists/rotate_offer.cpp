@@ -50,7 +50,7 @@ void GameScene::autoUseRotate() {
     }
     hand->setOpacity(0);
     hand->setAnchorPoint(HAND_ANCHOR);
-    hand->setPosition(convertToNodeSpace(preBlockPositions[0]));
+    hand->setPosition(convertToNodeSpace(tray_.markerPosition(0)));
     hand->setTag(ROTATE_HAND_TAG);
     hand->setScale(HAND_SCALE);
     addChild(hand, HAND_DRAWING_ORDER);

@@ -6,8 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
-#include "engine/ui/button.h"
-#include "shell/sound_manager.h"
+#include "engine/ui/on_release.h"
+#include "platform/sound_manager.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void GameScene::initRotateUI() {
     rotateUIBuilt = true;
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         const std::string name = "ani_rotate_loop_" + std::to_string(slot);
-        eng::Node* marker = findNode(rootNode, name);
+        eng::Node* marker = findNode(layout_.root(), name);
         if (!marker) {
             eng::logf("GameScene: the slot marker \"%s\" is missing", name.c_str());
             continue;
@@ -37,7 +37,7 @@ void GameScene::initRotateUI() {
         marker->setVisible(false);
     }
 
-    rotatePanel = findNode(rootNode, "node_rotation");
+    rotatePanel = findNode(layout_.root(), "node_rotation");
     if (!rotatePanel) {
         eng::logLine("GameScene: the rotate panel \"node_rotation\" is missing");
         return;
@@ -47,27 +47,24 @@ void GameScene::initRotateUI() {
         rotatePanel->runAction(rotatePanelTimeline);
     }
     for (const char* name : ROTATE_BUTTONS) {
-        auto* button = dynamic_cast<eng::Button*>(findNode(rotatePanel, name));
-        if (!button) {
+        if (!eng::onRelease(rotatePanel, name, [this, name] { onRotateButton(name); })) {
             eng::logf("GameScene: the rotate panel lacks the button \"%s\"", name);
-            continue;
         }
-        button->addClickListener([this, name](eng::Button*) { onRotateButton(name); });
     }
 }
 
 void GameScene::onRotateButton(const std::string& button) {
     eng::logLine(button);
     SoundManager::getInstance().playEffect("res/sound/btn_pause.mp3");
-    if (!isTutorialFinished) {
+    if (!round_.isTutorialFinished()) {
         return;
     }
     removeRotateHand();
-    if (isRotateMode) {
+    if (rotateMode_.active()) {
         cancelRotateMode();
         return;
     }
-    if (coin < 1) {
+    if (!coins_.canAfford(RotateMode::PRICE)) {
         eng::logLine("金币不足");
         if (rotatePanelTimeline) {
             rotatePanelTimeline->play("no_ad", false);

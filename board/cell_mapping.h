@@ -1,6 +1,6 @@
 // The board's screen-to-cell mapping: which cell a world point falls in, from the left and top
 // edges of cell (0, 0) and the cell pitch. Inline, so that the sweeps of the fit test, which ask
-// it at every cell centre, pay for no call; GameScene::convertToMapPosition is this mapping too.
+// it at every cell centre, pay for no call; Board::cellAt is this mapping too.
 #pragma once
 
 #include <algorithm>
@@ -8,8 +8,6 @@
 
 #include "board/map_pos.h"
 #include "engine/core/geometry.h"
-
-class GameScene;
 
 struct CellMapping {
     // Far beyond any board, yet well inside the range of an int: a point from anywhere maps to a
@@ -19,9 +17,6 @@ struct CellMapping {
     float left = 0;
     float top = 0;
     float pitch = 0;
-
-    // The mapping of the scene's board geometry (geometry.cpp).
-    static CellMapping of(const GameScene& scene);
 
     // Truncation toward zero: up to one pitch left of or above the board still gives 0.
     MapPos cellAt(eng::Vec2 position) const {

@@ -1,46 +1,14 @@
 // Line clearing: after a placement every full row and column is marked, scored and cleared
 // together; the same full-line count on a scratch copy predicts what a placement would clear.
-#include <algorithm>
 #include <cstdio>
 
-#include "board/feedback.h"
 #include "board/game_scene.h"
 #include "engine/core/random.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
+#include "platform/feedback.h"
 
 namespace {
-
-using Grid = UBlock * [GameScene::MAP_SIZE][GameScene::MAP_SIZE];
-
-bool rowIsFull(const Grid& grid, int size, int row) {
-    for (int c = 0; c < size; ++c) {
-        if (!grid[row][c]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool columnIsFull(const Grid& grid, int size, int column) {
-    for (int r = 0; r < size; ++r) {
-        if (!grid[r][column]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-int fullLines(const Grid& grid, int size) {
-    int lines = 0;
-    for (int i = 0; i < size; ++i) {
-        lines += rowIsFull(grid, size, i) ? 1 : 0;
-    }
-    for (int i = 0; i < size; ++i) {
-        lines += columnIsFull(grid, size, i) ? 1 : 0;
-    }
-    return lines;
-}
 
 // Cleared cells start their exit at random moments within this many seconds, so that a line
 // dissolves cell by cell.
@@ -49,23 +17,23 @@ constexpr float MAX_EXIT_DELAY = 0.15f;
 }  // namespace
 
 int GameScene::countFullLines() const {
-    return fullLines(mapCells, std::min(boardSize, MAP_SIZE));
+    return board_.countFullLines();
 }
 
 void GameScene::check() {
-    const int size = std::min(boardSize, MAP_SIZE);
+    const int size = board_.sizeInPlay();
     // Both passes read the same, unchanged board: a crossing cell is marked once.
     for (int r = 0; r < size; ++r) {
-        if (rowIsFull(mapCells, size, r)) {
+        if (board_.rowIsFull(r)) {
             for (int c = 0; c < size; ++c) {
-                mapCells[r][c]->mark();
+                board_.cell(r, c)->mark();
             }
         }
     }
     for (int c = 0; c < size; ++c) {
-        if (columnIsFull(mapCells, size, c)) {
+        if (board_.columnIsFull(c)) {
             for (int r = 0; r < size; ++r) {
-                mapCells[r][c]->mark();
+                board_.cell(r, c)->mark();
             }
         }
     }
@@ -73,7 +41,7 @@ void GameScene::check() {
     int cleared = 0;
     for (int r = 0; r < size; ++r) {
         for (int c = 0; c < size; ++c) {
-            UBlock* cell = mapCells[r][c];
+            UBlock* cell = board_.cell(r, c);
             if (cell && cell->marked()) {
                 ++cleared;
                 eliminateBlock(cell);
@@ -85,7 +53,7 @@ void GameScene::check() {
         return;
     }
     char sound[64];
-    std::snprintf(sound, sizeof sound, "res/sound/sfx_combo_%d.mp3", comboSoundIndex);
+    std::snprintf(sound, sizeof sound, "res/sound/sfx_combo_%d.mp3", scoring_.comboSoundIndex());
     playSoundEffect(sound);
     playVibration();
 }
@@ -95,32 +63,13 @@ void GameScene::eliminateBlock(UBlock* cell) {
         return;
     }
     const int r = cell->row, c = cell->column;
-    if (r >= 0 && r < MAP_SIZE && c >= 0 && c < MAP_SIZE && mapCells[r][c] == cell) {
-        mapCells[r][c] = nullptr;
+    if (r >= 0 && r < Board::MAP_SIZE && c >= 0 && c < Board::MAP_SIZE &&
+        board_.cell(r, c) == cell) {
+        board_.setCell(r, c, nullptr);
     }
     cell->eliminate(eng::random01() * MAX_EXIT_DELAY);
 }
 
 int GameScene::checkCanEliminateBlock(Block* piece, eng::Vec2 position) {
-    std::copy(&mapCells[0][0], &mapCells[0][0] + MAP_SIZE * MAP_SIZE, &mapCopy[0][0]);
-    const int size = std::min(boardSize, MAP_SIZE);
-    if (!piece) {
-        return fullLines(mapCopy, size);
-    }
-    const MapPos anchor = convertToMapPosition(position);
-    for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
-        for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
-            UBlock* cell = piece->getCell(pr, pc);
-            if (!cell) {
-                continue;
-            }
-            const int r = anchor.row + pr - 4, c = anchor.column + pc - 2;
-            // Callers test the placement first; a cell off the board is skipped rather than
-            // written outside the grid.
-            if (r >= 0 && r < size && c >= 0 && c < size) {
-                mapCopy[r][c] = cell;
-            }
-        }
-    }
-    return fullLines(mapCopy, size);
+    return board_.countFullLinesWith(piece, convertToMapPosition(position));
 }

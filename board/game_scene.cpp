@@ -4,22 +4,9 @@
 
 #include <string>
 
-#include "board/board_picture.h"
 #include "engine/core/log.h"
-#include "engine/layout/lay_out.h"
-#include "engine/layout/layout_loader.h"
-#include "engine/layout/timeline.h"
-#include "engine/scene/director.h"
+#include "engine/scene/find_node.h"
 #include "shell/game_screen_pictures.h"
-
-namespace {
-
-constexpr const char* MAIN_LAYOUT = "res/csb/MainScene.csb";
-// Screens taller than this (height over width) move the head of the layout down.
-constexpr float TALL_SCREEN_RATIO = 1.8888888f;
-constexpr float TALL_SCREEN_HEAD_SHIFT = 75;
-
-}  // namespace
 
 GameScene* GameScene::getInstance() {
     // The extra reference keeps the scene alive when it leaves the screen, for good.
@@ -41,40 +28,23 @@ bool GameScene::init() {
     if (!Scene::init()) {
         return false;
     }
-    const eng::Size visible = eng::Director::shared().view().visibleSize();
-
-    rootNode = eng::loadLayout(MAIN_LAYOUT);
-    if (!rootNode) {
-        eng::logf("GameScene: the main layout %s could not be loaded", MAIN_LAYOUT);
+    if (!layout_.load(this)) {
         return false;
     }
-    addChild(rootNode);
-    if (eng::Timeline* timeline = eng::loadTimeline(MAIN_LAYOUT)) {
-        rootNode->runAction(timeline);
-        timeline->playFrames(60, 60, false);
-    }
-    eng::layOut(rootNode, visible);
-    if (visible.width > 0 && visible.height / visible.width > TALL_SCREEN_RATIO) {
-        if (eng::Node* head = findNode(rootNode, "Node_head")) {
-            head->setPositionY(head->position().y - TALL_SCREEN_HEAD_SHIFT);
-        }
-    }
-
-    // The board picture's slots lie under the cells: 8 a side, a cell's 108 units apart.
-    cutBoardPicture(findNode(rootNode, "board_frame"), 8, 108);
     initUI();
     preload();
     saveNotice.attach(this);
     // Without the board's two anchors there is nothing to play on.
-    if (!gameRoot || !boardCenter) {
-        eng::logf("GameScene: %s lacks \"game_root\" or \"board_center\"", MAIN_LAYOUT);
+    if (!layout_.gameRoot() || !layout_.boardCenter()) {
+        eng::logf("GameScene: %s lacks \"game_root\" or \"board_center\"",
+                  ScreenLayout::MAIN_LAYOUT);
         return false;
     }
 
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         const std::string name = "preBlock" + std::to_string(slot);
-        if (eng::Node* marker = findNode(rootNode, name)) {
-            preBlockPositions[slot] = marker->worldPosition();
+        if (eng::Node* marker = findNode(layout_.root(), name)) {
+            tray_.setMarkerPosition(slot, marker->worldPosition());
         } else {
             eng::logf("GameScene: the tray marker \"%s\" is missing", name.c_str());
         }
@@ -87,36 +57,12 @@ bool GameScene::init() {
 }
 
 void GameScene::initGame() {
-    boardSize = 8;
-    unitHeight = 108;
-    unitFrameWidth = 0;
-    preBlockUnitScale = 1.0f;
-    for (int r = 0; r < MAP_SIZE; ++r) {
-        for (int c = 0; c < MAP_SIZE; ++c) {
-            mapCells[r][c] = nullptr;
-            mapCenters[r][c] = eng::Vec2();
-            mapRects[r][c] = eng::Rect();
-        }
-    }
-    computeBoardGeometry(boardCenter->worldPosition());
-    unitScale = 1.0f;
-    preBlockScale = 0.4f;
+    board_.setUp(8, 108, 0);
+    computeBoardGeometry(layout_.boardCenter()->worldPosition());
+    tray_.setScales(0.4f, 1.0f, 1.0f);
     restart();
 }
 
 eng::Node* GameScene::findNode(eng::Node* root, std::string_view name) {
-    if (!root) {
-        return nullptr;
-    }
-    for (eng::Node* child : root->children()) {
-        if (child->name() == name) {
-            return child;
-        }
-    }
-    for (eng::Node* child : root->children()) {
-        if (eng::Node* found = findNode(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return eng::findNode(root, name);
 }

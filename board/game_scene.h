@@ -11,14 +11,30 @@
 #include <string_view>
 #include <vector>
 
+#include "assists/coins.h"
+#include "assists/rotate_mode.h"
+#include "board/board.h"
 #include "board/game_state.h"
+#include "board/held_piece.h"
+#include "board/idle_hint.h"
 #include "board/map_pos.h"
+#include "board/round.h"
 #include "board/save_failure_notice.h"
-#include "board/tutorial_caption.h"
+#include "board/score_popups.h"
+#include "board/scoring.h"
+#include "board/tray.h"
+#include "board/tutorial.h"
 #include "engine/core/geometry.h"
 #include "engine/scene/scene.h"
+#include "results/new_record_popup.h"
+#include "results/result_popup.h"
+#include "results/score_ticker.h"
 #include "shell/game_keys.h"
 #include "shell/key_target.h"
+#include "shell/name_check_popup.h"
+#include "shell/screen_layout.h"
+#include "shell/screen_popups.h"
+#include "shell/settings_popup.h"
 
 class Block;
 class UBlock;
@@ -31,17 +47,7 @@ class Touch;
 
 class GameScene : public eng::Scene, public KeyTarget {
   public:
-    // The grid arrays are 10 x 10; only rows and columns 0 to boardSize - 1 are in play.
-    static constexpr int MAP_SIZE = 10;
-    static constexpr int TRAY_SLOTS = 3;
-    static constexpr int SCORE_CAP = 99999999;
-    // The progress counter "totalScore" stops growing once it has passed this.
-    static constexpr int TOTAL_SCORE_LIMIT = 2199;
-    static constexpr int COMBO_CAP = 6;
-    static constexpr int PRAISE_ROWS = 5;
-    // Tags of the tutorial's pointing hand and target outline, children of gameRoot.
-    static constexpr int TUTORIAL_HAND_TAG = 1111;
-    static constexpr int TUTORIAL_TARGET_TAG = 1112;
+    static constexpr int TRAY_SLOTS = Tray::SLOTS;
     // The rotate offer's pointing hand, a child of the scene.
     static constexpr int ROTATE_HAND_TAG = 5274;
     // How far a held piece rises above the finger.
@@ -58,6 +64,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     void initGame();
 
     // Board geometry (geometry.cpp).
+    const Board& board() const { return board_; }
+    Board& board() { return board_; }
     void computeBoardGeometry(eng::Vec2 center);
     MapPos convertToMapPosition(eng::Vec2 position) const;
     // Left and bottom of cell (7, 0), right and top of cell (0, 7).
@@ -74,20 +82,25 @@ class GameScene : public eng::Scene, public KeyTarget {
     void check();
     void eliminateBlock(UBlock* cell);
     int checkCanEliminateBlock(Block* piece, eng::Vec2 position);
-    // Full rows plus full columns of mapCells, counted on the same board.
+    // Full rows plus full columns of the board, counted on the same board.
     int countFullLines() const;
 
-    // Scoring (scoring.cpp).
+    // Scoring (score_gain.cpp).
+    const Scoring& scoring() const { return scoring_; }
+    Scoring& scoring() { return scoring_; }
     void checkAndAddCoin();
     void addScoreByCount(int lines);
     void addScore(int points);
 
     // The round (round.cpp).
+    const Round& round() const { return round_; }
+    Round& round() { return round_; }
     void restart();
     void update(float dt) override;
     void onEnter() override;
     void onExit() override;
-    // The tutorial (tutorial.cpp): steps 1 to 3, or 6 to finish it.
+    // The tutorial (round.cpp): steps 1 to 3, or 6 to finish it.
+    const Tutorial& tutorial() const { return tutorial_; }
     void changeState(GameState state);
     // The end of a round (game_over.cpp).
     void checkGameOver();
@@ -96,10 +109,14 @@ class GameScene : public eng::Scene, public KeyTarget {
     // The rotation help's offer, made when a quarter turn would let the one stuck piece fit.
     void autoUseRotate();
 
-    // The tray (tray.cpp).
+    // The tray (dealing.cpp).
+    const Tray& tray() const { return tray_; }
+    Tray& tray() { return tray_; }
     void flushPreBlocks(bool, bool);
     void flushPreblock(int slot, int shape, int colorNumber);
     void checkPreBlock();
+    const IdleHint& idleHint() const { return idleHint_; }
+    IdleHint& idleHint() { return idleHint_; }
     void showBlocksTip();
     // Takes the slot's piece and both companions off the board; the slot is empty afterwards.
     void clearTraySlot(int slot);
@@ -109,7 +126,9 @@ class GameScene : public eng::Scene, public KeyTarget {
     // for a piece of 2 or 4 columns.
     eng::Vec2 trayPositionFor(int slot, const Block* piece) const;
 
-    // The finger (touch.cpp).
+    // The finger (finger.cpp).
+    const HeldPiece& heldPiece() const { return heldPiece_; }
+    HeldPiece& heldPiece() { return heldPiece_; }
     bool onTouchBegan(eng::Touch& touch);
     void onTouchMoved(eng::Touch& touch);
     void onTouchEnded(eng::Touch& touch);
@@ -135,8 +154,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     void clearBoard();
 
     // Coins and rotate mode (assists/).
-    // A piece's 5 x 5 matrix, as Block counts it.
-    static constexpr int PIECE_SLOTS = 25;
+    const Coins& coins() const { return coins_; }
+    Coins& coins() { return coins_; }
     // Shows the coin balance in "lb_ro".
     void updateCoinText();
     // The stored balance; a negative one, which no play can reach, reads as 0 with a log line.
@@ -152,7 +171,9 @@ class GameScene : public eng::Scene, public KeyTarget {
     void enterRotateMode();
     // Turns the slot's piece and both its companions a quarter turn and seats it in its slot.
     void rotateBlock(int slot);
-    // Ends the mode charging one coin.
+    const RotateMode& rotateMode() const { return rotateMode_; }
+    RotateMode& rotateMode() { return rotateMode_; }
+    // Ends the mode charging its price.
     void exitRotateMode();
     // Ends the mode at no cost, with every tray piece saved on entering back as it was then.
     void cancelRotateMode();
@@ -160,13 +181,6 @@ class GameScene : public eng::Scene, public KeyTarget {
     bool isTrayTurned() const;
     void removeRotateHand();
 
-    // Per slot, the piece on entering rotate mode; only slots whose flag is set still hold it.
-    std::int32_t rotateSavedShapeIds[TRAY_SLOTS] = {};
-    std::array<std::array<std::int32_t, PIECE_SLOTS>, TRAY_SLOTS> rotateSavedColors = {};
-    bool rotateSavedSlots[TRAY_SLOTS] = {};
-    // Taken when a piece is dropped in rotate mode, before the drop: whether the tray stood
-    // turned, which decides the price when the mode ends after the line check.
-    bool rotateDropTurned = false;
     eng::Node* rotatePanel = nullptr;
     eng::Timeline* rotatePanelTimeline = nullptr;
     eng::Node* rotateLoopMarkers[TRAY_SLOTS] = {};
@@ -174,39 +188,25 @@ class GameScene : public eng::Scene, public KeyTarget {
     bool rotateUIBuilt = false;
 
     // Widgets, popups and the name check (shell/).
-    // Tags of the timelines the screen keeps, so that one a cleanup has stopped is made anew.
-    static constexpr int MAIN_TIMELINE_TAG = 6301;
-    static constexpr int SCORE_TIMELINE_TAG = 6302;
-    static constexpr int SETTINGS_TIMELINE_TAG = 6303;
     // Readies the popups' timelines and the start animations; runs on every entry of the screen
     // (widgets.cpp).
     void resetUI();
     // Opens the settings popup and locks the board, only during play while the board is
     // unlocked. It replaces the engine's pause: the scene's callbacks and actions keep running.
     void pause() override;
-    // Wires "btn_pause", searched from the scene (from initUI).
-    void initPauseButton();
-    // Builds the settings popup over the main layout, with its six buttons (from initUI).
-    void initSettingsPopup();
-    // The voice and vibration switches show the sound manager's flags.
-    void showSwitchPictures();
-    // The settings popup's restart button: one new round however often it is pressed.
-    void onRestartButton();
-    // A fresh settings timeline on the popup, showing frame 0 (from resetUI).
-    void resetSettingsTimeline();
-    // Plays the settings popup's "out"; its end hides the popup and clears restartPending.
-    void closeSettingsPopup();
     // Builds and shows the name check popup, unless it is already on screen.
     void showVirify();
+    // Every popup of `scene`, in the order the runner's dump lists them; without a scene, the
+    // same names without nodes.
+    using Popups = std::array<ScreenPopup, 4>;
+    static Popups popupsOf(const GameScene* scene);
+    // The popup of that name in popupsOf(this); null while it is not built or not on screen.
+    eng::Node* popup(std::string_view name) const;
 
-    eng::Node* pauseButton = nullptr;
-    eng::Node* settingsPopup = nullptr;
-    // Made anew on every entry of the screen (resetUI).
-    eng::Timeline* settingsTimeline = nullptr;
-    // Set by the restart button until the settings popup's "out" ends: a second press is ignored.
-    bool restartPending = false;
-    // The name check popup while it is on screen; it is removed for good once the form passes.
-    eng::Node* namePopup = nullptr;
+    const SettingsPopup& settingsPopup() const { return settingsPopup_; }
+    const NameCheckPopup& namePopup() const { return namePopup_; }
+    // Tests start the name check anew through it.
+    NameCheckPopup& namePopup() { return namePopup_; }
 
     // Results and records (results/).
     // One tick of the running score label: lastScore, the score it shows, climbs towards score.
@@ -218,18 +218,10 @@ class GameScene : public eng::Scene, public KeyTarget {
     // Fills and opens the result popup, or the new-record popup when the round ended on the best.
     void showGameOver();
     void showWin();
-    // Builds the result popup, hidden, with its timeline and its three buttons. Meant to run
-    // once from initUI; a later call finds the popup built and changes nothing.
-    void initResultPopup();
 
-    eng::Node* resultPopup = nullptr;
-    eng::Timeline* resultTimeline = nullptr;
-    eng::Node* resultScoreLabel = nullptr;
-    eng::Node* resultBestLabel = nullptr;
-    // The new-record popup while it is on screen; it removes itself when its "out" ends.
-    eng::Node* newRecordPopup = nullptr;
-    // Set by the result popup's play-again button until its "out" ends: a second press is ignored.
-    bool tryAgainPending = false;
+    const ScoreTicker& scoreTicker() const { return scoreTicker_; }
+    const ResultPopup& resultPopup() const { return resultPopup_; }
+    const NewRecordPopup& newRecordPopup() const { return newRecordPopup_; }
 
     // The keyboard (shell/game_keys.cpp): the open popup's keys, or the board's.
     bool onKey(eng::Key key) override;
@@ -239,104 +231,40 @@ class GameScene : public eng::Scene, public KeyTarget {
     void initUI();
     void preload();
 
-    // Board constants, set by initGame.
-    std::int32_t boardSize = 0;
-    std::int32_t unitHeight = 0;
-    std::int32_t unitFrameWidth = 0;
-
-    // The board grid, row first: the single source of truth for occupancy. A cell stored at
-    // (r, c) carries r and c itself.
-    UBlock* mapCells[MAP_SIZE][MAP_SIZE] = {};
-    // Scratch copy for simulating a placement; never drawn.
-    UBlock* mapCopy[MAP_SIZE][MAP_SIZE] = {};
-    eng::Vec2 mapCenters[MAP_SIZE][MAP_SIZE] = {};
-    eng::Rect mapRects[MAP_SIZE][MAP_SIZE] = {};
-
-    // The tray, slot 0 on the left.
-    Block* preBlocks[TRAY_SLOTS] = {};
-    Block* landingPreviews[TRAY_SLOTS] = {};
-    Block* tipBlocks[TRAY_SLOTS] = {};
-    eng::Vec2 preBlockPositions[TRAY_SLOTS] = {};
-    Block* pressingBlock = nullptr;
-
-    // Score.
-    std::int32_t score = 0;
-    std::int32_t highScore = 0;
-    std::int32_t lastScore = 0;
-    std::int32_t comboCount = 0;
-    // Points of the last placement: the dropped piece's cell count.
-    std::int32_t dropScore = 0;
-    std::int32_t comboSoundIndex = 0;
-    std::int32_t totalScore = 0;
-
-    // Round.
-    GameState gameState = STATE_NONE;
-    bool isTutorialFinished = false;
-    bool isRotateMode = false;
-    // Touches on the board are ignored while it is set.
-    bool inputLocked = false;
-    bool loadSavedGame = true;
-    // The coin balance, reloaded from "coin" at every round start.
-    std::int32_t coin = 0;
-    // The record counter "highScoreCount", loaded at every round start.
-    std::int32_t highScoreCount = 0;
-
-    // Timers and drag state.
-    float touchClock = 0;
-    float touchStartClock = 0;
-    float idleTime = 0;
-    float rotateHoldTime = 0;
-    float touchMoveDistance = 0;
-    bool tipShown = false;
-
-    // Appearance, set by initGame.
-    float preBlockScale = 0;
-    float preBlockUnitScale = 0;
-    float unitScale = 0;
-
-    std::vector<std::int32_t> colorPool;
-
     // Tells the player while progress is not being saved, and tries again.
     SaveFailureNotice saveNotice;
 
-    // Nodes of the layouts, owned by the node tree.
-    eng::Node* rootNode = nullptr;
-    eng::Node* gameRoot = nullptr;
-    eng::Node* boardCenter = nullptr;
-    eng::Node* scoreLabel = nullptr;
-    eng::Node* bestScoreLabel = nullptr;
-    eng::Timeline* mainTimeline = nullptr;
-    // The card that tells the running tutorial step in words.
-    TutorialCaption tutorialCaption;
+    const ScreenLayout& layout() const { return layout_; }
 
-    // The feedback popups of a scoring placement, each with its own timeline.
-    eng::Node* praiseAnimation = nullptr;
-    eng::Timeline* praiseTimeline = nullptr;
-    eng::Node* scoreAnimation = nullptr;
-    eng::Timeline* scoreTimeline = nullptr;
-    eng::Node* comboAnimation = nullptr;
-    eng::Timeline* comboTimeline = nullptr;
-
-    // Praise pictures by lines cleared at once: row 0 for 2 lines up to row 4 for 6 or more.
-    std::array<std::string, PRAISE_ROWS> praiseTextFrames = {
-        "pan_soc_txt_good.png",         "pan_soc_txt_great.png",   "pan_soc_txt_excellent.png",
-        "pan_soc_txt_unbelievable.png", "pan_soc_txt_amazing.png",
-    };
-    std::array<std::string, PRAISE_ROWS> praiseShadowFrames = {
-        "pan_soc_txt_good_s.png",      "pan_soc_txt_great_s.png",
-        "pan_soc_txt_excellent_s.png", "pan_soc_txt_unbelievable_s.png",
-        "pan_soc_txt_amazing_s.png",
-    };
+    const ScorePopups& scorePopups() const { return scorePopups_; }
 
   private:
+    // The main layout's root, the game root, the board centre and the main timeline.
+    ScreenLayout layout_;
+    // The praise, combo and points popups of a scoring placement.
+    ScorePopups scorePopups_;
+    // The score and best labels, and their ticker.
+    ScoreTicker scoreTicker_;
+    ResultPopup resultPopup_;
+    NewRecordPopup newRecordPopup_;
+    // The pause button and the settings popup.
+    SettingsPopup settingsPopup_;
+    NameCheckPopup namePopup_;
+
+    Board board_;
+    Scoring scoring_;
+    Coins coins_;
+    RotateMode rotateMode_;
+    IdleHint idleHint_;
+    Round round_;
+    HeldPiece heldPiece_;
+    Tray tray_;
+    Tutorial tutorial_;
+
+    // A new round, not the saved one: the popups' play-again and the settings' restart.
+    void startNewRound();
     void installTouchHandlers();
     void buildTutorialStep(GameState state);
-    // Grey the slot's piece when its anchor fits on no cell centre; false when it fits nowhere.
-    bool greyUnlessItFits(int slot);
     // Sends the held piece back to its slot in 0.02 s; `whenHome` runs once it has arrived.
     void sendHome(Block* piece, std::function<void()> whenHome);
-
-    // Removes a piece from the tree without destroying it before the frame ends, so that a
-    // caller still holding it may finish with it.
-    static void detachPiece(Block*& piece);
 };

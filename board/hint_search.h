@@ -4,9 +4,11 @@
 
 #include <optional>
 
+#include "board/game_state.h"
 #include "board/map_pos.h"
 
-class GameScene;
+class Board;
+class Tray;
 
 struct HintSpot {
     int slot = -1;
@@ -18,4 +20,6 @@ struct HintSpot {
 // Over the slots from `firstSlot` to `lastSlot` that hold a piece, every board cell row by row:
 // the placement completing strictly the most lines, so ties keep the lower slot, row and column.
 // Nothing when no placement completes a line.
-std::optional<HintSpot> findHintSpot(GameScene& scene, int firstSlot, int lastSlot);
+// The grid's scratch copy holds the last placement tried.
+std::optional<HintSpot> findHintSpot(Board& board, const Tray& tray, GameState state, int firstSlot,
+                                     int lastSlot);

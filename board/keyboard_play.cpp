@@ -6,6 +6,7 @@
 #include "board/game_scene.h"
 #include "board/hint_search.h"
 #include "engine/input/touch_dispatcher.h"
+#include "engine/scene/find_node.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
 #include "shell/focus_mark.h"
@@ -63,7 +64,7 @@ bool KeyboardPlay::onKey(GameScene& scene, eng::Key key) {
         case eng::KEY_2:
         case eng::KEY_3: {
             const int slot = int(key) - int(eng::KEY_1);
-            return scene.isRotateMode ? tapSlot(scene, slot) : pickUp(scene, slot);
+            return scene.rotateMode().active() ? tapSlot(scene, slot) : pickUp(scene, slot);
         }
         case eng::KEY_TAB:
             return pickUpNext(scene, 1);
@@ -105,15 +106,15 @@ bool KeyboardPlay::pickUp(GameScene& scene, int slot) {
     if (piece_) {
         sendHome();
     }
-    Block* piece = scene.preBlocks[slot];
+    Block* piece = scene.tray().piece(slot);
     // A piece the mouse holds stays the mouse's.
-    if (!piece || scene.pressingBlock) {
+    if (!piece || scene.heldPiece().piece()) {
         return false;
     }
     const eng::Vec2 start = piece->worldPosition();
     eng::TouchDispatcher& touches = eng::TouchDispatcher::shared();
     touches.touchBegan(KEY_TOUCH_ID, start);
-    if (scene.pressingBlock != piece) {
+    if (scene.heldPiece().piece() != piece) {
         // The board refused the touch (a locked board, a round that is over).
         touches.touchEnded(KEY_TOUCH_ID, start);
         return false;
@@ -127,7 +128,8 @@ bool KeyboardPlay::pickUp(GameScene& scene, int slot) {
         finger_ += eng::Vec2(0, ROTATE_LIFT_NUDGE);
         touches.touchMoved(KEY_TOUCH_ID, finger_);
     }
-    const std::optional<HintSpot> hint = findHintSpot(scene, slot, slot);
+    const std::optional<HintSpot> hint =
+        findHintSpot(scene.board(), scene.tray(), scene.round().state(), slot, slot);
     moveAnchorTo(scene, hint ? hint->cell : CENTRE_CELL);
     markCarried();
     return true;
@@ -139,7 +141,7 @@ bool KeyboardPlay::pickUpNext(GameScene& scene, int step) {
     for (int i = 1; i <= GameScene::TRAY_SLOTS; ++i) {
         const int slot = ((from + step * i) % GameScene::TRAY_SLOTS + GameScene::TRAY_SLOTS) %
                          GameScene::TRAY_SLOTS;
-        if (scene.preBlocks[slot]) {
+        if (scene.tray().piece(slot)) {
             return pickUp(scene, slot);
         }
     }
@@ -150,7 +152,7 @@ bool KeyboardPlay::tapSlot(GameScene& scene, int slot) {
     if (piece_) {
         sendHome();
     }
-    Block* piece = scene.preBlocks[slot];
+    Block* piece = scene.tray().piece(slot);
     if (!piece) {
         return false;
     }
@@ -162,7 +164,7 @@ bool KeyboardPlay::moveBy(GameScene& scene, int rows, int columns) {
     if (!piece_) {
         return false;
     }
-    const int last = scene.boardSize - 1;
+    const int last = scene.board().size() - 1;
     const MapPos cell{std::clamp(cell_.column + columns, 0, last),
                       std::clamp(cell_.row + rows, 0, last)};
     if (cell != cell_) {
@@ -174,7 +176,7 @@ bool KeyboardPlay::moveBy(GameScene& scene, int rows, int columns) {
 void KeyboardPlay::moveAnchorTo(GameScene& scene, MapPos cell) {
     // The piece follows the finger by the finger's movement, so the finger moves by the way
     // from the piece's anchor to the cell's centre.
-    finger_ += scene.mapCenters[cell.row][cell.column] - piece_->worldPosition();
+    finger_ += scene.board().centre(cell.row, cell.column) - piece_->worldPosition();
     cell_ = cell;
     eng::TouchDispatcher::shared().touchMoved(KEY_TOUCH_ID, finger_);
 }
@@ -192,7 +194,7 @@ void KeyboardPlay::sendHome() {
 }
 
 bool KeyboardPlay::tapButton(GameScene& scene, const char* name) {
-    eng::Node* button = GameScene::findNode(&scene, name);
+    eng::Node* button = eng::findNode(&scene, name);
     if (!button || !button->isVisible()) {
         return false;
     }
@@ -204,8 +206,8 @@ bool KeyboardPlay::tapButton(GameScene& scene, const char* name) {
 }
 
 bool KeyboardPlay::stillCarried(const GameScene& scene) const {
-    return piece_ && slot_ >= 0 && slot_ < GameScene::TRAY_SLOTS && scene.pressingBlock == piece_ &&
-           scene.preBlocks[slot_] == piece_;
+    return piece_ && slot_ >= 0 && slot_ < GameScene::TRAY_SLOTS &&
+           scene.heldPiece().piece() == piece_ && scene.tray().piece(slot_) == piece_;
 }
 
 void KeyboardPlay::forgetStale(const GameScene& scene) {

@@ -5,24 +5,14 @@
 
 #include <algorithm>
 
-#include "board/game_scene.h"
+#include "board/board.h"
 #include "board/tutorial_steps.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
 
-namespace {
-
-// The anchor is matrix slot (4, 2): a cell's board offset from the anchor's cell.
-constexpr int ANCHOR_ROW = 4;
-constexpr int ANCHOR_COLUMN = 2;
-
-}  // namespace
-
-PieceFit::PieceFit(const GameScene& scene, const Block& piece)
-    : scene_(scene),
-      tutorialStep_(tutorialStepFor(scene.gameState)),
-      cells_(CellMapping::of(scene)) {
-    const eng::Rect bounds = scene.getBoardBounds();
+PieceFit::PieceFit(const Board& board, GameState state, const Block& piece)
+    : board_(board), tutorialStep_(tutorialStepFor(state)), cells_(board.mapping()) {
+    const eng::Rect bounds = board.bounds();
     left_ = bounds.minX();
     bottom_ = bounds.minY();
     right_ = bounds.maxX();
@@ -45,9 +35,10 @@ PieceFit::PieceFit(const GameScene& scene, const Block& piece)
             lowest_.y = offset.y < lowest_.y ? offset.y : lowest_.y;
             highest_.x = offset.x > highest_.x ? offset.x : highest_.x;
             highest_.y = offset.y > highest_.y ? offset.y : highest_.y;
-            // In 64 bits: a cell's row field is any 32-bit number.
-            const std::int64_t row = std::int64_t(cell->row) - ANCHOR_ROW;
-            const std::int64_t column = std::int64_t(cell->column) - ANCHOR_COLUMN;
+            // The cell's board offset from the anchor's cell, in 64 bits: a cell's row field is
+            // any 32-bit number.
+            const std::int64_t row = std::int64_t(cell->row) - Block::ANCHOR_ROW;
+            const std::int64_t column = std::int64_t(cell->column) - Block::ANCHOR_COLUMN;
             if (cellCount_ == 0) {
                 minRow_ = maxRow_ = row;
                 minColumn_ = maxColumn_ = column;
@@ -76,13 +67,13 @@ bool PieceFit::fitsAt(eng::Vec2 position) const {
     }
     // The rows and columns the cells span lie on the board, so every cell's entry is in play.
     const std::int64_t row = anchor.row, column = anchor.column;
-    const std::int64_t size = std::clamp(int(scene_.boardSize), 0, GameScene::MAP_SIZE);
+    const std::int64_t size = std::clamp(board_.size(), 0, Board::MAP_SIZE);
     if (cellCount_ > 0 && (row + minRow_ < 0 || row + maxRow_ >= size || column + minColumn_ < 0 ||
                            column + maxColumn_ >= size)) {
         return false;
     }
     for (int i = 0; i < cellCount_; ++i) {
-        if (scene_.mapCells[row + cellRows_[i]][column + cellColumns_[i]]) {
+        if (board_.cell(int(row + cellRows_[i]), int(column + cellColumns_[i]))) {
             return false;
         }
     }

@@ -11,15 +11,17 @@
 #include <cstdint>
 
 #include "board/cell_mapping.h"
+#include "board/game_state.h"
 #include "engine/core/geometry.h"
 
 class Block;
-class GameScene;
+class Board;
 struct TutorialStep;
 
 class PieceFit {
   public:
-    PieceFit(const GameScene& scene, const Block& piece);
+    // The tutorial step `state` names, if any, accepts its one target cell only.
+    PieceFit(const Board& board, GameState state, const Block& piece);
 
     // May the piece go down with its anchor at `position` (world coordinates)?
     bool fitsAt(eng::Vec2 position) const;
@@ -27,7 +29,7 @@ class PieceFit {
   private:
     static constexpr int MATRIX_CELLS = 25;
 
-    const GameScene& scene_;
+    const Board& board_;
     const TutorialStep* tutorialStep_ = nullptr;
     float left_ = 0, bottom_ = 0, right_ = 0, top_ = 0;
     CellMapping cells_;

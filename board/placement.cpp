@@ -1,27 +1,15 @@
 // Whether a piece may go down with its anchor at a point, and putting it down: the piece's cells
 // become board cells in the grid at once, and fall into place on screen afterwards.
 #include "board/game_scene.h"
+#include "board/piece_anchor.h"
 #include "board/piece_fit.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/log.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
 
-namespace {
-
-// A cell's board row and column when the anchor lies over (anchorRow, anchorColumn): the
-// anchor is matrix slot (4, 2).
-int boardRow(int anchorRow, int matrixRow) {
-    return anchorRow + matrixRow - 4;
-}
-int boardColumn(int anchorColumn, int matrixColumn) {
-    return anchorColumn + matrixColumn - 2;
-}
-
-}  // namespace
-
 bool GameScene::canDropBlock(Block* piece, const eng::Vec2& position) const {
-    return piece && PieceFit(*this, *piece).fitsAt(position);
+    return piece && PieceFit(board_, round_.state(), *piece).fitsAt(position);
 }
 
 void GameScene::dropBlock(Block* piece, const eng::Vec2& position) {
@@ -39,21 +27,21 @@ void GameScene::dropBlock(Block* piece, const eng::Vec2& position) {
             if (!pieceCell) {
                 continue;
             }
-            const int r = boardRow(anchor.row, pr);
-            const int c = boardColumn(anchor.column, pc);
+            const MapPos under = boardCellOf(anchor, pr, pc);
+            const int r = under.row, c = under.column;
             // The caller has checked the placement; a cell off the board would corrupt the
             // grid's neighbours, so it is dropped with a log line instead.
-            if (r < 0 || r >= boardSize || c < 0 || c >= boardSize) {
+            if (r < 0 || r >= board_.size() || c < 0 || c >= board_.size()) {
                 eng::logf("dropBlock: cell (%d, %d) of the piece lands off the board at (%d, %d)",
                           pr, pc, r, c);
                 continue;
             }
-            const eng::Vec2 centre = mapCenters[r][c];
+            const eng::Vec2 centre = board_.centre(r, c);
             UBlock* cell = UBlock::create();
             cell->initWithColor(colorNumber);
-            cell->setScale(unitScale);
+            cell->setScale(tray_.unitScale());
             cell->setPosition(pieceCell->worldPosition());
-            mapCells[r][c] = cell;
+            board_.setCell(r, c, cell);
             cell->row = r;
             cell->column = c;
             cell->setScale(0.72f);
@@ -66,28 +54,18 @@ void GameScene::dropBlock(Block* piece, const eng::Vec2& position) {
             }));
             cell->setState(BLOCK_STATE_PLACED);
             cell->moveShadow();
-            gameRoot->addChild(cell, 50);
+            layout_.gameRoot()->addChild(cell, 50);
         }
     }
     const int slot = piece->trayIndex;
     if (slot >= 0 && slot < TRAY_SLOTS) {
-        detachPiece(preBlocks[slot]);
-        detachPiece(landingPreviews[slot]);
-        detachPiece(tipBlocks[slot]);
+        Tray::detach(tray_.piece(slot));
+        Tray::detach(tray_.preview(slot));
+        Tray::detach(tray_.outline(slot));
     }
     // A piece that was not in its slot's entry leaves the tree all the same.
     if (piece->parent()) {
         Block* stray = piece;
-        detachPiece(stray);
+        Tray::detach(stray);
     }
-}
-
-void GameScene::detachPiece(Block*& piece) {
-    if (!piece) {
-        return;
-    }
-    piece->retain();
-    piece->autorelease();
-    piece->removeFromParent();
-    piece = nullptr;
 }

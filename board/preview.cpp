@@ -1,7 +1,5 @@
 // The line preview: while a piece hovers where it can be dropped, the cells already lying in the
 // lines it would complete take its colour; everywhere else cells show their own colour.
-#include <algorithm>
-
 #include "board/game_scene.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
@@ -22,32 +20,23 @@ void showOwnColor(UBlock* cell) {
 }  // namespace
 
 void GameScene::tryChangeColor() {
-    Block* piece = pressingBlock;
+    Block* piece = heldPiece_.piece();
     if (!piece) {
         return;
     }
-    const int size = std::min(boardSize, MAP_SIZE);
-    std::copy(&mapCells[0][0], &mapCells[0][0] + MAP_SIZE * MAP_SIZE, &mapCopy[0][0]);
-    const MapPos anchor = convertToMapPosition(piece->worldPosition());
-    for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
-        for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
-            UBlock* cell = piece->getCell(pr, pc);
-            const int r = anchor.row + pr - 4, c = anchor.column + pc - 2;
-            if (cell && r >= 0 && r < size && c >= 0 && c < size) {
-                mapCopy[r][c] = cell;
-            }
-        }
-    }
+    const int size = board_.sizeInPlay();
+    const Board::Grid& laid =
+        board_.withPieceOver(piece, convertToMapPosition(piece->worldPosition()));
 
     const int colorNumber = piece->getBlockColor();
-    bool inFullRow[MAP_SIZE][MAP_SIZE] = {};
+    bool inFullRow[Board::MAP_SIZE][Board::MAP_SIZE] = {};
     for (int r = 0; r < size; ++r) {
         bool full = true;
         for (int c = 0; c < size && full; ++c) {
-            full = mapCopy[r][c] != nullptr;
+            full = laid[r][c] != nullptr;
         }
         for (int c = 0; c < size; ++c) {
-            UBlock* cell = mapCells[r][c];
+            UBlock* cell = board_.cell(r, c);
             if (!cell) {
                 continue;
             }
@@ -63,10 +52,10 @@ void GameScene::tryChangeColor() {
     for (int c = 0; c < size; ++c) {
         bool full = true;
         for (int r = 0; r < size && full; ++r) {
-            full = mapCopy[r][c] != nullptr;
+            full = laid[r][c] != nullptr;
         }
         for (int r = 0; r < size; ++r) {
-            UBlock* cell = mapCells[r][c];
+            UBlock* cell = board_.cell(r, c);
             if (!cell || inFullRow[r][c]) {
                 continue;
             }
@@ -80,10 +69,10 @@ void GameScene::tryChangeColor() {
 }
 
 void GameScene::revertLinePreview() {
-    const int size = std::min(boardSize, MAP_SIZE);
+    const int size = board_.sizeInPlay();
     for (int r = 0; r < size; ++r) {
         for (int c = 0; c < size; ++c) {
-            if (UBlock* cell = mapCells[r][c]) {
+            if (UBlock* cell = board_.cell(r, c)) {
                 showOwnColor(cell);
             }
         }

@@ -1,9 +1,11 @@
-// The round: its start (the tutorial, the saved round or a new deal), the per-frame timers, and
-// what entering and leaving the screen do to it.
+// The round: its start (the tutorial, the saved round or a new deal), its state changes through
+// the tutorial's steps, the per-frame timers, and what entering and leaving the screen do to it.
 #include <string>
 
 #include "board/game_scene.h"
-#include "board/label_text.h"
+#include "board/timer_keys.h"
+#include "board/tutorial.h"
+#include "board/tutorial_steps.h"
 #include "engine/scene/sprite.h"
 #include "persistence/saved_round_file.h"
 #include "persistence/settings_keys.h"
@@ -14,14 +16,6 @@
 namespace {
 
 constexpr float RESTORED_GAME_OVER_DELAY = 0.26f;
-constexpr float ROTATE_LIFT_HOLD = 0.3f;
-constexpr float IDLE_HINT_AFTER = 5.0f;
-
-// The callbacks a round leaves pending. A new round cancels them, so that a line check or a
-// result popup of the old round cannot land in the new one.
-constexpr const char* ROUND_KEYS[] = {
-    "delaycheck", "checkGameOver1036", "checkPreBlock", "checkPreBlock11", "schedule2581", "repeat",
-};
 
 void removeTagged(eng::Node* parent, int tag) {
     while (parent) {
@@ -36,85 +30,69 @@ void removeTagged(eng::Node* parent, int tag) {
 }  // namespace
 
 void GameScene::clearBoard() {
-    for (auto& row : mapCells) {
-        for (UBlock*& cell : row) {
-            if (cell) {
-                cell->removeFromParent();
-                cell = nullptr;
-            }
-        }
-    }
+    board_.removeAllCells();
 }
 
 void GameScene::restart() {
-    idleTime = 0;
-    for (const char* key : ROUND_KEYS) {
+    idleHint_.restart();
+    for (const char* key : timer_keys::ROUND) {
         unschedule(key);
     }
     clearBoard();
-    for (eng::Node* parent : {gameRoot, rootNode}) {
-        removeTagged(parent, TUTORIAL_HAND_TAG);
-        removeTagged(parent, TUTORIAL_TARGET_TAG);
+    for (eng::Node* parent : {layout_.gameRoot(), layout_.root()}) {
+        removeTagged(parent, Tutorial::HAND_TAG);
+        removeTagged(parent, Tutorial::TARGET_TAG);
     }
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         clearTraySlot(slot);
     }
     // Left with the tray already gone, so that the cancel neither rebuilds the old pieces nor
     // lets the old board's game-over test end the old round.
-    if (isRotateMode) {
+    if (rotateMode_.active()) {
         cancelRotateMode();
     }
     removeRotateHand();
 
-    pressingBlock = nullptr;
-    gameState = STATE_PLAYING;
-    inputLocked = false;
-    score = 0;
-    highScore = settings::read(settings::KEY_HIGH_SCORE);
-    lastScore = 0;
-    rotateHoldTime = 0;
-    comboCount = 0;
+    heldPiece_.hold(nullptr);
+    round_.setState(STATE_PLAYING);
+    round_.setInputLocked(false);
+    scoring_.startRound(settings::read(settings::KEY_HIGH_SCORE));
+    heldPiece_.resetHold();
     loadCoins();
-    totalScore = settings::read(settings::KEY_TOTAL_SCORE);
+    scoring_.setTotalScore(settings::read(settings::KEY_TOTAL_SCORE));
     updateCoinText();
-    colorPool = {2, 4, 4, 5, 5, 6, 6};
-    isTutorialFinished = settings::read(settings::KEY_IS_TUTORIAL_FINISHED);
+    tray_.resetColorPool();
+    round_.setTutorialFinished(settings::read(settings::KEY_IS_TUTORIAL_FINISHED));
 
-    if (!isTutorialFinished) {
+    if (!round_.isTutorialFinished()) {
         changeState(STATE_TUTORIAL_1);
     } else {
         // The restore reports a missing file by its result, having changed nothing then.
-        if (loadSavedGame && readGameData(savedRoundPath())) {
-            loadSavedGame = false;
+        if (round_.loadSavedGame() && readGameData(savedRoundPath())) {
+            round_.setLoadSavedGame(false);
             scheduleOnce([this](float) { checkGameOver(); }, RESTORED_GAME_OVER_DELAY,
-                         "checkPreBlock11");
+                         timer_keys::RESTORED_GAME_OVER_TEST);
         } else {
             flushPreBlocks(false, false);
             saveGameData();
         }
     }
 
-    setLabelText(scoreLabel, std::to_string(score));
-    setLabelText(bestScoreLabel, std::to_string(highScore));
-    highScoreCount = settings::read(settings::KEY_HIGH_SCORE_COUNT);
+    scoreTicker_.showScore(scoring_.score());
+    scoreTicker_.showBest(scoring_.highScore());
+    scoring_.setHighScoreCount(settings::read(settings::KEY_HIGH_SCORE_COUNT));
 }
 
 void GameScene::update(float dt) {
-    idleTime += dt;
-    touchClock += dt;
+    idleHint_.wait(dt);
+    heldPiece_.tick(dt);
     // In rotate mode a held piece lifts only after a while, so that a tap can turn it instead.
-    if (isRotateMode && pressingBlock && !pressingBlock->isLifted) {
-        rotateHoldTime += dt;
-        if (rotateHoldTime >= ROTATE_LIFT_HOLD) {
-            rotateHoldTime = 0;
-            popUpPressingBlock();
-        }
+    Block* held = heldPiece_.piece();
+    if (rotateMode_.active() && held && !held->isLifted && heldPiece_.heldToLift(dt)) {
+        popUpPressingBlock();
     }
-    if (idleTime >= IDLE_HINT_AFTER) {
-        idleTime = 0;
-        if (!tipShown) {
-            showBlocksTip();
-        }
+    if (idleHint_.takeDue()) {
+        showBlocksTip();
     }
 }
 
@@ -123,7 +101,7 @@ void GameScene::onEnter() {
     routeKeysToRunningScene();
     resetUI();
     scheduleUpdate();
-    if (isTutorialFinished) {
+    if (round_.isTutorialFinished()) {
         showBanner();
     }
     if (!settings::read(settings::KEY_NAME_IS_VERIFIED)) {
@@ -139,4 +117,37 @@ void GameScene::onExit() {
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         clearTraySlot(slot);
     }
+}
+
+void GameScene::changeState(GameState state) {
+    round_.setState(state);
+    tutorial_.showCaption(state);
+    Tutorial::removePointers(layout_.gameRoot());
+    if (state == STATE_PLAYING) {
+        if (!round_.isTutorialFinished()) {
+            round_.setTutorialFinished(true);
+            settings::write(settings::KEY_IS_TUTORIAL_FINISHED, true);
+            showBanner();
+        }
+        flushPreBlocks(false, false);
+        return;
+    }
+    buildTutorialStep(state);
+}
+
+void GameScene::buildTutorialStep(GameState state) {
+    const TutorialStep* step = tutorialStepFor(state);
+    if (!step) {
+        return;
+    }
+    Tutorial::layBoard(*step, board_, layout_.gameRoot());
+    flushPreblock(1, step->shape, step->pieceColor);
+    Block* piece = tray_.piece(1);
+    if (piece) {
+        Tutorial::appearLater(piece);
+    }
+    const Tutorial::HandPath path =
+        Tutorial::showPointers(*step, board_, layout_.gameRoot(), tray_.markerPosition(1), piece);
+    scheduleOnce([this, path](float) { Tutorial::startHandLoop(layout_.gameRoot(), path); },
+                 Tutorial::STEP_APPEAR_DELAY, timer_keys::TUTORIAL_HAND);
 }

@@ -3,7 +3,6 @@
 // back whatever of them it can trust.
 #include <algorithm>
 
-#include "board/feedback.h"
 #include "board/game_scene.h"
 #include "engine/core/log.h"
 #include "engine/store/key_value_store.h"
@@ -12,6 +11,7 @@
 #include "persistence/settings_keys.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
+#include "platform/feedback.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr int LAST_COLOR = 6;
 
 // A stored score outside what a round can reach is read as the nearest reachable one.
 std::int32_t reachableScore(std::int32_t stored, const char* key) {
-    const std::int32_t reachable = std::clamp<std::int32_t>(stored, 0, GameScene::SCORE_CAP);
+    const std::int32_t reachable = std::clamp<std::int32_t>(stored, 0, Scoring::SCORE_CAP);
     if (reachable != stored) {
         eng::logf("GameScene: the stored \"%s\" %d is out of range; using %d", key, int(stored),
                   int(reachable));
@@ -33,18 +33,18 @@ std::int32_t reachableScore(std::int32_t stored, const char* key) {
 
 bool GameScene::saveGameData() {
     eng::KeyValueStore::Batch batch;
-    settings::write(settings::KEY_SCORE, score);
-    settings::write(settings::KEY_HIGH_SCORE, highScore);
+    settings::write(settings::KEY_SCORE, scoring_.score());
+    settings::write(settings::KEY_HIGH_SCORE, scoring_.highScore());
     SavedRound round;
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
-        if (const Block* piece = preBlocks[slot]) {
+        if (const Block* piece = tray_.piece(slot)) {
             round.blocks.push_back({piece->getShapeId(), slot});
         }
     }
-    for (int r = 0; r < boardSize; ++r) {
-        for (int c = 0; c < boardSize; ++c) {
+    for (int r = 0; r < board_.size(); ++r) {
+        for (int c = 0; c < board_.size(); ++c) {
             // The cell's own colour: a save can come while a drag previews lines in another.
-            if (const UBlock* cell = mapCells[r][c]) {
+            if (const UBlock* cell = board_.cell(r, c)) {
                 round.boards.push_back({cell->getOriginColor(), r, c});
             }
         }
@@ -53,13 +53,13 @@ bool GameScene::saveGameData() {
 }
 
 bool GameScene::placeRestoredCell(int colorNumber, int row, int column) {
-    if (row < 0 || row >= boardSize || column < 0 || column >= boardSize ||
+    if (row < 0 || row >= board_.size() || column < 0 || column >= board_.size() ||
         colorNumber < FIRST_COLOR || colorNumber > LAST_COLOR) {
         eng::logf("GameScene: no cell of colour %d at row %d, column %d: outside the board",
                   colorNumber, row, column);
         return false;
     }
-    if (mapCells[row][column]) {
+    if (board_.cell(row, column)) {
         eng::logf("GameScene: row %d, column %d already holds a cell; the second is left out", row,
                   column);
         return false;
@@ -68,11 +68,11 @@ bool GameScene::placeRestoredCell(int colorNumber, int row, int column) {
     cell->initWithColor(colorNumber);
     cell->setState(BLOCK_STATE_PLACED);
     cell->setScale(1.0f);
-    cell->setPosition(mapCenters[row][column] + eng::Vec2(0, PLACED_CELL_RISE));
-    mapCells[row][column] = cell;
+    cell->setPosition(board_.centre(row, column) + eng::Vec2(0, PLACED_CELL_RISE));
+    board_.setCell(row, column, cell);
     cell->row = row;
     cell->column = column;
-    gameRoot->addChild(cell, row);
+    layout_.gameRoot()->addChild(cell, row);
     return true;
 }
 
@@ -83,9 +83,10 @@ bool GameScene::readGameData(const std::string& path) {
     if (file.state != eng::STORED_FILE_READ) {
         return false;
     }
-    score = reachableScore(settings::read(settings::KEY_SCORE), settings::KEY_SCORE.name);
-    highScore =
-        reachableScore(settings::read(settings::KEY_HIGH_SCORE), settings::KEY_HIGH_SCORE.name);
+    scoring_.setScore(
+        reachableScore(settings::read(settings::KEY_SCORE), settings::KEY_SCORE.name));
+    scoring_.setHighScore(
+        reachableScore(settings::read(settings::KEY_HIGH_SCORE), settings::KEY_HIGH_SCORE.name));
 
     const SavedRound round = parseSavedRound(file.content, path);
     for (const SavedCell& cell : round.boards) {
@@ -97,7 +98,7 @@ bool GameScene::readGameData(const std::string& path) {
     }
     // The tray refills only after a drop, so a round restored without a piece could never go
     // on, nor end.
-    if (!preBlocks[0] && !preBlocks[1] && !preBlocks[2]) {
+    if (!tray_.piece(0) && !tray_.piece(1) && !tray_.piece(2)) {
         eng::logf("%s: no tray piece was restored; dealing a new tray", path.c_str());
         flushPreBlocks(false, false);
         saveGameData();

@@ -1,6 +1,6 @@
 #include "board/tray_companion.h"
 
-#include "board/game_scene.h"
+#include "board/tray.h"
 #include "pieces/block.h"
 #include "pieces/block_factory.h"
 
@@ -12,7 +12,7 @@ constexpr eng::Vec2 COMPANION_OFFSET{0, 100};
 
 }  // namespace
 
-Block* makeTrayCompanion(const GameScene& scene, int slot, int shapeId, int colorNumber,
+Block* makeTrayCompanion(const Tray& tray, int slot, int shapeId, int colorNumber,
                          BLOCK_STATE state) {
     Block* companion = BlockFactory::getInstance().getNewBlock(shapeId, colorNumber);
     if (!companion) {
@@ -21,9 +21,9 @@ Block* makeTrayCompanion(const GameScene& scene, int slot, int shapeId, int colo
     companion->setState(state);
     companion->setVisible(false);
     companion->setOpacity(COMPANION_OPACITY);
-    companion->setUScale(scene.unitScale);
+    companion->setUScale(tray.unitScale());
     companion->setScale(COMPANION_SCALE);
-    companion->setPosition(scene.preBlockPositions[slot] + COMPANION_OFFSET);
+    companion->setPosition(tray.markerPosition(slot) + COMPANION_OFFSET);
     companion->setShowBlockShadow(false);
     return companion;
 }

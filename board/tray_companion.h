@@ -6,9 +6,9 @@
 #include "pieces/block_state.h"
 
 class Block;
-class GameScene;
+class Tray;
 
 // A hidden, translucent copy of a shape in a colour, waiting above tray slot `slot`; the caller
 // adds it to gameRoot.
-Block* makeTrayCompanion(const GameScene& scene, int slot, int shapeId, int colorNumber,
+Block* makeTrayCompanion(const Tray& tray, int slot, int shapeId, int colorNumber,
                          BLOCK_STATE state);

@@ -1,20 +1,18 @@
-// The guided first round: three fixed boards, each with one piece, one target cell, a blinking
-// outline on the target and a hand that points the way; finishing it deals the first real tray.
-#include "board/game_scene.h"
+// The tutorial's pieces on screen: three fixed boards, each with one piece, one target cell, a
+// blinking outline on the target and a hand that points the way.
+#include "board/tutorial.h"
+
+#include "board/board.h"
 #include "board/tutorial_steps.h"
 #include "engine/actions/action_factories.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/scene/sprite.h"
-#include "persistence/settings_keys.h"
 #include "pieces/block.h"
 #include "pieces/block_factory.h"
 #include "pieces/u_block.h"
-#include "platform/host_bridge.h"
 
 namespace {
 
-// Everything a step builds stays hidden this long, while the previous step's cells fall away.
-constexpr float STEP_APPEAR_DELAY = 1.0f;
 constexpr float STEP_CELL_SCALE = 0.9f;
 constexpr float TARGET_CELL_DISTANCE = 120;
 constexpr float TARGET_SCALE = 0.9f;
@@ -24,106 +22,87 @@ constexpr eng::Vec2 HAND_ANCHOR{0.1f, 0.9f};
 constexpr int HAND_DRAWING_ORDER = 15000;
 constexpr float HAND_TURN = 15;
 
-void appearLater(eng::Node* node) {
+}  // namespace
+
+void Tutorial::appearLater(eng::Node* node) {
     node->setVisible(false);
     node->runAction(eng::sequence({eng::delay(STEP_APPEAR_DELAY), eng::show()}));
 }
 
-}  // namespace
-
-void GameScene::changeState(GameState state) {
-    gameState = state;
-    tutorialCaption.showStep(state, STEP_APPEAR_DELAY);
-    if (gameRoot) {
-        for (int tag : {TUTORIAL_TARGET_TAG, TUTORIAL_HAND_TAG}) {
-            if (eng::Node* node = gameRoot->getChildByTag(tag)) {
-                node->removeFromParent();
-            }
-        }
-    }
-    if (state == STATE_PLAYING) {
-        if (!isTutorialFinished) {
-            isTutorialFinished = true;
-            settings::write(settings::KEY_IS_TUTORIAL_FINISHED, true);
-            showBanner();
-        }
-        flushPreBlocks(false, false);
+void Tutorial::removePointers(eng::Node* gameRoot) {
+    if (!gameRoot) {
         return;
     }
-    buildTutorialStep(state);
+    for (int tag : {TARGET_TAG, HAND_TAG}) {
+        if (eng::Node* node = gameRoot->getChildByTag(tag)) {
+            node->removeFromParent();
+        }
+    }
 }
 
-void GameScene::buildTutorialStep(GameState state) {
-    const TutorialStep* step = tutorialStepFor(state);
-    if (!step) {
-        return;
-    }
-    for (int r = 0; r < boardSize; ++r) {
-        for (int c = 0; c < boardSize; ++c) {
-            const int colorNumber = step->board[std::size_t(r)][c] - '0';
+void Tutorial::layBoard(const TutorialStep& step, Board& board, eng::Node* gameRoot) {
+    for (int r = 0; r < board.size(); ++r) {
+        for (int c = 0; c < board.size(); ++c) {
+            const int colorNumber = step.board[std::size_t(r)][c] - '0';
             if (colorNumber <= 0) {
                 continue;
             }
-            if (UBlock* left = mapCells[r][c]) {
+            if (UBlock* left = board.cell(r, c)) {
                 left->removeFromParent();
             }
             UBlock* cell = UBlock::create();
             cell->initWithColor(colorNumber);
             cell->setScale(STEP_CELL_SCALE);
-            cell->setPosition(mapCenters[r][c]);
+            cell->setPosition(board.centre(r, c));
             cell->row = r;
             cell->column = c;
-            mapCells[r][c] = cell;
+            board.setCell(r, c, cell);
             gameRoot->addChild(cell, r);
             cell->setShowBlockShadow(false);
             appearLater(cell);
         }
     }
+}
 
-    flushPreblock(1, step->shape, step->pieceColor);
-    Block* piece = preBlocks[1];
-    if (piece) {
-        appearLater(piece);
-    }
-
-    const eng::Vec2 target = mapCenters[step->targetRow][step->targetColumn];
+Tutorial::HandPath Tutorial::showPointers(const TutorialStep& step, const Board& board,
+                                          eng::Node* gameRoot, eng::Vec2 slotMarker,
+                                          const Block* piece) {
+    const eng::Vec2 target = board.centre(step.targetRow, step.targetColumn);
     Block* outline = BlockFactory::getInstance().getNewBlock(
-        step->shape, piece ? piece->getBlockColor() : step->pieceColor);
+        step.shape, piece ? piece->getBlockColor() : step.pieceColor);
     outline->setState(BLOCK_STATE_FRAME);
     outline->setDistance(TARGET_CELL_DISTANCE);
     outline->setScale(TARGET_SCALE);
     outline->setPosition(target);
-    outline->setTag(TUTORIAL_TARGET_TAG);
+    outline->setTag(TARGET_TAG);
     gameRoot->addChild(outline);
     outline->runAction(eng::repeatForever(
         eng::sequence({eng::fadeIn(TARGET_FADE_TIME), eng::fadeOut(TARGET_FADE_TIME)})));
     appearLater(outline);
 
-    const eng::Vec2 handStart = preBlockPositions[1] + step->handStart;
-    const eng::Vec2 handEnd = target + step->handEnd;
+    const HandPath path{slotMarker + step.handStart, target + step.handEnd};
     eng::Sprite* hand = eng::Sprite::create();
     if (eng::SpriteFrame* frame = eng::SpriteFrameCache::shared().find("hand.png")) {
         hand->setSpriteFrame(frame);
     }
     hand->setScale(HAND_SCALE);
     hand->setAnchorPoint(HAND_ANCHOR);
-    hand->setPosition(handStart);
-    hand->setTag(TUTORIAL_HAND_TAG);
+    hand->setPosition(path.start);
+    hand->setTag(HAND_TAG);
     gameRoot->addChild(hand, HAND_DRAWING_ORDER);
     appearLater(hand);
-    // The hand may be gone by then (the step was played within the second): look it up anew.
-    scheduleOnce(
-        [this, handStart, handEnd](float) {
-            eng::Node* shown = gameRoot->getChildByTag(TUTORIAL_HAND_TAG);
-            if (!shown) {
-                return;
-            }
-            shown->runAction(eng::repeatForever(eng::sequence({
-                eng::moveTo(1.0f, handEnd),
-                eng::rotateBy(1.0f, HAND_TURN),
-                eng::moveTo(1.0f, handStart),
-                eng::rotateBy(0.1f, -HAND_TURN),
-            })));
-        },
-        STEP_APPEAR_DELAY, "repeat");
+    return path;
+}
+
+void Tutorial::startHandLoop(eng::Node* gameRoot, HandPath path) {
+    eng::Node* shown = gameRoot->getChildByTag(HAND_TAG);
+    if (!shown) {
+        return;
+    }
+    shown->runAction(eng::repeatForever(eng::sequence({
+        eng::moveTo(1.0f, path.end),
+        eng::rotateBy(1.0f, HAND_TURN),
+        eng::moveTo(1.0f, path.start),
+        eng::rotateBy(0.1f, -HAND_TURN),
+    })));
 }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "board/game_scene.h"
 #include "engine/actions/action_factories.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
+#include "engine/scene/find_node.h"
 #include "engine/scene/sprite.h"
 
 namespace {
@@ -23,7 +23,7 @@ bool isTutorialStep(GameState state) {
 }  // namespace
 
 void TutorialCaption::attach(eng::Node* root) {
-    card_ = dynamic_cast<eng::Sprite*>(GameScene::findNode(root, CARD_NODE));
+    card_ = dynamic_cast<eng::Sprite*>(eng::findNode(root, CARD_NODE));
     if (!card_) {
         eng::logf("TutorialCaption: no sprite \"%s\"; the tutorial runs without captions",
                   CARD_NODE);

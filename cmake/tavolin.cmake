@@ -9,12 +9,30 @@ function(tavolin_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# tavolin_test(NAME SOURCES ... [DEPS ...] [TIMEOUT seconds]): one GoogleTest executable whose
+# tavolin_folder_sources(VAR [EXCEPT file ...]): every .cpp of the current source folder, found
+# again whenever one is added or removed, less the ones another program of the folder builds. A
+# folder's main test program takes these, so that a new test file cannot go unbuilt.
+function(tavolin_folder_sources var)
+    cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(ARG_EXCEPT)
+        list(REMOVE_ITEM sources ${ARG_EXCEPT})
+    endif()
+    list(SORT sources)
+    set(${var} ${sources} PARENT_SCOPE)
+endfunction()
+
+# tavolin_test(NAME [SOURCES ...] [DEPS ...] [TIMEOUT seconds]): one GoogleTest executable whose
 # cases are registered in CTest one by one, each with a timeout so that a hang fails fast.
+# Without SOURCES it builds every .cpp of its folder (tavolin_folder_sources).
 function(tavolin_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 60)
+    endif()
+    if(NOT ARG_SOURCES)
+        tavolin_folder_sources(ARG_SOURCES)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)

@@ -32,8 +32,8 @@ bool Block::init() {
 }
 
 void Block::placeCell(UBlock* cell) const {
-    cell->setPosition(
-        eng::Vec2(distance * float(cell->column - 2), distance * float(4 - cell->row)));
+    cell->setPosition(eng::Vec2(distance * float(cell->column - ANCHOR_COLUMN),
+                                distance * float(ANCHOR_ROW - cell->row)));
 }
 
 void Block::initWithData(const int* data) {

@@ -17,6 +17,9 @@ class Block : public eng::Node {
     static constexpr int MATRIX_SIZE = 5;
     static constexpr int SLOT_COUNT = MATRIX_SIZE * MATRIX_SIZE;
     static constexpr float BUILT_DISTANCE = 114;
+    // The matrix slot at the node's origin.
+    static constexpr int ANCHOR_ROW = 4;
+    static constexpr int ANCHOR_COLUMN = 2;
 
     static Block* create();
     bool init() override;

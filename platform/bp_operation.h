@@ -5,9 +5,6 @@
 struct BPOperation {
     // The host activity that receives every outward call.
     static constexpr const char* className_appActivity = "com/game/tvx53_android/AppActivity";
-    // The host's advertising class, whose native methods are the game's advertising callbacks;
-    // no outward call goes to it.
-    static constexpr const char* className_adSDK = "com/game/ad/AdSDK";
 
     static constexpr int DEVICE_ID_SIZE = 100;
     static constexpr int VERSION_NAME_SIZE = 50;

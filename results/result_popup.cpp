@@ -1,33 +1,30 @@
-// The result popup of a round that ended below the best: built once, hidden, over the main
-// layout, with its play-again, share and rate buttons.
-#include <functional>
-#include <string_view>
+#include "results/result_popup.h"
 
-#include "board/game_scene.h"
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "board/label_text.h"
 #include "engine/core/log.h"
 #include "engine/layout/lay_out.h"
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/director.h"
-#include "engine/ui/button.h"
+#include "engine/scene/find_node.h"
+#include "engine/ui/on_release.h"
 #include "platform/host_bridge.h"
-#include "shell/sound_manager.h"
+#include "platform/sound_manager.h"
+#include "results/score_scroller.h"
 
 namespace {
 
 constexpr const char* RESULT_LAYOUT = "res/csb/popup_result.csb";
 
-// A popup without the button leaves that action out.
-void onRelease(eng::Node* popup, std::string_view name, std::function<void()> action) {
-    if (auto* button = dynamic_cast<eng::Button*>(GameScene::findNode(popup, name))) {
-        button->addClickListener([action = std::move(action)](eng::Button*) { action(); });
-    }
-}
-
 }  // namespace
 
-void GameScene::initResultPopup() {
-    if (resultPopup || !rootNode) {
+void ResultPopup::build(eng::Node* root, std::function<void()> onPlayAgain,
+                        std::function<void()> onShare) {
+    if (popup_ || !root) {
         return;
     }
     eng::Node* popup = eng::loadLayout(RESULT_LAYOUT);
@@ -35,45 +32,66 @@ void GameScene::initResultPopup() {
         return;
     }
     eng::layOut(popup, eng::Director::shared().view().visibleSize());
-    rootNode->addChild(popup);
+    root->addChild(popup);
     popup->setVisible(false);
-    resultPopup = popup;
-    resultTimeline = eng::loadTimeline(RESULT_LAYOUT);
-    if (resultTimeline) {
-        popup->runAction(resultTimeline);
-        resultTimeline->showFrame(0);
-        resultTimeline->setAnimationEndCallback("out", [this] {
-            resultPopup->setVisible(false);
-            tryAgainPending = false;
+    popup_ = popup;
+    timeline_ = eng::loadTimeline(RESULT_LAYOUT);
+    if (timeline_) {
+        popup->runAction(timeline_);
+        timeline_->showFrame(0);
+        timeline_->setAnimationEndCallback("out", [this] {
+            popup_->setVisible(false);
+            playAgainPending_ = false;
         });
     }
-    resultScoreLabel = findNode(popup, "lb_score");
-    resultBestLabel = findNode(popup, "lb_best");
+    scoreLabel_ = eng::findNode(popup, "lb_score");
+    bestLabel_ = eng::findNode(popup, "lb_best");
 
-    onRelease(popup, "btn_try_again", [this] {
+    onPlayAgain_ = std::move(onPlayAgain);
+    onShare_ = std::move(onShare);
+    eng::onRelease(popup, "btn_try_again", [this] {
         eng::logLine("btn_play_over");
-        if (tryAgainPending) {
+        if (playAgainPending_) {
             return;
         }
-        tryAgainPending = true;
+        playAgainPending_ = true;
         SoundManager& sound = SoundManager::getInstance();
         sound.playEffect("res/sound/btn_pause.mp3");
-        loadSavedGame = false;
-        restart();
-        if (resultTimeline) {
-            resultTimeline->play("out", false);
-        } else {
-            resultPopup->setVisible(false);
-            tryAgainPending = false;
-        }
+        onPlayAgain_();
+        close();
         sound.playEffect("res/sound/layer_out.mp3");
     });
-    onRelease(popup, "btn_share", [this] {
+    eng::onRelease(popup, "btn_share", [this] {
         eng::logLine("btn_share");
-        share(highScore);
+        onShare_();
     });
-    onRelease(popup, "btn__collect", [] {
+    eng::onRelease(popup, "btn__collect", [] {
         eng::logLine("btn_rate");
         rate();
     });
+}
+
+void ResultPopup::showScores(int score, int best) {
+    setLabelText(scoreLabel_, std::to_string(score));
+    setLabelText(bestLabel_, std::to_string(best));
+}
+
+void ResultPopup::open(int score) {
+    if (!popup_) {
+        return;
+    }
+    ScoreScroller::countUp(popup_, scoreLabel_, score);
+    popup_->setVisible(true);
+    if (timeline_) {
+        timeline_->play("in", false);
+    }
+}
+
+void ResultPopup::close() {
+    if (timeline_) {
+        timeline_->play("out", false);
+    } else {
+        popup_->setVisible(false);
+        playAgainPending_ = false;
+    }
 }

@@ -4,6 +4,18 @@
 
 #include "engine/ui/bitmap_label.h"
 
+namespace {
+
+constexpr float COUNT_UP_SECONDS = 0.5f;
+
+}  // namespace
+
+void ScoreScroller::countUp(eng::Node* popup, eng::Node* label, int to) {
+    ScoreScroller* scroller = create();
+    scroller->setTarget(dynamic_cast<eng::BitmapLabel*>(label), 0, to, COUNT_UP_SECONDS);
+    popup->addChild(scroller);
+}
+
 bool ScoreScroller::init() {
     return Node::init();
 }

@@ -12,6 +12,9 @@ class BitmapLabel;
 class ScoreScroller : public eng::Node {
   public:
     static ScoreScroller* create() { return eng::createObject<ScoreScroller>(); }
+    // A count from 0 to `to` on a label of `popup` over half a second, added to the popup so
+    // that it goes with it.
+    static void countUp(eng::Node* popup, eng::Node* label, int to);
     bool init() override;
     ~ScoreScroller() override;
 

@@ -7,6 +7,7 @@
 #include "engine/files/file_utils.h"
 #include "engine/scene/director.h"
 #include "persistence/settings_keys.h"
+#include "platform/advertising_reports.h"
 #include "platform/net_log_tool.h"
 #include "shell/loading_scene.h"
 
@@ -52,6 +53,7 @@ bool GameApp::applicationDidFinishLaunching() {
     NetLogTool* reporter = NetLogTool::getInstance();
     reporter->logVirtualDevidceID();
     reporter->updateLogGameTime(true);
+    installAdvertisingReports();
 
     eng::FileUtils& files = eng::FileUtils::shared();
     for (const char* path : SEARCH_PATHS) {

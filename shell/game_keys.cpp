@@ -4,40 +4,26 @@
 
 namespace {
 
-bool isShown(const eng::Node* popup) {
-    return popup && popup->isRunning() && popup->isVisible();
-}
-
-struct OpenPopup {
-    eng::Node* popup = nullptr;
-    const PopupKeys* keys = nullptr;
-};
-
-// The front-most popup on the screen.
-OpenPopup openPopup(const GameScene& scene) {
-    const OpenPopup popups[] = {
-        {scene.newRecordPopup, &NEW_RECORD_KEYS},
-        {scene.namePopup, &NAME_CHECK_KEYS},
-        {scene.resultPopup, &RESULT_KEYS},
-        {scene.settingsPopup, &SETTINGS_KEYS},
-    };
-    for (const OpenPopup& open : popups) {
-        if (isShown(open.popup)) {
-            return open;
+// The shown popup of the highest key rank, or none.
+ScreenPopup openPopup(const GameScene& scene) {
+    ScreenPopup open;
+    for (const ScreenPopup& popup : GameScene::popupsOf(&scene)) {
+        if (isOnScreen(popup.node) && (!open.node || popup.keyRank > open.keyRank)) {
+            open = popup;
         }
     }
-    return {};
+    return open;
 }
 
 }  // namespace
 
 bool GameKeys::onKey(GameScene& scene, eng::Key key) {
-    const OpenPopup open = openPopup(scene);
-    if (!open.popup) {
+    const ScreenPopup open = openPopup(scene);
+    if (!open.node) {
         popup_.close();
         return play_.onKey(scene, key);
     }
-    return popup_.onKey(open.popup, *open.keys, key);
+    return popup_.onKey(open.node, *open.keys, key);
 }
 
 bool GameScene::onKey(eng::Key key) {

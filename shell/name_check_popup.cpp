@@ -1,14 +1,14 @@
-// The name check popup: until a name and an 18-byte identity number have been confirmed once,
-// every entry of the game screen asks for them. Only the passing is remembered, never the texts.
+#include "shell/name_check_popup.h"
+
 #include <string>
 
-#include "board/game_scene.h"
 #include "board/label_text.h"
 #include "engine/core/log.h"
 #include "engine/layout/lay_out.h"
 #include "engine/layout/layout_loader.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/director.h"
+#include "engine/scene/find_node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_input.h"
 #include "persistence/settings_keys.h"
@@ -24,9 +24,16 @@ std::string inputText(const eng::TextInput* input) {
 
 }  // namespace
 
-void GameScene::showVirify() {
+void NameCheckPopup::remove() {
+    if (popup_) {
+        popup_->removeFromParent();
+        popup_ = nullptr;
+    }
+}
+
+void NameCheckPopup::show(eng::Node* scene) {
     // A screen entered again before the form passed keeps the popup it already shows.
-    if (namePopup) {
+    if (popup_) {
         return;
     }
     eng::Node* popup = eng::loadLayout(NAME_LAYOUT);
@@ -36,22 +43,22 @@ void GameScene::showVirify() {
     if (eng::Timeline* timeline = eng::loadTimeline(NAME_LAYOUT)) {
         popup->runAction(timeline);
     }
-    addChild(popup);
+    scene->addChild(popup);
     eng::layOut(popup, eng::Director::shared().view().visibleSize());
-    namePopup = popup;
+    popup_ = popup;
 
-    auto* nameInput = dynamic_cast<eng::TextInput*>(findNode(popup, "TextField_name"));
-    auto* idInput = dynamic_cast<eng::TextInput*>(findNode(popup, "TextField_id"));
+    auto* nameInput = dynamic_cast<eng::TextInput*>(eng::findNode(popup, "TextField_name"));
+    auto* idInput = dynamic_cast<eng::TextInput*>(eng::findNode(popup, "TextField_id"));
     if (nameInput) {
         nameInput->setMaxLength(NAME_CHECK_NAME_LIMIT);
     }
     if (idInput) {
         idInput->setMaxLength(NAME_CHECK_ID_LIMIT);
     }
-    eng::Node* warning = findNode(popup, "txt_warning");
+    eng::Node* warning = eng::findNode(popup, "txt_warning");
     setLabelText(warning, "");
 
-    auto* confirm = dynamic_cast<eng::Button*>(findNode(popup, "btn_cn_ok"));
+    auto* confirm = dynamic_cast<eng::Button*>(eng::findNode(popup, "btn_cn_ok"));
     if (!confirm) {
         eng::logf("GameScene: %s lacks the button \"btn_cn_ok\"", NAME_LAYOUT);
         return;
@@ -64,7 +71,7 @@ void GameScene::showVirify() {
             return;
         }
         settings::write(settings::KEY_NAME_IS_VERIFIED, true);
-        namePopup = nullptr;
+        popup_ = nullptr;
         popup->removeFromParent();
     });
 }

@@ -1,7 +1,7 @@
 #include "shell/popup_focus.h"
 
-#include "board/game_scene.h"
 #include "engine/core/log.h"
+#include "engine/scene/find_node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_input.h"
 #include "engine/ui/text_input_router.h"
@@ -15,7 +15,7 @@ constexpr float MARK_BAND = 12;
 constexpr float MARK_GAP = 4;
 
 eng::Widget* widgetNamed(eng::Node* popup, std::string_view name) {
-    return dynamic_cast<eng::Widget*>(GameScene::findNode(popup, name));
+    return dynamic_cast<eng::Widget*>(eng::findNode(popup, name));
 }
 
 }  // namespace

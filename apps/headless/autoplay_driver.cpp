@@ -40,7 +40,7 @@ bool AutoplayDriver::runGameCommand(const Command& command, RunnerControls& runn
 bool AutoplayDriver::playBot(int rounds, RunnerControls& runner, std::string& error) {
     soak::RoundBot bot(runner);
     const GameScene* game = soak::shownGame();
-    if (game && game->gameState == STATE_OVER) {
+    if (game && game->round().state() == STATE_OVER) {
         int idle = 0;
         while (!bot.startNextRound() && !runner.halted()) {
             if (++idle >= BOT_PATIENCE) {

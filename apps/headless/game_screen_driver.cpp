@@ -9,6 +9,7 @@
 #include "engine/host/host_call_routine.h"
 #include "engine/input/input_feed.h"
 #include "engine/scene/director.h"
+#include "engine/scene/find_node.h"
 #include "pieces/block.h"
 #include "pieces/shape_table.h"
 #include "pieces/u_block.h"
@@ -52,8 +53,8 @@ void writeLabel(JsonWriter& out, const char* member, eng::Node* label) {
 }
 
 // Null while the popup does not exist; otherwise whether it is on screen and visible.
-void writePopup(JsonWriter& out, const char* member, const eng::Node* popup) {
-    out.Key(member);
+void writePopup(JsonWriter& out, std::string_view member, const eng::Node* popup) {
+    out.Key(member.data(), rapidjson::SizeType(member.size()));
     if (!popup) {
         out.Null();
         return;
@@ -159,20 +160,20 @@ bool GameScreenDriver::drag(GameScene& game, const Command& command, RunnerContr
         error = "there is no tray slot " + std::to_string(command.slot);
         return false;
     }
-    Block* piece = game.preBlocks[command.slot];
+    Block* piece = game.tray().piece(command.slot);
     if (!piece) {
         error = "tray slot " + std::to_string(command.slot) + " is empty";
         return false;
     }
     // A cell off the board lies where the board's own pitch would put it.
     const eng::Vec2 cellCentre =
-        game.mapCenters[0][0] +
-        eng::Vec2(float(command.column * game.unitHeight), -float(command.row * game.unitHeight));
+        game.board().centre(0, 0) + eng::Vec2(float(command.column * game.board().cellSize()),
+                                              -float(command.row * game.board().cellSize()));
     const eng::Vec2 start = piece->worldPosition();
     const eng::Vec2 end = cellCentre - eng::Vec2(0, GameScene::LIFT_HEIGHT);
     runner.touch(TouchPhase::BEGAN, start);
     runner.advance(1);
-    if (game.isRotateMode) {
+    if (game.rotateMode().active()) {
         runner.advance(ROTATE_LIFT_FRAMES);
     }
     for (int move = 1; move <= DRAG_MOVES; ++move) {
@@ -187,8 +188,8 @@ bool GameScreenDriver::drag(GameScene& game, const Command& command, RunnerContr
 
 bool GameScreenDriver::fillBoard(GameScene& game, const Command& command, std::string& error) {
     game.clearBoard();
-    for (int r = 0; r < game.boardSize; ++r) {
-        for (int c = 0; c < game.boardSize; ++c) {
+    for (int r = 0; r < game.board().size(); ++r) {
+        for (int c = 0; c < game.board().size(); ++c) {
             const int colorNumber = command.board[std::size_t(r)][std::size_t(c)] - '0';
             if (colorNumber > 0 && !game.placeRestoredCell(colorNumber, r, c)) {
                 error = "cannot place a cell at row " + std::to_string(r) + ", column " +
@@ -231,25 +232,25 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
         }
     } else {
         out.Key("state");
-        out.Int(game->gameState);
+        out.Int(game->round().state());
         out.Key("score");
-        out.Int(game->score);
+        out.Int(game->scoring().score());
         out.Key("highScore");
-        out.Int(game->highScore);
+        out.Int(game->scoring().highScore());
         out.Key("combo");
-        out.Int(game->comboCount);
+        out.Int(game->scoring().comboCount());
         out.Key("coins");
-        out.Int(game->coin);
+        out.Int(game->coins().balance());
         out.Key("rotateMode");
-        out.Bool(game->isRotateMode);
+        out.Bool(game->rotateMode().active());
         out.Key("inputLocked");
-        out.Bool(game->inputLocked);
+        out.Bool(game->round().inputLocked());
         out.Key("board");
         out.StartArray();
-        for (int r = 0; r < game->boardSize; ++r) {
-            std::string row(std::size_t(game->boardSize), '0');
-            for (int c = 0; c < game->boardSize; ++c) {
-                if (const UBlock* cell = game->mapCells[r][c]) {
+        for (int r = 0; r < game->board().size(); ++r) {
+            std::string row(std::size_t(game->board().size()), '0');
+            for (int c = 0; c < game->board().size(); ++c) {
+                if (const UBlock* cell = game->board().cell(r, c)) {
                     row[std::size_t(c)] = char('0' + cell->getColor());
                 }
             }
@@ -258,7 +259,7 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
         out.EndArray();
         out.Key("tray");
         out.StartArray();
-        for (const Block* piece : game->preBlocks) {
+        for (const Block* piece : game->tray().pieces()) {
             if (!piece) {
                 out.Null();
                 continue;
@@ -279,8 +280,8 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
         }
         out.EndArray();
         out.Key("boardCenter");
-        if (game->boardCenter) {
-            writePoint(out, game->boardCenter->worldPosition());
+        if (game->layout().boardCenter()) {
+            writePoint(out, game->layout().boardCenter()->worldPosition());
         } else {
             out.Null();
         }
@@ -301,10 +302,9 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
     } else {
         out.Null();
     }
-    writePopup(out, "name", game ? game->namePopup : nullptr);
-    writePopup(out, "settings", game ? game->settingsPopup : nullptr);
-    writePopup(out, "result", game ? game->resultPopup : nullptr);
-    writePopup(out, "newRecord", game ? game->newRecordPopup : nullptr);
+    for (const ScreenPopup& popup : GameScene::popupsOf(game)) {
+        writePopup(out, popup.name, popup.node);
+    }
     out.EndObject();
 
     out.Key("labels");
@@ -313,9 +313,9 @@ void GameScreenDriver::writeGameMembers(JsonWriter& out) const {
         return;
     }
     out.StartObject();
-    writeLabel(out, "score", game->scoreLabel);
-    writeLabel(out, "best", game->bestScoreLabel);
-    writeLabel(out, "coins", GameScene::findNode(game->rootNode, "lb_ro"));
+    writeLabel(out, "score", game->scoreTicker().scoreLabel());
+    writeLabel(out, "best", game->scoreTicker().bestLabel());
+    writeLabel(out, "coins", eng::findNode(game->layout().root(), "lb_ro"));
     out.EndObject();
 }
 

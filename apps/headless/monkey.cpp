@@ -170,10 +170,10 @@ void Monkey::countRounds() {
         return;
     }
     // Within a round the score only grows.
-    if (game->score < lastScore_) {
+    if (game->scoring().score() < lastScore_) {
         ++roundsBegun_;
     }
-    lastScore_ = game->score;
+    lastScore_ = game->scoring().score();
 }
 
 }  // namespace soak

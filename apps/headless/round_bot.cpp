@@ -37,10 +37,10 @@ Popup shownPopup() {
         return shows(loading->consentPopup) ? Popup::CONSENT : Popup::NONE;
     }
     const GameScene* game = shownGame();
-    if (game && shows(game->namePopup)) {
+    if (game && shows(game->popup("name"))) {
         return Popup::NAME;
     }
-    if (game && shows(game->settingsPopup)) {
+    if (game && shows(game->popup("settings"))) {
         return Popup::SETTINGS;
     }
     return Popup::NONE;
@@ -54,14 +54,15 @@ GameScene* shownGame() {
 
 BotMove RoundBot::step() {
     GameScene* game = shownGame();
-    if (game && game->gameState == STATE_OVER) {
+    if (game && game->round().state() == STATE_OVER) {
         return BotMove::ROUND_OVER;
     }
     // The tutorial's steps are played too: there a piece fits only on the step's target.
     const bool playing =
-        game && (game->gameState == STATE_PLAYING ||
-                 (game->gameState >= STATE_TUTORIAL_1 && game->gameState <= STATE_TUTORIAL_3));
-    if (!playing || game->inputLocked) {
+        game &&
+        (game->round().state() == STATE_PLAYING ||
+         (game->round().state() >= STATE_TUTORIAL_1 && game->round().state() <= STATE_TUTORIAL_3));
+    if (!playing || game->round().inputLocked()) {
         runner_.advance(1);
         return BotMove::WAITED;
     }
@@ -73,14 +74,14 @@ BotMove RoundBot::step() {
         return BotMove::WAITED;
     }
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
-        Block* piece = game->preBlocks[slot];
+        Block* piece = game->tray().piece(slot);
         if (!piece) {
             continue;
         }
-        const PieceFit fit(*game, *piece);
-        for (int r = 0; r < game->boardSize; ++r) {
-            for (int c = 0; c < game->boardSize; ++c) {
-                if (!fit.fitsAt(game->mapCenters[r][c])) {
+        const PieceFit fit(game->board(), game->round().state(), *piece);
+        for (int r = 0; r < game->board().size(); ++r) {
+            for (int c = 0; c < game->board().size(); ++c) {
+                if (!fit.fitsAt(game->board().centre(r, c))) {
                     continue;
                 }
                 runner::Command drag;
@@ -93,7 +94,7 @@ BotMove RoundBot::step() {
                 }
                 // A popup in front of the board takes the touches and the piece stays put.
                 game = shownGame();
-                const bool landed = game && game->preBlocks[slot] != piece;
+                const bool landed = game && game->tray().piece(slot) != piece;
                 return landed ? BotMove::DROPPED : BotMove::WAITED;
             }
         }
@@ -106,12 +107,12 @@ BotMove RoundBot::step() {
 
 bool RoundBot::startNextRound() {
     GameScene* game = shownGame();
-    if (game && game->gameState == STATE_PLAYING) {
+    if (game && game->round().state() == STATE_PLAYING) {
         return true;
     }
     // Asked every frame of the two seconds before the results: while neither popup with the
     // button shows, the tap would find no button, and the search costs a walk of the scene.
-    if (!game || !(shows(game->resultPopup) || shows(game->newRecordPopup))) {
+    if (!game || !(shows(game->popup("result")) || shows(game->popup("newRecord")))) {
         runner_.advance(1);
         return false;
     }
@@ -120,7 +121,7 @@ bool RoundBot::startNextRound() {
     tap.name = "btn_try_again";
     play(tap);
     game = shownGame();
-    return game && game->gameState == STATE_PLAYING;
+    return game && game->round().state() == STATE_PLAYING;
 }
 
 bool RoundBot::answerPopup() {

@@ -29,13 +29,13 @@ std::string at(int r, int c) {
 
 std::optional<BrokenInvariant> checkBoard(const GameScene& game) {
     std::set<const UBlock*> seen;
-    for (int r = 0; r < GameScene::MAP_SIZE; ++r) {
-        for (int c = 0; c < GameScene::MAP_SIZE; ++c) {
-            const UBlock* cell = game.mapCells[r][c];
+    for (int r = 0; r < Board::MAP_SIZE; ++r) {
+        for (int c = 0; c < Board::MAP_SIZE; ++c) {
+            const UBlock* cell = game.board().cell(r, c);
             if (!cell) {
                 continue;
             }
-            if (r >= game.boardSize || c >= game.boardSize) {
+            if (r >= game.board().size() || c >= game.board().size()) {
                 return BrokenInvariant{CELLS, "a cell is stored off the board at " + at(r, c)};
             }
             if (cell->row != r || cell->column != c) {
@@ -45,7 +45,7 @@ std::optional<BrokenInvariant> checkBoard(const GameScene& game) {
             if (!seen.insert(cell).second) {
                 return BrokenInvariant{CELLS, "the cell at " + at(r, c) + " is stored twice"};
             }
-            if (cell->parent() != game.gameRoot) {
+            if (cell->parent() != game.layout().gameRoot()) {
                 return BrokenInvariant{CELLS, "the cell at " + at(r, c) + " is not on the board"};
             }
         }
@@ -54,7 +54,7 @@ std::optional<BrokenInvariant> checkBoard(const GameScene& game) {
 }
 
 bool boardEmpty(const GameScene& game) {
-    for (const auto& row : game.mapCells) {
+    for (const auto& row : game.board().cells()) {
         for (const UBlock* cell : row) {
             if (cell) {
                 return false;
@@ -92,25 +92,27 @@ std::optional<BrokenInvariant> SoakInvariants::check(int fingersDown) {
         return broken;
     }
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
-        if (const Block* piece = game->preBlocks[slot]; piece && piece->trayIndex != slot) {
+        if (const Block* piece = game->tray().piece(slot); piece && piece->trayIndex != slot) {
             return BrokenInvariant{TRAY, "the piece in slot " + std::to_string(slot) +
                                              " says it is in slot " +
                                              std::to_string(piece->trayIndex)};
         }
     }
-    if (game->coin < 0) {
-        return BrokenInvariant{COINS, "the balance is " + std::to_string(game->coin)};
+    if (game->coins().balance() < 0) {
+        return BrokenInvariant{COINS, "the balance is " + std::to_string(game->coins().balance())};
     }
-    if (game->score < 0 || game->score > GameScene::SCORE_CAP) {
-        return BrokenInvariant{SCORE, "the score is " + std::to_string(game->score) +
-                                          ", outside 0 to " + std::to_string(GameScene::SCORE_CAP)};
+    if (game->scoring().score() < 0 || game->scoring().score() > Scoring::SCORE_CAP) {
+        return BrokenInvariant{SCORE, "the score is " + std::to_string(game->scoring().score()) +
+                                          ", outside 0 to " + std::to_string(Scoring::SCORE_CAP)};
     }
     // A round starts at zero on an empty board; anywhere else the score only grows.
-    if (game->score < lastScore_ && (game->score != 0 || !boardEmpty(*game))) {
+    if (game->scoring().score() < lastScore_ &&
+        (game->scoring().score() != 0 || !boardEmpty(*game))) {
         return BrokenInvariant{SCORE, "the score fell from " + std::to_string(lastScore_) + " to " +
-                                          std::to_string(game->score) + " within a round"};
+                                          std::to_string(game->scoring().score()) +
+                                          " within a round"};
     }
-    lastScore_ = game->score;
+    lastScore_ = game->scoring().score();
     return std::nullopt;
 }
 

@@ -94,11 +94,11 @@ void sweepEveryCentre(benchmark::State& state, Prepare prepare) {
     GameScene* scene = fixture.scene;
     for (auto _ : state) {
         int sum = 0;
-        for (Block* piece : scene->preBlocks) {
+        for (Block* piece : scene->tray().pieces()) {
             const auto test = prepare(scene, piece);
             for (int r = 0; r < 8; ++r) {
                 for (int c = 0; c < 8; ++c) {
-                    sum += test(scene->mapCenters[r][c]);
+                    sum += test(scene->board().centre(r, c));
                 }
             }
         }
@@ -110,7 +110,9 @@ void sweepEveryCentre(benchmark::State& state, Prepare prepare) {
 // The grey test and the game-over test: each piece prepared once, then tried at all 64 centres.
 void BM_GameOverSweep(benchmark::State& state) {
     sweepEveryCentre(state, [](GameScene* scene, Block* piece) {
-        return [fit = PieceFit(*scene, *piece)](eng::Vec2 at) { return fit.fitsAt(at) ? 1 : 0; };
+        return [fit = PieceFit(scene->board(), scene->round().state(), *piece)](eng::Vec2 at) {
+            return fit.fitsAt(at) ? 1 : 0;
+        };
     });
 }
 BENCHMARK(BM_GameOverSweep);
@@ -131,7 +133,7 @@ void BM_BitboardSweep(benchmark::State& state) {
     std::uint64_t taken = 0;
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
-            taken |= scene->mapCells[r][c] ? std::uint64_t{1} << (r * 8 + c) : 0;
+            taken |= scene->board().cell(r, c) ? std::uint64_t{1} << (r * 8 + c) : 0;
         }
     }
     struct Mask {
@@ -143,7 +145,7 @@ void BM_BitboardSweep(benchmark::State& state) {
         int top = Block::MATRIX_SIZE, left = Block::MATRIX_SIZE, bottom = -1, right = -1;
         for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
             for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
-                if (scene->preBlocks[slot]->getCell(pr, pc)) {
+                if (scene->tray().piece(slot)->getCell(pr, pc)) {
                     top = std::min(top, pr), bottom = std::max(bottom, pr);
                     left = std::min(left, pc), right = std::max(right, pc);
                 }
@@ -151,7 +153,7 @@ void BM_BitboardSweep(benchmark::State& state) {
         }
         for (int pr = top; pr <= bottom; ++pr) {
             for (int pc = left; pc <= right; ++pc) {
-                if (scene->preBlocks[slot]->getCell(pr, pc)) {
+                if (scene->tray().piece(slot)->getCell(pr, pc)) {
                     masks[slot].bits |= std::uint64_t{1} << ((pr - top) * 8 + (pc - left));
                 }
             }
@@ -181,11 +183,11 @@ void BM_HintSweep(benchmark::State& state) {
     GameScene* scene = fixture.scene;
     for (auto _ : state) {
         int best = 0;
-        for (Block* piece : scene->preBlocks) {
-            const PieceFit fit(*scene, *piece);
+        for (Block* piece : scene->tray().pieces()) {
+            const PieceFit fit(scene->board(), scene->round().state(), *piece);
             for (int r = 0; r < 8; ++r) {
                 for (int c = 0; c < 8; ++c) {
-                    const eng::Vec2 centre = scene->mapCenters[r][c];
+                    const eng::Vec2 centre = scene->board().centre(r, c);
                     if (fit.fitsAt(centre)) {
                         best = std::max(best, scene->checkCanEliminateBlock(piece, centre));
                     }
@@ -215,12 +217,13 @@ void BM_DragFrame(benchmark::State& state) {
     GameScene* scene = fixture.scene;
     eng::TouchDispatcher& touches = eng::TouchDispatcher::shared();
     eng::Director& director = eng::Director::shared();
-    const eng::Vec2 start = scene->preBlocks[0]->worldPosition();
+    const eng::Vec2 start = scene->tray().piece(0)->worldPosition();
     touches.touchBegan(0, start);
     director.frame(1.0f / 60);
     const eng::Vec2 lift(0, GameScene::LIFT_HEIGHT);
     // Anchored on (7, 4) the piece fills columns 3 and 4 of the bottom row; on (5, 4), of row 5.
-    const eng::Vec2 spots[] = {scene->mapCenters[7][4] - lift, scene->mapCenters[5][4] - lift};
+    const eng::Vec2 spots[] = {scene->board().centre(7, 4) - lift,
+                               scene->board().centre(5, 4) - lift};
     touches.touchMoved(0, spots[0]);
     std::size_t quads = 0;
     int i = 0;

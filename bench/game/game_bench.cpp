@@ -98,10 +98,10 @@ class GameFixture {
             }
         }
         scene->flushPreblock(0, SQUARE_SHAPE, 3);
-        Block* piece = scene->preBlocks[0];
+        Block* piece = scene->tray().piece(0);
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
-                const eng::Vec2 centre = scene->mapCenters[r][c];
+                const eng::Vec2 centre = scene->board().centre(r, c);
                 if (piece && scene->canDropBlock(piece, centre) &&
                     scene->checkCanEliminateBlock(piece, centre) == 4) {
                     drag(piece->worldPosition(), centre - eng::Vec2(0, GameScene::LIFT_HEIGHT));
@@ -154,7 +154,7 @@ void BM_BusiestFrame(benchmark::State& state) {
             mostExiting, std::size_t(std::count_if(
                              fixture.scene->children().begin(), fixture.scene->children().end(),
                              [](eng::Node* child) { return dynamic_cast<UBlock*>(child); })));
-        if (busyFramesLeft == 0 && fixture.scene->mapCells[0][6]) {
+        if (busyFramesLeft == 0 && fixture.scene->board().cell(0, 6)) {
             state.SkipWithError("the four lines did not clear");
             return;
         }

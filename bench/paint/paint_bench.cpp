@@ -68,7 +68,7 @@ bool dropFourLineSquare(PaintedGame& game) {
         return false;
     }
     auto& touches = eng::TouchDispatcher::shared();
-    const eng::Vec2 start = game.scene->preBlocks[0]->worldPosition();
+    const eng::Vec2 start = game.scene->tray().piece(0)->worldPosition();
     const eng::Vec2 end = game.fingerOver(row, column);
     touches.touchBegan(FINGER, start);
     frameAndPaint(game);
@@ -119,11 +119,11 @@ void BM_PaintBlinkFrame(benchmark::State& state) {
     }
     game.setBoard(NEARLY_FULL_ROW);
     game.scene->flushPreblock(0, SINGLE_CELL_SHAPE, 4);
-    // The hint shows five idle seconds in.
-    for (int i = 0; i < 60 * 6; ++i) {
+    // The hint shows once the idle delay has passed.
+    for (int i = 0; i < int(60 * (IdleHint::DELAY + 1)); ++i) {
         frameAndPaint(game);
     }
-    if (!game.scene->tipShown) {
+    if (!game.scene->idleHint().shown()) {
         state.SkipWithError("the idle hint did not show");
         return;
     }
@@ -142,7 +142,7 @@ void BM_PaintDragFrame(benchmark::State& state) {
     game.scene->flushPreblock(0, SQUARE_SHAPE, 3);
     frameAndPaint(game);
     auto& touches = eng::TouchDispatcher::shared();
-    touches.touchBegan(FINGER, game.scene->preBlocks[0]->worldPosition());
+    touches.touchBegan(FINGER, game.scene->tray().piece(0)->worldPosition());
     frameAndPaint(game);
     const eng::Vec2 from = game.fingerOver(1, 1);
     const eng::Vec2 to = game.fingerOver(7, 7);

@@ -41,38 +41,40 @@ void runFrames(int count, float dt) {
 // What holds whatever the round has done: cells where the grid says, pieces in their slots, a
 // score within its cap.
 void checkRound() {
-    for (int r = 0; r < GameScene::MAP_SIZE; ++r) {
-        for (int c = 0; c < GameScene::MAP_SIZE; ++c) {
-            if (const UBlock* cell = scene->mapCells[r][c]) {
-                require(r < scene->boardSize && c < scene->boardSize, "cells on the board");
+    for (int r = 0; r < Board::MAP_SIZE; ++r) {
+        for (int c = 0; c < Board::MAP_SIZE; ++c) {
+            if (const UBlock* cell = scene->board().cell(r, c)) {
+                require(r < scene->board().size() && c < scene->board().size(),
+                        "cells on the board");
                 require(cell->row == r && cell->column == c, "a cell carries its own place");
             }
         }
     }
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
-        if (const Block* piece = scene->preBlocks[slot]) {
+        if (const Block* piece = scene->tray().piece(slot)) {
             require(piece->trayIndex == slot, "a tray piece knows its slot");
         }
     }
-    require(scene->score >= 0 && scene->score <= GameScene::SCORE_CAP, "score within its cap");
-    require(scene->highScore >= 0 && scene->highScore <= GameScene::SCORE_CAP,
+    require(scene->scoring().score() >= 0 && scene->scoring().score() <= Scoring::SCORE_CAP,
+            "score within its cap");
+    require(scene->scoring().highScore() >= 0 && scene->scoring().highScore() <= Scoring::SCORE_CAP,
             "best score within its cap");
 }
 
 void checkRestored(const SavedRound& kept) {
     int cells = 0;
-    for (int r = 0; r < scene->boardSize; ++r) {
-        for (int c = 0; c < scene->boardSize; ++c) {
-            cells += scene->mapCells[r][c] ? 1 : 0;
+    for (int r = 0; r < scene->board().size(); ++r) {
+        for (int c = 0; c < scene->board().size(); ++c) {
+            cells += scene->board().cell(r, c) ? 1 : 0;
         }
     }
     require(cells == int(kept.boards.size()), "the board holds the kept cells only");
     for (const SavedCell& cell : kept.boards) {
-        const UBlock* placed = scene->mapCells[cell.row][cell.column];
+        const UBlock* placed = scene->board().cell(cell.row, cell.column);
         require(placed && placed->getOriginColor() == cell.color, "each kept cell restored");
     }
     int pieces = 0;
-    for (const Block* piece : scene->preBlocks) {
+    for (const Block* piece : scene->tray().pieces()) {
         pieces += piece ? 1 : 0;
     }
     if (kept.blocks.empty()) {
@@ -81,7 +83,7 @@ void checkRestored(const SavedRound& kept) {
     }
     require(pieces == int(kept.blocks.size()), "the tray holds the kept pieces only");
     for (const SavedTrayPiece& piece : kept.blocks) {
-        const Block* restored = scene->preBlocks[piece.slot];
+        const Block* restored = scene->tray().piece(piece.slot);
         require(restored && restored->getShapeId() == piece.shape, "each kept piece restored");
     }
 }
@@ -119,15 +121,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kept = parseSavedRound(text, savedRoundPath());
     }
 
-    scene->loadSavedGame = true;
+    scene->round().setLoadSavedGame(true);
     scene->restart();
     if (text.size() > SAVED_ROUND_MAX_BYTES) {
-        require(scene->loadSavedGame, "a file beyond the limit is not restored");
+        require(scene->round().loadSavedGame(), "a file beyond the limit is not restored");
         std::ifstream file(savedRoundPath(), std::ios::binary);
         require(std::string(std::istreambuf_iterator<char>(file), {}) == text,
                 "a file beyond the limit is left as it is");
     } else {
-        require(!scene->loadSavedGame, "a file on disk is restored");
+        require(!scene->round().loadSavedGame(), "a file on disk is restored");
         checkRestored(kept);
     }
     checkRound();

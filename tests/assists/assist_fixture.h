@@ -11,7 +11,7 @@
 #include "board/label_text.h"
 #include "engine/input/touch_dispatcher.h"
 #include "engine/layout/timeline.h"
-#include "shell/sound_manager.h"
+#include "platform/sound_manager.h"
 #include "tests/board/game_fixture.h"
 
 namespace testing_support {
@@ -37,7 +37,7 @@ class AssistTest : public GameTest {
 
     // A lift and release on the named node of the main layout, as a finger presses a button.
     void press(const std::string& name) {
-        eng::Node* node = GameScene::findNode(scene->rootNode, name);
+        eng::Node* node = GameScene::findNode(scene->layout().root(), name);
         ASSERT_NE(node, nullptr) << name;
         const eng::Vec2 at = node->worldPosition();
         touchDown(at);
@@ -49,7 +49,7 @@ class AssistTest : public GameTest {
     // The finger rests on the slot's piece for `seconds`, travels `travel` units to the right
     // and lifts; then the piece has time to get home.
     void holdPiece(int slot, float seconds, float travel = 0) {
-        Block* piece = scene->preBlocks[slot];
+        Block* piece = scene->tray().piece(slot);
         ASSERT_NE(piece, nullptr) << "slot " << slot;
         const eng::Vec2 at = piece->worldPosition();
         touchDown(at);
@@ -78,13 +78,13 @@ class AssistTest : public GameTest {
     }
 
     void setCoins(int coins) {
-        scene->coin = coins;
+        scene->coins().setBalance(coins);
         eng::KeyValueStore::shared().setInt("coin", coins);
         scene->updateCoinText();
     }
 
     std::string coinLabel() const {
-        return labelText(GameScene::findNode(scene->rootNode, "lb_ro"));
+        return labelText(GameScene::findNode(scene->layout().root(), "lb_ro"));
     }
 
     bool ringsShown() const {

@@ -20,7 +20,7 @@ TEST_F(RotateButtons, EitherButtonTurnsTheModeOnAndTheOtherTurnsItOffForFree) {
             SCOPED_TRACE(first + " then " + second);
             eng::LogCapture log;
             press(first);
-            EXPECT_TRUE(scene->isRotateMode);
+            EXPECT_TRUE(scene->rotateMode().active());
             EXPECT_TRUE(ringsShown());
             for (const eng::Timeline* ring : scene->rotateLoopTimelines) {
                 ASSERT_NE(ring, nullptr);
@@ -32,14 +32,14 @@ TEST_F(RotateButtons, EitherButtonTurnsTheModeOnAndTheOtherTurnsItOffForFree) {
                                                "res/sound/rotate_in.mp3",
                                            }));
             press(second);
-            EXPECT_FALSE(scene->isRotateMode);
+            EXPECT_FALSE(scene->rotateMode().active());
             EXPECT_FALSE(ringsShown());
             EXPECT_TRUE(panelPlays("to_off"));
             EXPECT_EQ(sounds.takePlayed(), (std::vector<std::string>{
                                                "res/sound/btn_pause.mp3",
                                                "res/sound/rotate_out.mp3",
                                            }));
-            EXPECT_EQ(scene->coin, 3);
+            EXPECT_EQ(scene->coins().balance(), 3);
             EXPECT_TRUE(log.contains(first));
             EXPECT_TRUE(log.contains(second));
         }
@@ -60,18 +60,18 @@ INSTANTIATE_TEST_SUITE_P(Stored, RotateButtonsWithoutCoins, ::testing::Values(0,
 
 TEST_P(RotateButtonsWithoutCoins, StartTheRoundWithNoneAndTheButtonsOnlyRefuse) {
     ASSERT_NE(scene->rotatePanelTimeline, nullptr);
-    EXPECT_EQ(scene->coin, 0);
+    EXPECT_EQ(scene->coins().balance(), 0);
     EXPECT_EQ(coinLabel(), "0");
     for (const std::string& button : BUTTONS) {
         SCOPED_TRACE(button);
         eng::LogCapture log;
         press(button);
-        EXPECT_FALSE(scene->isRotateMode);
+        EXPECT_FALSE(scene->rotateMode().active());
         EXPECT_FALSE(ringsShown());
         EXPECT_TRUE(panelPlays("no_ad"));
         EXPECT_TRUE(log.contains("金币不足"));
         EXPECT_EQ(sounds.takePlayed(), std::vector<std::string>{"res/sound/btn_pause.mp3"});
-        EXPECT_EQ(scene->coin, 0);
+        EXPECT_EQ(scene->coins().balance(), 0);
         EXPECT_EQ(eng::KeyValueStore::shared().getInt("coin", -1), GetParam())
             << "a refusal rewrote the balance";
         scene->rotatePanelTimeline->showFrame(0);
@@ -90,12 +90,12 @@ class RotateButtonsInTheTutorial : public testing_support::AssistTest {
 TEST_F(RotateButtonsInTheTutorial, DoNothingButClick) {
     for (int balance : {0, 3}) {
         SCOPED_TRACE(balance);
-        scene->coin = balance;
+        scene->coins().setBalance(balance);
         for (const std::string& button : BUTTONS) {
             eng::LogCapture log;
             press(button);
-            EXPECT_EQ(scene->gameState, STATE_TUTORIAL_1);
-            EXPECT_FALSE(scene->isRotateMode);
+            EXPECT_EQ(scene->round().state(), STATE_TUTORIAL_1);
+            EXPECT_FALSE(scene->rotateMode().active());
             EXPECT_FALSE(log.contains("金币不足"));
             EXPECT_TRUE(panelPlays(""));
             EXPECT_EQ(sounds.takePlayed(), std::vector<std::string>{"res/sound/btn_pause.mp3"});
@@ -108,13 +108,13 @@ TEST_F(RotateButtons, APressWhileTheHandShowsRemovesItBeforeToggling) {
     ASSERT_NE(hand(), nullptr);
     press("btn_rotation");
     EXPECT_EQ(hand(), nullptr);
-    EXPECT_TRUE(scene->isRotateMode);
+    EXPECT_TRUE(scene->rotateMode().active());
 
     scene->autoUseRotate();
     ASSERT_NE(hand(), nullptr);
     press("btn_plus");
     EXPECT_EQ(hand(), nullptr);
-    EXPECT_FALSE(scene->isRotateMode);
+    EXPECT_FALSE(scene->rotateMode().active());
     runFrames(1);
     EXPECT_EQ(hand(), nullptr);
 }

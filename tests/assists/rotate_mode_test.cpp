@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "assists/rotate_mode.h"
+#include "pieces/block.h"
+#include "pieces/block_factory.h"
 #include "tests/assists/assist_fixture.h"
+#include "tests/pieces/piece_fixture.h"
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -53,10 +57,10 @@ TEST_F(RotateMode, OnlyATouchShorterThanATapTurnsThePieceAndEveryTouchSendsItHom
     for (const TouchCase& c : cases) {
         SCOPED_TRACE(c.what);
         setTray({TALL_TWO, SINGLE, SINGLE});
-        Block* piece = scene->preBlocks[0];
+        Block* piece = scene->tray().piece(0);
         const eng::Vec2 home = piece->position();
         touchDown(piece->worldPosition());
-        EXPECT_EQ(scene->pressingBlock, piece);
+        EXPECT_EQ(scene->heldPiece().piece(), piece);
         EXPECT_FALSE(piece->isLifted) << "rotate mode waits before it lifts";
         EXPECT_EQ(piece->position(), home);
         runSeconds(c.seconds);
@@ -70,17 +74,17 @@ TEST_F(RotateMode, OnlyATouchShorterThanATapTurnsThePieceAndEveryTouchSendsItHom
 
         const int shape = c.turned ? WIDE_TWO : TALL_TWO;
         EXPECT_EQ(piece->getShapeId(), shape);
-        EXPECT_EQ(scene->landingPreviews[0]->getShapeId(), shape);
-        EXPECT_EQ(scene->tipBlocks[0]->getShapeId(), shape);
+        EXPECT_EQ(scene->tray().preview(0)->getShapeId(), shape);
+        EXPECT_EQ(scene->tray().outline(0)->getShapeId(), shape);
         // A piece two columns wide rests 22 units right of its slot marker.
         EXPECT_EQ(piece->position(), scene->trayPositionFor(0, piece));
         EXPECT_EQ(piece->trayPosition, piece->position());
-        EXPECT_EQ(piece->scale(), scene->preBlockScale);
+        EXPECT_EQ(piece->scale(), scene->tray().pieceScale());
         EXPECT_FALSE(piece->isLifted);
-        EXPECT_EQ(scene->pressingBlock, nullptr);
-        EXPECT_TRUE(scene->isRotateMode) << "only a drop ends the mode";
+        EXPECT_EQ(scene->heldPiece().piece(), nullptr);
+        EXPECT_TRUE(scene->rotateMode().active()) << "only a drop ends the mode";
     }
-    EXPECT_EQ(scene->coin, 3);
+    EXPECT_EQ(scene->coins().balance(), 3);
 }
 
 struct EndCase {
@@ -116,19 +120,19 @@ TEST_F(RotateMode, TheDropThatEndsTheModeChargesOneCoinOnlyWhenAPieceStandsTurne
         setTray(c.tray);
         setCoins(3);
         press("btn_plus");
-        ASSERT_TRUE(scene->isRotateMode);
+        ASSERT_TRUE(scene->rotateMode().active());
         for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
             tapPiece(slot, c.taps[std::size_t(slot)]);
         }
         sounds.takePlayed();
         drag(c.dropSlot, 6, 3);
         runSeconds(0.35f);
-        EXPECT_TRUE(scene->isRotateMode) << "the end waits for the line check";
+        EXPECT_TRUE(scene->rotateMode().active()) << "the end waits for the line check";
         runSeconds(0.1f);
-        EXPECT_FALSE(scene->isRotateMode);
+        EXPECT_FALSE(scene->rotateMode().active());
         EXPECT_FALSE(ringsShown());
-        const int coins = c.charged ? 2 : 3;
-        EXPECT_EQ(scene->coin, coins);
+        const int coins = c.charged ? 3 - ::RotateMode::PRICE : 3;
+        EXPECT_EQ(scene->coins().balance(), coins);
         EXPECT_EQ(eng::KeyValueStore::shared().getInt("coin", -1), coins);
         EXPECT_EQ(coinLabel(), std::to_string(coins));
         const std::vector<std::string> heard = sounds.takePlayed();
@@ -139,18 +143,18 @@ TEST_F(RotateMode, TheDropThatEndsTheModeChargesOneCoinOnlyWhenAPieceStandsTurne
 }
 
 TEST_F(RotateMode, TheBalanceNeverGoesBelowZero) {
-    setCoins(1);
+    setCoins(::RotateMode::PRICE);
     setTray({CORNER, SINGLE, SINGLE});
     press("btn_rotation");
     tapPiece(0);
     dropAndSettle(1, 6, 3);
-    EXPECT_EQ(scene->coin, 0);
-    EXPECT_FALSE(scene->isRotateMode);
+    EXPECT_EQ(scene->coins().balance(), 0);
+    EXPECT_FALSE(scene->rotateMode().active());
 
     press("btn_rotation");
-    EXPECT_FALSE(scene->isRotateMode);
+    EXPECT_FALSE(scene->rotateMode().active());
     EXPECT_TRUE(panelPlays("no_ad"));
-    EXPECT_EQ(scene->coin, 0);
+    EXPECT_EQ(scene->coins().balance(), 0);
     EXPECT_EQ(eng::KeyValueStore::shared().getInt("coin", -1), 0);
 }
 
@@ -161,30 +165,30 @@ TEST_F(RotateMode, CancellingPutsBackTheShapesAndCellColoursSavedOnEntering) {
     mixed[3 * 5 + 1] = 1;
     mixed[3 * 5 + 2] = 2;
     mixed[4 * 5 + 2] = 3;
-    scene->preBlocks[0]->initWithData(mixed);
+    scene->tray().piece(0)->initWithData(mixed);
     press("btn_rotation");
     tapPiece(0, 2);
     tapPiece(1);
     ASSERT_EQ(trayShapes(), (std::vector<int>{7, WIDE_TWO, SINGLE}));
 
     press("btn_rotation");
-    EXPECT_FALSE(scene->isRotateMode);
+    EXPECT_FALSE(scene->rotateMode().active());
     EXPECT_EQ(trayShapes(), (std::vector<int>{CORNER, TALL_TWO, SINGLE}));
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
         SCOPED_TRACE(slot);
-        Block* piece = scene->preBlocks[slot];
+        Block* piece = scene->tray().piece(slot);
         EXPECT_EQ(piece->trayIndex, slot);
         EXPECT_EQ(piece->name(), "preBlock" + std::to_string(slot));
-        EXPECT_EQ(piece->parent(), scene->gameRoot);
+        EXPECT_EQ(piece->parent(), scene->layout().gameRoot());
         EXPECT_EQ(piece->position(), scene->trayPositionFor(slot, piece));
         EXPECT_EQ(piece->trayPosition, piece->position());
-        EXPECT_EQ(piece->scale(), scene->preBlockScale);
-        Block* preview = scene->landingPreviews[slot];
+        EXPECT_EQ(piece->scale(), scene->tray().pieceScale());
+        Block* preview = scene->tray().preview(slot);
         EXPECT_EQ(preview->getShapeId(), piece->getShapeId());
         EXPECT_FALSE(preview->isVisible());
         EXPECT_FLOAT_EQ(preview->scale(), 0.95f);
     }
-    Block* restored = scene->preBlocks[0];
+    Block* restored = scene->tray().piece(0);
     for (int r = 0; r < Block::MATRIX_SIZE; ++r) {
         for (int c = 0; c < Block::MATRIX_SIZE; ++c) {
             const UBlock* cell = restored->getCell(r, c);
@@ -194,7 +198,7 @@ TEST_F(RotateMode, CancellingPutsBackTheShapesAndCellColoursSavedOnEntering) {
             }
         }
     }
-    EXPECT_EQ(scene->coin, 3);
+    EXPECT_EQ(scene->coins().balance(), 3);
 }
 
 // The idle hint outlines the slot's companion: after a cancel it must stand in the shape the
@@ -207,15 +211,15 @@ TEST_F(RotateMode, AfterACancelTheIdleHintOutlinesTheShapeTheTrayHolds) {
     tapPiece(0);
     ASSERT_NE(trayShapes()[0], TALL_THREE) << "the tap turned the piece";
     press("btn_rotation");
-    ASSERT_FALSE(scene->isRotateMode);
+    ASSERT_FALSE(scene->rotateMode().active());
     ASSERT_EQ(trayShapes()[0], TALL_THREE);
 
-    runSeconds(5.1f);
-    Block* outline = scene->tipBlocks[0];
+    runSeconds(IdleHint::DELAY + 0.1f);
+    Block* outline = scene->tray().outline(0);
     ASSERT_NE(outline, nullptr);
     ASSERT_TRUE(outline->isVisible()) << "the idle hint is shown";
     EXPECT_EQ(outline->getShapeId(), TALL_THREE);
-    EXPECT_EQ(outline->parent(), scene->gameRoot);
+    EXPECT_EQ(outline->parent(), scene->layout().gameRoot());
     // The bar's anchor is its bottom cell: on row 7 it fills column 0.
     EXPECT_EQ(outline->position(), centre(7, 0));
 }
@@ -227,9 +231,9 @@ TEST_F(RotateMode, ANewDealAfterTheLastPieceIsDroppedStaysAsDealt) {
     const std::vector<int> dealt = trayShapes();
     ASSERT_EQ(std::count(dealt.begin(), dealt.end(), -1), 0) << "a new tray is dealt at once";
     runSeconds(0.45f);
-    EXPECT_FALSE(scene->isRotateMode);
+    EXPECT_FALSE(scene->rotateMode().active());
     EXPECT_EQ(trayShapes(), dealt);
-    EXPECT_EQ(scene->coin, 3);
+    EXPECT_EQ(scene->coins().balance(), 3);
 }
 
 TEST_F(RotateMode, ANewRoundLeavesTheModeWithoutEndingTheOldOne) {
@@ -237,17 +241,17 @@ TEST_F(RotateMode, ANewRoundLeavesTheModeWithoutEndingTheOldOne) {
     setBoard({"11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "11111111",
               "11111110"});
     setTray({CORNER, TALL_TWO, TALL_THREE});
-    scene->score = 50;
+    scene->scoring().setScore(50);
     press("btn_rotation");
     tapPiece(0);
     sounds.takePlayed();
     scene->restart();
-    EXPECT_FALSE(scene->isRotateMode);
+    EXPECT_FALSE(scene->rotateMode().active());
     EXPECT_FALSE(ringsShown());
-    EXPECT_EQ(scene->gameState, STATE_PLAYING);
+    EXPECT_EQ(scene->round().state(), STATE_PLAYING);
     EXPECT_FALSE(played(sounds.takePlayed(), "res/sound/lose.mp3"));
     EXPECT_EQ(eng::KeyValueStore::shared().getInt("highScore", 0), 0);
-    EXPECT_EQ(scene->coin, 3);
+    EXPECT_EQ(scene->coins().balance(), 3);
 }
 
 struct HeldCase {
@@ -268,17 +272,17 @@ TEST_F(RotateMode, APieceHeldWhenTheModeEndsStaysInTheFingerAndCanBeDropped) {
         press("btn_rotation");
         drag(0, 7, 7);
         runSeconds(c.downAfterDrop);
-        eng::Vec2 finger = scene->preBlocks[1]->worldPosition();
+        eng::Vec2 finger = scene->tray().piece(1)->worldPosition();
         touchDown(finger);
         if (c.travel != 0) {
             finger += eng::Vec2(c.travel, 0);
             touchMove(finger);
         }
         runSeconds(0.4f - c.downAfterDrop + 0.05f);
-        ASSERT_FALSE(scene->isRotateMode);
-        Block* held = scene->pressingBlock;
+        ASSERT_FALSE(scene->rotateMode().active());
+        Block* held = scene->heldPiece().piece();
         ASSERT_NE(held, nullptr);
-        EXPECT_EQ(held, scene->preBlocks[1]);
+        EXPECT_EQ(held, scene->tray().piece(1));
         EXPECT_TRUE(held->isLifted);
         EXPECT_EQ(held->worldPosition(), finger + eng::Vec2(0, GameScene::LIFT_HEIGHT));
 
@@ -288,8 +292,78 @@ TEST_F(RotateMode, APieceHeldWhenTheModeEndsStaysInTheFingerAndCanBeDropped) {
         touchMove(finger);
         touchUp(finger);
         runSeconds(0.7f);
-        EXPECT_EQ(board(), (Board{"00400000", "00400000", "00400000", "00000000", "00000000",
-                                  "00000000", "00000000", "00000004"}));
+        EXPECT_EQ(board(), (BoardRows{"00400000", "00400000", "00400000", "00000000", "00000000",
+                                      "00000000", "00000000", "00000004"}));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The mode's own state, without a screen: pieces made by the factory, turned by hand.
+class RotateModeState : public testing_support::EngineTest {
+  protected:
+    Block* piece(int shape) {
+        Block* made = BlockFactory::getInstance().getNewBlock(shape, 4);
+        made->retain();
+        kept.push_back(made);
+        return made;
+    }
+    void TearDown() override {
+        for (Block* made : kept) {
+            made->release();
+        }
+        EngineTest::TearDown();
+    }
+    std::vector<Block*> kept;
+};
+
+TEST_F(RotateModeState, EnteringSavesTheTrayAndATurnShowsAgainstIt) {
+    Block* corner = piece(CORNER);
+    Block* const tray[] = {corner, nullptr, piece(SINGLE)};
+    ::RotateMode mode;
+    mode.enter(tray);
+    ASSERT_TRUE(mode.active());
+    EXPECT_TRUE(mode.isSaved(0));
+    EXPECT_FALSE(mode.isSaved(1)) << "an empty slot saves nothing";
+    EXPECT_EQ(mode.savedShape(0), CORNER);
+    EXPECT_EQ(mode.savedColors(0), corner->getColorData());
+    EXPECT_FALSE(mode.isTrayTurned(tray));
+
+    corner->rotate();
+    EXPECT_TRUE(mode.isTrayTurned(tray));
+    Block* const refilled[] = {piece(TALL_THREE), nullptr, tray[2]};
+    EXPECT_TRUE(mode.isTrayTurned(refilled)) << "the test goes by the saved shape alone";
+    mode.leave();
+    EXPECT_FALSE(mode.active());
+}
+
+TEST_F(RotateModeState, ADropNotesWhetherTheTrayStoodTurnedAndForgetsItsSlot) {
+    struct Case {
+        const char* what;
+        int turnedSlot;
+        int droppedSlot;
+        bool turned;
+    };
+    const Case cases[] = {
+        {"nothing turned", -1, 1, false},
+        {"another piece turned", 0, 1, true},
+        {"the dropped piece turned", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Block* const tray[] = {piece(CORNER), piece(CORNER), piece(SINGLE)};
+        ::RotateMode mode;
+        mode.enter(tray);
+        if (c.turnedSlot >= 0) {
+            tray[c.turnedSlot]->rotate();
+        }
+        mode.noteDrop(tray, c.droppedSlot);
+        EXPECT_EQ(mode.dropTurned(), c.turned);
+        for (int slot = 0; slot < ::RotateMode::SLOTS; ++slot) {
+            EXPECT_EQ(mode.isSaved(slot), slot != c.droppedSlot) << slot;
+        }
     }
 }
 

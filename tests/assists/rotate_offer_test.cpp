@@ -4,20 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "assists/rotate_mode.h"
+#include "board/timer_keys.h"
 #include "tests/assists/assist_fixture.h"
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::runFrames;
 using testing_support::runSeconds;
 
 // Column 4 is taken in every row: no straight five lies across, but one stands in column 0.
-const Board NO_ROW_OF_FIVE = {
+const BoardRows NO_ROW_OF_FIVE = {
     "00001000", "00001000", "00001000", "00001000", "00001000", "00001000", "00001000", "00001000",
 };
 // No two neighbouring cells are free: only single cells fit.
-const Board CHEQUERED = {
+const BoardRows CHEQUERED = {
     "10101010", "01010101", "10101010", "01010101", "10101010", "01010101", "10101010", "01010101",
 };
 
@@ -29,7 +31,7 @@ class RotationOffer : public testing_support::AssistTest {
   protected:
     // A tap on the first piece and its release: the game-over test follows 0.56 s later.
     void tapAndWaitForTheTest() {
-        const eng::Vec2 at = scene->preBlocks[0]->worldPosition();
+        const eng::Vec2 at = scene->tray().piece(0)->worldPosition();
         touchDown(at);
         touchUp(at);
         runSeconds(0.6f);
@@ -38,7 +40,7 @@ class RotationOffer : public testing_support::AssistTest {
 
 struct OfferCase {
     std::string what;
-    Board board;
+    BoardRows board;
     std::vector<int> tray;
     int coins;
     bool offered;
@@ -46,8 +48,16 @@ struct OfferCase {
 
 TEST_F(RotationOffer, TheHandShowsWhenATurnWouldFreeTheOneStuckPieceAndACoinPaysForIt) {
     const OfferCase cases[] = {
-        {"a turn frees the wide five", NO_ROW_OF_FIVE, {SINGLE, WIDE_FIVE, SINGLE}, 1, true},
-        {"the same without a coin", NO_ROW_OF_FIVE, {SINGLE, WIDE_FIVE, SINGLE}, 0, false},
+        {"a turn frees the wide five",
+         NO_ROW_OF_FIVE,
+         {SINGLE, WIDE_FIVE, SINGLE},
+         RotateMode::PRICE,
+         true},
+        {"the same a coin short of the price",
+         NO_ROW_OF_FIVE,
+         {SINGLE, WIDE_FIVE, SINGLE},
+         RotateMode::PRICE - 1,
+         false},
         {"no turn frees the square", CHEQUERED, {SINGLE, SQUARE, SINGLE}, 3, false},
     };
     for (const OfferCase& c : cases) {
@@ -57,10 +67,10 @@ TEST_F(RotationOffer, TheHandShowsWhenATurnWouldFreeTheOneStuckPieceAndACoinPays
         setCoins(c.coins);
         tapAndWaitForTheTest();
         EXPECT_EQ(hand() != nullptr, c.offered);
-        EXPECT_EQ(scene->gameState, STATE_PLAYING) << "the round goes on either way";
+        EXPECT_EQ(scene->round().state(), STATE_PLAYING) << "the round goes on either way";
         EXPECT_EQ(trayShapes(), c.tray);
-        EXPECT_TRUE(scene->preBlocks[1]->getGray());
-        EXPECT_FALSE(scene->isRotateMode);
+        EXPECT_TRUE(scene->tray().piece(1)->getGray());
+        EXPECT_FALSE(scene->rotateMode().active());
         scene->removeRotateHand();
     }
 }
@@ -80,7 +90,7 @@ TEST_F(RotationOffer, TheHandSlidesFromTheTrayToThePanelAndKeepsTappingIt) {
     EXPECT_EQ(shown->parent(), scene);
     EXPECT_EQ(shown->localZOrder(), 15000);
     EXPECT_EQ(shown->anchorPoint(), eng::Vec2(0.1f, 0.9f));
-    EXPECT_EQ(shown->worldPosition(), scene->preBlockPositions[0]);
+    EXPECT_EQ(shown->worldPosition(), scene->tray().markerPosition(0));
     ASSERT_NE(scene->rotatePanel, nullptr);
     const eng::Vec2 panel = scene->rotatePanel->worldPosition();
 
@@ -122,13 +132,13 @@ TEST_F(RotationOffer, TheHandGoesWithADropTheEndOfTheRoundAndANewRound) {
         SCOPED_TRACE(c.what);
         setBoard(NO_ROW_OF_FIVE);
         setTray({SINGLE, WIDE_FIVE, SINGLE});
-        scene->gameState = STATE_PLAYING;
+        scene->round().setState(STATE_PLAYING);
         tapAndWaitForTheTest();
         ASSERT_NE(hand(), nullptr);
         c.event();
         EXPECT_EQ(hand(), nullptr);
         // The drop's line check would clear the next board's full column.
-        scene->unschedule("schedule2581");
+        scene->unschedule(timer_keys::RESULTS);
         runSeconds(1);
     }
 }

@@ -11,10 +11,10 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 
-int cellCount(const Board& rows) {
+int cellCount(const BoardRows& rows) {
     int count = 0;
     for (const std::string& row : rows) {
         count += int(std::count_if(row.begin(), row.end(), [](char c) { return c != '0'; }));
@@ -51,7 +51,7 @@ class Clearing : public testing_support::GameTest {
         Block* piece = holdFromTray(0, shapeId, colorNumber);
         const eng::Vec2 anchor = centre(row, column);
         ASSERT_TRUE(scene->canDropBlock(piece, anchor));
-        scene->dropScore = piece->getBlockCount();
+        scene->scoring().setDropScore(piece->getBlockCount());
         scene->dropBlock(piece, anchor);
         scene->check();
     }
@@ -62,11 +62,11 @@ class Clearing : public testing_support::GameTest {
 
 struct ClearCase {
     std::string what;
-    Board before;
+    BoardRows before;
     int shapeId;
     int row;
     int column;
-    Board after;
+    BoardRows after;
     int cleared;
     int lines;
 };
@@ -107,9 +107,9 @@ TEST_F(Clearing, FullRowsAndColumnsClearTogether) {
     for (const ClearCase& c : cases) {
         SCOPED_TRACE(c.what);
         setBoard(c.before);
-        scene->score = 0;
-        scene->highScore = 0;
-        scene->comboCount = 0;
+        scene->scoring().setScore(0);
+        scene->scoring().setHighScore(0);
+        scene->scoring().setComboCount(0);
         sounds.takePlayed();
         vibrations = 0;
         const int piecesCells =
@@ -118,7 +118,7 @@ TEST_F(Clearing, FullRowsAndColumnsClearTogether) {
         EXPECT_EQ(board(), c.after);
         EXPECT_EQ(cellCount(c.before) + piecesCells - cellCount(c.after), c.cleared);
         // A first clearing placement scores its cells plus 10 a line.
-        EXPECT_EQ(scene->score, piecesCells + 10 * c.lines);
+        EXPECT_EQ(scene->scoring().score(), piecesCells + 10 * c.lines);
         const std::string sound = "res/sound/sfx_combo_" + std::to_string(c.lines) + ".mp3";
         EXPECT_EQ(sounds.takePlayed(), std::vector<std::string>{sound});
         EXPECT_EQ(vibrations, 1);
@@ -131,9 +131,10 @@ TEST_F(Clearing, ClearedCellsLeaveTheBoardAndFallOffTheScreen) {
     const std::size_t sceneCellsBefore = cellChildren(scene);
     dropAndCheck(0, 2, 7, 7);
     EXPECT_EQ(board(), EMPTY_BOARD) << "the grid is free at once";
-    EXPECT_EQ(cellChildren(scene->gameRoot), 8u) << "still on the board until their delay";
+    EXPECT_EQ(cellChildren(scene->layout().gameRoot()), 8u)
+        << "still on the board until their delay";
     testing_support::runSeconds(0.17f);
-    EXPECT_EQ(cellChildren(scene->gameRoot), 0u);
+    EXPECT_EQ(cellChildren(scene->layout().gameRoot()), 0u);
     EXPECT_EQ(cellChildren(scene), sceneCellsBefore + 8);
     testing_support::runSeconds(3);
     EXPECT_EQ(cellChildren(scene), sceneCellsBefore);
@@ -146,22 +147,22 @@ TEST_F(Clearing, NothingFullRegreysTheTrayQuietly) {
     Block* square = putInTray(1, 34, 4);
     Block* single = putInTray(2, 0, 5);
     single->setGray(true);
-    scene->comboCount = 3;
-    scene->comboSoundIndex = 4;
+    scene->scoring().setComboCount(3);
+    scene->scoring().setComboSoundIndex(4);
     dropAndCheck(0, 2, 7, 7);
     EXPECT_TRUE(square->getGray()) << "fits nowhere";
     EXPECT_FALSE(single->getGray()) << "fits";
-    EXPECT_FALSE(scene->landingPreviews[1]->isVisible());
+    EXPECT_FALSE(scene->tray().preview(1)->isVisible());
     EXPECT_TRUE(sounds.takePlayed().empty());
     EXPECT_EQ(vibrations, 0);
-    EXPECT_EQ(scene->comboCount, 0);
-    EXPECT_EQ(scene->comboSoundIndex, 0);
-    EXPECT_EQ(scene->score, 1);
+    EXPECT_EQ(scene->scoring().comboCount(), 0);
+    EXPECT_EQ(scene->scoring().comboSoundIndex(), 0);
+    EXPECT_EQ(scene->scoring().score(), 1);
 }
 
 struct PredictionCase {
     std::string what;
-    Board board;
+    BoardRows board;
     int shapeId;
     int row;
     int column;
@@ -189,12 +190,13 @@ TEST_F(Clearing, PredictionCountsLinesAndLeavesTheGridAlone) {
     for (const PredictionCase& c : cases) {
         SCOPED_TRACE(c.what);
         setBoard(c.board);
-        UBlock* before[GameScene::MAP_SIZE][GameScene::MAP_SIZE];
-        std::copy(&scene->mapCells[0][0], &scene->mapCells[0][0] + 100, &before[0][0]);
+        UBlock* before[Board::MAP_SIZE][Board::MAP_SIZE];
+        std::copy(&scene->board().cells()[0][0], &scene->board().cells()[0][0] + 100,
+                  &before[0][0]);
         Block* piece = holdFromTray(0, c.shapeId, 3);
         ASSERT_TRUE(scene->canDropBlock(piece, centre(c.row, c.column)));
         EXPECT_EQ(scene->checkCanEliminateBlock(piece, centre(c.row, c.column)), c.lines);
-        EXPECT_TRUE(std::equal(&before[0][0], &before[0][0] + 100, &scene->mapCells[0][0]));
+        EXPECT_TRUE(std::equal(&before[0][0], &before[0][0] + 100, &scene->board().cells()[0][0]));
     }
 }
 
@@ -204,10 +206,10 @@ TEST_F(Clearing, PredictionOffTheBoardStaysInsideTheGrid) {
     // Rows -4 to 0 of column 0: only the bottom cell lands on the board.
     EXPECT_EQ(scene->checkCanEliminateBlock(piece, centre(0, 0)), 0);
     EXPECT_EQ(scene->checkCanEliminateBlock(piece, eng::Vec2(-5000, 5000)), 0);
-    for (int i = 0; i < GameScene::MAP_SIZE; ++i) {
+    for (int i = 0; i < Board::MAP_SIZE; ++i) {
         for (int beyond : {8, 9}) {
-            EXPECT_EQ(scene->mapCopy[i][beyond], nullptr);
-            EXPECT_EQ(scene->mapCopy[beyond][i], nullptr);
+            EXPECT_EQ(scene->board().scratch()[i][beyond], nullptr);
+            EXPECT_EQ(scene->board().scratch()[beyond][i], nullptr);
         }
     }
 }

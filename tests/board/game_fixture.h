@@ -19,15 +19,15 @@
 #include "pieces/block.h"
 #include "pieces/block_factory.h"
 #include "pieces/u_block.h"
-#include "shell/sound_manager.h"
+#include "platform/sound_manager.h"
 #include "tests/engine/files/temp_directory.h"
 #include "tests/pieces/piece_fixture.h"
 
 namespace testing_support {
 
-using Board = std::vector<std::string>;
+using BoardRows = std::vector<std::string>;
 
-inline const Board EMPTY_BOARD = {
+inline const BoardRows EMPTY_BOARD = {
     "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
 };
 
@@ -72,12 +72,12 @@ class GameTest : public EngineTest {
 
     // Replaces every board cell by placed cells of the given colours ('0' is empty), resting
     // where a drop leaves them.
-    void setBoard(const Board& rows) {
+    void setBoard(const BoardRows& rows) {
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
-                if (UBlock* old = scene->mapCells[r][c]) {
+                if (UBlock* old = scene->board().cell(r, c)) {
                     old->removeFromParent();
-                    scene->mapCells[r][c] = nullptr;
+                    scene->board().setCell(r, c, nullptr);
                 }
                 const int colorNumber = rows[std::size_t(r)][std::size_t(c)] - '0';
                 if (colorNumber <= 0) {
@@ -86,29 +86,29 @@ class GameTest : public EngineTest {
                 UBlock* cell = UBlock::create();
                 cell->initWithColor(colorNumber);
                 cell->setState(BLOCK_STATE_PLACED);
-                cell->setPosition(scene->mapCenters[r][c] + eng::Vec2(0, 8));
+                cell->setPosition(scene->board().centre(r, c) + eng::Vec2(0, 8));
                 cell->row = r;
                 cell->column = c;
-                scene->mapCells[r][c] = cell;
-                scene->gameRoot->addChild(cell, r);
+                scene->board().setCell(r, c, cell);
+                scene->layout().gameRoot()->addChild(cell, r);
             }
         }
     }
 
     // The grid as 8 strings, row 0 first: each cell's own colour digit, '0' where empty.
-    Board board() const {
+    BoardRows board() const {
         return gridDigits([](const UBlock* cell) { return cell->getOriginColor(); });
     }
     // The colours the cells show, a line preview's included.
-    Board shownBoard() const {
+    BoardRows shownBoard() const {
         return gridDigits([](const UBlock* cell) { return cell->getColor(); });
     }
     template <typename Digit>
-    Board gridDigits(Digit digit) const {
-        Board rows(8, std::string(8, '0'));
+    BoardRows gridDigits(Digit digit) const {
+        BoardRows rows(8, std::string(8, '0'));
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
-                if (const UBlock* cell = scene->mapCells[r][c]) {
+                if (const UBlock* cell = scene->board().cell(r, c)) {
                     rows[std::size_t(r)][std::size_t(c)] = char('0' + digit(cell));
                 }
             }
@@ -124,17 +124,17 @@ class GameTest : public EngineTest {
         piece->trayIndex = slot;
         piece->trayPosition = scene->trayPositionFor(slot, piece);
         piece->setPosition(piece->trayPosition);
-        piece->setScale(scene->preBlockScale);
-        scene->gameRoot->addChild(piece);
-        scene->preBlocks[slot] = piece;
+        piece->setScale(scene->tray().pieceScale());
+        scene->layout().gameRoot()->addChild(piece);
+        scene->tray().piece(slot) = piece;
         Block* preview = factory.getNewBlock(shapeId, colorNumber);
         preview->setState(BLOCK_STATE_TIP);
-        scene->gameRoot->addChild(preview);
-        scene->landingPreviews[slot] = preview;
+        scene->layout().gameRoot()->addChild(preview);
+        scene->tray().preview(slot) = preview;
         Block* outline = factory.getNewBlock(shapeId, colorNumber);
         outline->setState(BLOCK_STATE_FRAME);
-        scene->gameRoot->addChild(outline);
-        scene->tipBlocks[slot] = outline;
+        scene->layout().gameRoot()->addChild(outline);
+        scene->tray().outline(slot) = outline;
         return piece;
     }
 
@@ -143,11 +143,11 @@ class GameTest : public EngineTest {
         Block* piece = putInTray(slot, shapeId, colorNumber);
         piece->setScale(1);
         piece->setState(BLOCK_STATE_LIFTED);
-        scene->pressingBlock = piece;
+        scene->heldPiece().hold(piece);
         return piece;
     }
 
-    eng::Vec2 centre(int row, int column) const { return scene->mapCenters[row][column]; }
+    eng::Vec2 centre(int row, int column) const { return scene->board().centre(row, column); }
 
     // Single-finger touches through the engine's dispatcher, as a finger gives them.
     static constexpr int FINGER = 0;
@@ -160,7 +160,7 @@ class GameTest : public EngineTest {
     // frame, to where the lifted piece's anchor lies on the centre of (row, column). Returns the
     // finger's last point; the finger lifts there unless `release` is false.
     eng::Vec2 drag(int slot, int row, int column, bool release = true) {
-        Block* piece = scene->preBlocks[slot];
+        Block* piece = scene->tray().piece(slot);
         EXPECT_NE(piece, nullptr) << "slot " << slot << " is empty";
         if (!piece) {
             return {};
@@ -182,7 +182,7 @@ class GameTest : public EngineTest {
     // The shape in each slot, -1 for an empty one.
     std::vector<int> trayShapes() const {
         std::vector<int> shapes;
-        for (const Block* piece : scene->preBlocks) {
+        for (const Block* piece : scene->tray().pieces()) {
             shapes.push_back(piece ? piece->getShapeId() : -1);
         }
         return shapes;

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "assists/rotate_mode.h"
 #include "board/game_scene.h"
+#include "board/timer_keys.h"
 #include "engine/core/log.h"
 #include "tests/board/game_fixture.h"
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runSeconds;
 
@@ -28,7 +30,7 @@ class GameOver : public testing_support::GameTest {
 
     std::vector<bool> greys() const {
         std::vector<bool> flags;
-        for (const Block* piece : scene->preBlocks) {
+        for (const Block* piece : scene->tray().pieces()) {
             flags.push_back(piece && piece->getGray());
         }
         return flags;
@@ -36,11 +38,11 @@ class GameOver : public testing_support::GameTest {
 };
 
 // No two neighbouring cells are free: only single cells fit.
-const Board CHEQUERED = {
+const BoardRows CHEQUERED = {
     "10101010", "01010101", "10101010", "01010101", "10101010", "01010101", "10101010", "01010101",
 };
 // Column 4 is taken in every row: no straight five lies across, but one stands in column 0.
-const Board NO_ROW_OF_FIVE = {
+const BoardRows NO_ROW_OF_FIVE = {
     "00001000", "00001000", "00001000", "00001000", "00001000", "00001000", "00001000", "00001000",
 };
 
@@ -52,7 +54,7 @@ constexpr int SQUARE = 34;
 
 struct OverCase {
     std::string what;
-    Board board;
+    BoardRows board;
     std::vector<int> tray;
     int coins;
     std::vector<bool> grey;
@@ -86,14 +88,14 @@ TEST_F(GameOver, EndsExactlyWhenNoPiecePresentFits) {
         {"one stuck, two fit, a turn fits it",
          NO_ROW_OF_FIVE,
          {SINGLE, WIDE_FIVE, SINGLE},
-         1,
+         RotateMode::PRICE,
          {false, true, false},
          false,
          true},
-        {"the same without a coin",
+        {"the same a coin short of the price",
          NO_ROW_OF_FIVE,
          {SINGLE, WIDE_FIVE, SINGLE},
-         0,
+         RotateMode::PRICE - 1,
          {false, true, false},
          false,
          false},
@@ -122,18 +124,18 @@ TEST_F(GameOver, EndsExactlyWhenNoPiecePresentFits) {
     };
     for (const OverCase& c : cases) {
         SCOPED_TRACE(c.what);
-        scene->gameState = STATE_PLAYING;
-        scene->coin = c.coins;
+        scene->round().setState(STATE_PLAYING);
+        scene->coins().setBalance(c.coins);
         setBoard(c.board);
         fillTray(c.tray);
         const std::vector<int> shapesBefore = trayShapes();
         eng::LogCapture log;
         scene->checkGameOver();
         EXPECT_EQ(greys(), c.grey);
-        EXPECT_EQ(scene->gameState, c.over ? STATE_OVER : STATE_PLAYING);
+        EXPECT_EQ(scene->round().state(), c.over ? STATE_OVER : STATE_PLAYING);
         EXPECT_EQ(log.contains("offering rotation"), c.offer);
         EXPECT_EQ(trayShapes(), shapesBefore) << "four trial turns bring each piece back";
-        scene->unschedule("schedule2581");
+        scene->unschedule(timer_keys::RESULTS);
     }
 }
 
@@ -141,10 +143,10 @@ TEST_F(GameOver, TutorialStepsAndAnEndedRoundTakeNoTest) {
     setBoard(CHEQUERED);
     fillTray({TALL_TWO, WIDE_TWO, SQUARE});
     for (GameState state : {STATE_TUTORIAL_1, STATE_TUTORIAL_2, STATE_TUTORIAL_3, STATE_OVER}) {
-        scene->gameState = state;
+        scene->round().setState(state);
         scene->checkGameOver();
         EXPECT_EQ(greys(), (std::vector<bool>{false, false, false})) << state;
-        EXPECT_EQ(scene->gameState, state);
+        EXPECT_EQ(scene->round().state(), state);
     }
 }
 
@@ -162,11 +164,11 @@ TEST_F(GameOver, EndingOnOrAboveTheBestCountsAsARecord) {
         store.setInt("highScore", c.best);
         store.setInt("highScoreCount", 4);
         scene->restart();
-        scene->score = c.score;
+        scene->scoring().setScore(c.score);
         eng::LogCapture log;
         sounds.takePlayed();
         scene->gameOver();
-        EXPECT_EQ(scene->gameState, STATE_OVER);
+        EXPECT_EQ(scene->round().state(), STATE_OVER);
         EXPECT_EQ(store.getInt("highScoreCount", 0), c.record ? 5 : 4);
         EXPECT_EQ(store.getInt("highScore", 0), c.record ? c.score : c.best);
         EXPECT_EQ(log.contains("=== c++ reloadAds"), true);
@@ -180,15 +182,15 @@ TEST_F(GameOver, CountersStopAtTheirLargestValue) {
     eng::KeyValueStore& store = eng::KeyValueStore::shared();
     store.setInt("highScoreCount", LARGEST);
     scene->restart();
-    scene->score = 10;
+    scene->scoring().setScore(10);
     scene->gameOver();
-    EXPECT_EQ(scene->highScoreCount, LARGEST);
+    EXPECT_EQ(scene->scoring().highScoreCount(), LARGEST);
     EXPECT_EQ(store.getInt("highScoreCount", 0), LARGEST);
 
     // The balance changes only through subCoin: a negative amount is a coin earned.
-    scene->coin = LARGEST;
+    scene->coins().setBalance(LARGEST);
     scene->subCoin(-1);
-    EXPECT_EQ(scene->coin, LARGEST);
+    EXPECT_EQ(scene->coins().balance(), LARGEST);
     EXPECT_EQ(store.getInt("coin", 0), LARGEST);
     scene->subCoin(1);
     EXPECT_EQ(store.getInt("coin", 0), LARGEST - 1);
@@ -197,11 +199,11 @@ TEST_F(GameOver, CountersStopAtTheirLargestValue) {
 TEST_F(GameOver, TheBoardGreysAndTheResultsFollowTwoSecondsLater) {
     setBoard(CHEQUERED);
     fillTray({TALL_TWO, WIDE_TWO, SQUARE});
-    scene->score = 7;
+    scene->scoring().setScore(7);
     eng::LogCapture log;
     scene->checkGameOver();
-    ASSERT_EQ(scene->gameState, STATE_OVER);
-    for (const Block* piece : scene->preBlocks) {
+    ASSERT_EQ(scene->round().state(), STATE_OVER);
+    for (const Block* piece : scene->tray().pieces()) {
         EXPECT_FALSE(piece->isVisible());
     }
     runSeconds(1.9f);
@@ -210,14 +212,14 @@ TEST_F(GameOver, TheBoardGreysAndTheResultsFollowTwoSecondsLater) {
     EXPECT_TRUE(log.contains("round is over with 7 points"));
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
-            if (const UBlock* cell = scene->mapCells[r][c]) {
+            if (const UBlock* cell = scene->board().cell(r, c)) {
                 EXPECT_EQ(cell->color(), (eng::Color3B{100, 100, 100})) << r << ", " << c;
             }
         }
     }
     // The finger can no longer pick a piece up.
-    touchDown(scene->preBlocks[0]->worldPosition());
-    EXPECT_EQ(scene->pressingBlock, nullptr);
+    touchDown(scene->tray().piece(0)->worldPosition());
+    EXPECT_EQ(scene->heldPiece().piece(), nullptr);
 }
 
 TEST_F(GameOver, ANewRoundDropsWhatTheOldOneLeftPending) {
@@ -229,8 +231,9 @@ TEST_F(GameOver, ANewRoundDropsWhatTheOldOneLeftPending) {
     ASSERT_EQ(board()[0], "11111112");
     scene->restart();
     runSeconds(1.0f);
-    EXPECT_EQ(scene->score, 0) << "the old round's line check did not score in the new one";
-    EXPECT_EQ(scene->comboCount, 0);
+    EXPECT_EQ(scene->scoring().score(), 0)
+        << "the old round's line check did not score in the new one";
+    EXPECT_EQ(scene->scoring().comboCount(), 0);
 }
 
 }  // namespace

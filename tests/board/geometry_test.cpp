@@ -27,9 +27,9 @@ TEST_F(Geometry, CellCentresAroundTheOrigin) {
         {7, 7, {378, -378}}, {3, 4, {54, 54}},     {4, 3, {-54, -54}},
     };
     for (const CentreCase& c : cases) {
-        EXPECT_EQ(scene->mapCenters[c.row][c.column], c.centre) << c.row << ", " << c.column;
+        EXPECT_EQ(scene->board().centre(c.row, c.column), c.centre) << c.row << ", " << c.column;
     }
-    EXPECT_EQ(scene->mapRects[0][0], eng::Rect(-432, 324, 108, 108));
+    EXPECT_EQ(scene->board().cellRect(0, 0), eng::Rect(-432, 324, 108, 108));
     EXPECT_EQ(scene->getBoardBounds(), eng::Rect(-432, -432, 864, 864));
 }
 
@@ -40,7 +40,8 @@ TEST_F(Geometry, EveryPointInsideACellMapsToIt) {
         for (int c = 0; c < 8; ++c) {
             for (eng::Vec2 offset : offsets) {
                 const MapPos expected{c, r};
-                EXPECT_EQ(scene->convertToMapPosition(scene->mapCenters[r][c] + offset), expected)
+                EXPECT_EQ(scene->convertToMapPosition(scene->board().centre(r, c) + offset),
+                          expected)
                     << "cell (" << r << ", " << c << ") + (" << offset.x << ", " << offset.y << ")";
             }
         }
@@ -66,13 +67,13 @@ TEST_F(Geometry, PointsOutsideTheBoardTruncateTowardZero) {
 }
 
 TEST_F(Geometry, RowsAndColumnsBeyondTheBoardStayEmpty) {
-    for (int i = 0; i < GameScene::MAP_SIZE; ++i) {
+    for (int i = 0; i < Board::MAP_SIZE; ++i) {
         for (int beyond : {8, 9}) {
-            EXPECT_EQ(scene->mapCenters[i][beyond], eng::Vec2());
-            EXPECT_EQ(scene->mapCenters[beyond][i], eng::Vec2());
-            EXPECT_EQ(scene->mapRects[beyond][i], eng::Rect());
-            EXPECT_EQ(scene->mapCells[i][beyond], nullptr);
-            EXPECT_EQ(scene->mapCells[beyond][i], nullptr);
+            EXPECT_EQ(scene->board().centre(i, beyond), eng::Vec2());
+            EXPECT_EQ(scene->board().centre(beyond, i), eng::Vec2());
+            EXPECT_EQ(scene->board().cellRect(beyond, i), eng::Rect());
+            EXPECT_EQ(scene->board().cell(i, beyond), nullptr);
+            EXPECT_EQ(scene->board().cell(beyond, i), nullptr);
         }
     }
 }
@@ -80,29 +81,29 @@ TEST_F(Geometry, RowsAndColumnsBeyondTheBoardStayEmpty) {
 class GameScreen : public testing_support::GameTest {};
 
 TEST_F(GameScreen, BoardCentresOnItsMarkerAndTheRootSitsOnTheWorldOrigin) {
-    const eng::Vec2 marker = scene->boardCenter->worldPosition();
-    EXPECT_EQ(scene->mapCenters[0][0], marker + eng::Vec2(-378, 378));
-    EXPECT_EQ(scene->gameRoot->convertToWorldSpace(eng::Vec2(0, 0)), eng::Vec2(0, 0));
+    const eng::Vec2 marker = scene->layout().boardCenter()->worldPosition();
+    EXPECT_EQ(scene->board().centre(0, 0), marker + eng::Vec2(-378, 378));
+    EXPECT_EQ(scene->layout().gameRoot()->convertToWorldSpace(eng::Vec2(0, 0)), eng::Vec2(0, 0));
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
         const std::string name = "preBlock" + std::to_string(slot);
-        EXPECT_EQ(scene->preBlockPositions[slot],
+        EXPECT_EQ(scene->tray().markerPosition(slot),
                   GameScene::findNode(scene, name)->worldPosition());
     }
-    EXPECT_LT(scene->preBlockPositions[0].x, scene->preBlockPositions[1].x);
-    EXPECT_LT(scene->preBlockPositions[1].x, scene->preBlockPositions[2].x);
+    EXPECT_LT(scene->tray().markerPosition(0).x, scene->tray().markerPosition(1).x);
+    EXPECT_LT(scene->tray().markerPosition(1).x, scene->tray().markerPosition(2).x);
 }
 
 TEST_F(GameScreen, SetUpGivesTheFirstValues) {
-    EXPECT_EQ(scene->boardSize, 8);
-    EXPECT_EQ(scene->unitHeight, 108);
-    EXPECT_EQ(scene->unitFrameWidth, 0);
-    EXPECT_EQ(scene->preBlockScale, 0.4f);
-    EXPECT_EQ(scene->preBlockUnitScale, 1.0f);
-    EXPECT_EQ(scene->unitScale, 1.0f);
-    EXPECT_TRUE(scene->loadSavedGame);
-    EXPECT_EQ(scene->gameState, STATE_PLAYING);
-    EXPECT_EQ(scene->colorPool, (std::vector<std::int32_t>{2, 4, 4, 5, 5, 6, 6}));
-    EXPECT_EQ(scene->praiseTextFrames[4], "pan_soc_txt_amazing.png");
+    EXPECT_EQ(scene->board().size(), 8);
+    EXPECT_EQ(scene->board().cellSize(), 108);
+    EXPECT_EQ(scene->board().frameWidth(), 0);
+    EXPECT_EQ(scene->tray().pieceScale(), 0.4f);
+    EXPECT_EQ(scene->tray().pieceUnitScale(), 1.0f);
+    EXPECT_EQ(scene->tray().unitScale(), 1.0f);
+    EXPECT_TRUE(scene->round().loadSavedGame());
+    EXPECT_EQ(scene->round().state(), STATE_PLAYING);
+    EXPECT_EQ(scene->tray().colorPool(), (std::vector<std::int32_t>{2, 4, 4, 5, 5, 6, 6}));
+    EXPECT_EQ(ScorePopups::PRAISE_TEXT_FRAMES[4], "pan_soc_txt_amazing.png");
 }
 
 TEST_F(GameScreen, TallScreensMoveTheHeadDown) {
@@ -141,33 +142,6 @@ TEST_F(GameScreen, NoScreenWithoutItsLayout) {
     EXPECT_EQ(GameScene::create(), nullptr);
     EXPECT_TRUE(log.contains("lacks"));
     testing_support::runFrames(1);
-}
-
-TEST(FindNode, ChildrenFirstThenEachChildsSubtreeInOrder) {
-    eng::Director::shared().reset();
-    eng::Node* root = eng::Node::create();
-    auto add = [](eng::Node* parent, const std::string& name) {
-        eng::Node* node = eng::Node::create();
-        node->setName(name);
-        parent->addChild(node);
-        return node;
-    };
-    eng::Node* a = add(root, "a");
-    eng::Node* b = add(root, "b");
-    eng::Node* deep = add(add(add(a, "a1"), "a2"), "target");
-    eng::Node* shallow = add(b, "target");
-    eng::Node* direct = add(add(b, "b1"), "twin");
-    eng::Node* twinInA = add(a, "twin");
-
-    EXPECT_EQ(GameScene::findNode(root, "b"), b);
-    EXPECT_EQ(GameScene::findNode(root, "target"), deep) << "a's subtree before b's children";
-    EXPECT_EQ(GameScene::findNode(b, "target"), shallow);
-    EXPECT_EQ(GameScene::findNode(root, "twin"), twinInA) << "a's children before a1's subtree";
-    EXPECT_EQ(GameScene::findNode(b, "twin"), direct);
-    EXPECT_EQ(GameScene::findNode(root, "missing"), nullptr);
-    EXPECT_EQ(GameScene::findNode(nullptr, "a"), nullptr);
-    EXPECT_EQ(GameScene::findNode(a, "a"), nullptr) << "the root itself is not searched";
-    eng::Director::shared().reset();
 }
 
 }  // namespace

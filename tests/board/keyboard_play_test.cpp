@@ -15,7 +15,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -53,11 +53,11 @@ class KeyboardPlayTest : public testing_support::GameTest {
     // the colours of the board's cells.
     struct Shown {
         std::string preview;
-        Board colours;
+        BoardRows colours;
         bool operator==(const Shown&) const = default;
     };
     Shown shown(int slot) const {
-        const Block* preview = scene->landingPreviews[slot];
+        const Block* preview = scene->tray().preview(slot);
         std::string where = "hidden";
         if (preview && preview->isVisible()) {
             const MapPos cell = scene->convertToMapPosition(preview->worldPosition());
@@ -81,15 +81,15 @@ class KeyboardPlayTest : public testing_support::GameTest {
 TEST_F(KeyboardPlayTest, APieceCarriedByKeysShowsWhatAFingerShowsThere) {
     struct Case {
         const char* name;
-        Board board;
+        BoardRows board;
         int slot, shape;
         std::vector<eng::Key> keys;
         int row, column;
     };
-    const Board rowSevenOpen = {"00000000", "00000000", "00000000", "00000000",
-                                "00000000", "00000000", "00000000", "11111110"};
-    const Board rowZeroOpen = {"01111111", "00000000", "00000000", "00000000",
-                               "00000000", "00000000", "00000000", "00000000"};
+    const BoardRows rowSevenOpen = {"00000000", "00000000", "00000000", "00000000",
+                                    "00000000", "00000000", "00000000", "11111110"};
+    const BoardRows rowZeroOpen = {"01111111", "00000000", "00000000", "00000000",
+                                   "00000000", "00000000", "00000000", "00000000"};
     const std::vector<Case> cases = {
         {"over the one cell that completes a line", rowSevenOpen, 0, SINGLE, {eng::KEY_1}, 7, 7},
         {"mid-board where nothing completes a line, then a cell right and down",
@@ -122,15 +122,15 @@ TEST_F(KeyboardPlayTest, APieceCarriedByKeysShowsWhatAFingerShowsThere) {
         }
         putInTray(c.slot, c.shape, 3);
         keys(c.keys);
-        Block* piece = scene->preBlocks[c.slot];
-        ASSERT_EQ(scene->pressingBlock, piece);
+        Block* piece = scene->tray().piece(c.slot);
+        ASSERT_EQ(scene->heldPiece().piece(), piece);
         EXPECT_TRUE(piece->isLifted);
         EXPECT_TRUE(isMarked(piece));
         EXPECT_EQ(piece->worldPosition(), centre(c.row, c.column));
         const Shown byKeys = shown(c.slot);
         keys({eng::KEY_ESCAPE});
         runSeconds(0.2f);
-        EXPECT_EQ(scene->pressingBlock, nullptr);
+        EXPECT_EQ(scene->heldPiece().piece(), nullptr);
         EXPECT_FALSE(isMarked(piece));
         EXPECT_EQ(board(), c.board) << "Escape puts nothing down";
 
@@ -150,7 +150,7 @@ TEST_F(KeyboardPlayTest, EnterDropsWhereAFingerWouldAndSendsHomeWhereNot) {
 
     keys({eng::KEY_1, eng::KEY_RIGHT, eng::KEY_ENTER});
     runSeconds(0.2f);
-    EXPECT_EQ(scene->preBlocks[0], blocked);
+    EXPECT_EQ(scene->tray().piece(0), blocked);
     EXPECT_EQ(blocked->worldPosition(), blocked->trayPosition);
     EXPECT_EQ(sounds.takePlayed(),
               (std::vector<std::string>{"res/sound/block_pickup.mp3",
@@ -159,9 +159,9 @@ TEST_F(KeyboardPlayTest, EnterDropsWhereAFingerWouldAndSendsHomeWhereNot) {
     // Tab goes on from the slot last carried.
     keys({eng::KEY_TAB, eng::KEY_SPACE});
     runSeconds(0.7f);
-    EXPECT_EQ(scene->preBlocks[1], nullptr);
+    EXPECT_EQ(scene->tray().piece(1), nullptr);
     EXPECT_EQ(board()[0], "00000000") << "row 0 completed by slot 1's single, and cleared";
-    EXPECT_EQ(scene->score, 1 + 10);
+    EXPECT_EQ(scene->scoring().score(), 1 + 10);
 }
 
 // In rotate mode a number turns its piece as a finger's tap does; Tab still carries one.
@@ -170,38 +170,38 @@ TEST_F(KeyboardPlayTest, RTurnsRotateModeOnAndANumberThenTapsItsPiece) {
     putInTray(1, TALL_TWO, 2);
     keys({eng::KEY_R});
     runFrames(1);
-    ASSERT_TRUE(scene->isRotateMode);
+    ASSERT_TRUE(scene->rotateMode().active());
 
     keys({eng::KEY_1});
-    const eng::Vec2 at = scene->preBlocks[1]->worldPosition();
+    const eng::Vec2 at = scene->tray().piece(1)->worldPosition();
     touchDown(at);
     touchUp(at);
     runSeconds(0.2f);
-    EXPECT_EQ(scene->preBlocks[0]->getShapeId(), shapes::rotateTable[TALL_TWO]);
-    EXPECT_EQ(scene->preBlocks[0]->getShapeId(), scene->preBlocks[1]->getShapeId());
-    EXPECT_EQ(scene->preBlocks[0]->worldPosition(), scene->preBlocks[0]->trayPosition);
+    EXPECT_EQ(scene->tray().piece(0)->getShapeId(), shapes::rotateTable[TALL_TWO]);
+    EXPECT_EQ(scene->tray().piece(0)->getShapeId(), scene->tray().piece(1)->getShapeId());
+    EXPECT_EQ(scene->tray().piece(0)->worldPosition(), scene->tray().piece(0)->trayPosition);
 
     keys({eng::KEY_TAB});
-    ASSERT_NE(scene->pressingBlock, nullptr);
-    EXPECT_TRUE(scene->pressingBlock->isLifted);
+    ASSERT_NE(scene->heldPiece().piece(), nullptr);
+    EXPECT_TRUE(scene->heldPiece().piece()->isLifted);
     keys({eng::KEY_ENTER});
     runSeconds(0.7f);
-    EXPECT_FALSE(scene->isRotateMode) << "the drop ended the mode";
+    EXPECT_FALSE(scene->rotateMode().active()) << "the drop ended the mode";
 }
 
 // P opens the settings popup, whose keys then hold the board; Escape closes it.
 TEST_F(KeyboardPlayTest, PPausesAndThePopupTakesTheKeysUntilEscapeClosesIt) {
     keys({eng::KEY_P});
     runFrames(1);
-    ASSERT_TRUE(scene->inputLocked);
+    ASSERT_TRUE(scene->round().inputLocked());
     keys({eng::KEY_1, eng::KEY_ENTER});
-    EXPECT_EQ(scene->pressingBlock, nullptr);
+    EXPECT_EQ(scene->heldPiece().piece(), nullptr);
     keys({eng::KEY_ESCAPE});
     runSeconds(1);
-    EXPECT_FALSE(scene->inputLocked);
-    EXPECT_FALSE(scene->settingsPopup->isVisible());
+    EXPECT_FALSE(scene->round().inputLocked());
+    EXPECT_FALSE(scene->settingsPopup().node()->isVisible());
     keys({eng::KEY_1});
-    EXPECT_NE(scene->pressingBlock, nullptr) << "the board takes the keys again";
+    EXPECT_NE(scene->heldPiece().piece(), nullptr) << "the board takes the keys again";
 }
 
 // A finger that touches the piece the keys carry does not take it: two touches on one piece
@@ -212,13 +212,13 @@ TEST_F(KeyboardPlayTest, AFingerCannotTakeThePieceTheKeysCarry) {
     keys({eng::KEY_1});
     const eng::Vec2 carried = piece->worldPosition();
     touchDown(carried);
-    touchMove(carried + eng::Vec2(float(scene->unitHeight), 0));
-    touchUp(carried + eng::Vec2(float(scene->unitHeight), 0));
+    touchMove(carried + eng::Vec2(float(scene->board().cellSize()), 0));
+    touchUp(carried + eng::Vec2(float(scene->board().cellSize()), 0));
     EXPECT_EQ(piece->worldPosition(), carried) << "the finger moved the keys' piece";
     keys({eng::KEY_ENTER});
     EXPECT_EQ(eng::TouchDispatcher::shared().heldTouchCount(), 0u);
     runSeconds(0.7f);
-    EXPECT_EQ(scene->preBlocks[0], nullptr) << "the keys dropped it";
+    EXPECT_EQ(scene->tray().piece(0), nullptr) << "the keys dropped it";
 }
 
 // In rotate mode a release soon after the touch began turns the piece; a key's tap refused while
@@ -228,16 +228,16 @@ TEST_F(KeyboardPlayTest, AKeyTapWhileAFingerHoldsDoesNotMakeItsReleaseATurn) {
     putInTray(1, TALL_TWO, 2);
     keys({eng::KEY_R});
     runFrames(1);
-    ASSERT_TRUE(scene->isRotateMode);
-    const eng::Vec2 at = scene->preBlocks[1]->worldPosition();
+    ASSERT_TRUE(scene->rotateMode().active());
+    const eng::Vec2 at = scene->tray().piece(1)->worldPosition();
     touchDown(at);
     runSeconds(0.5f);
-    ASSERT_TRUE(scene->preBlocks[1]->isLifted);
+    ASSERT_TRUE(scene->tray().piece(1)->isLifted);
     keys({eng::KEY_1});
     touchUp(at);
     runSeconds(0.2f);
-    EXPECT_EQ(scene->preBlocks[0]->getShapeId(), TALL_TWO);
-    EXPECT_EQ(scene->preBlocks[1]->getShapeId(), TALL_TWO) << "the finger's long hold turned it";
+    EXPECT_EQ(scene->tray().piece(0)->getShapeId(), TALL_TWO);
+    EXPECT_EQ(scene->tray().piece(1)->getShapeId(), TALL_TWO) << "the finger's long hold turned it";
 }
 
 // Ending rotate mode puts the saved shape back as a new piece under the holding touch: the keys
@@ -247,17 +247,17 @@ TEST_F(KeyboardPlayTest, TheKeysCarryOnThePieceRotateModeRebuildsUnderThem) {
     putInTray(0, TALL_TWO, 2);
     keys({eng::KEY_R, eng::KEY_TAB});
     runFrames(1);
-    ASSERT_TRUE(scene->isRotateMode);
+    ASSERT_TRUE(scene->rotateMode().active());
     const eng::Vec2 button = worldCentre(GameScene::findNode(scene, "btn_rotation"));
     touchDown(button);
     touchUp(button);
-    ASSERT_FALSE(scene->isRotateMode);
-    Block* rebuilt = scene->preBlocks[0];
-    ASSERT_EQ(scene->pressingBlock, rebuilt);
+    ASSERT_FALSE(scene->rotateMode().active());
+    Block* rebuilt = scene->tray().piece(0);
+    ASSERT_EQ(scene->heldPiece().piece(), rebuilt);
     EXPECT_TRUE(isMarked(rebuilt));
     const eng::Vec2 before = rebuilt->worldPosition();
     keys({eng::KEY_RIGHT});
-    EXPECT_EQ(rebuilt->worldPosition(), before + eng::Vec2(float(scene->unitHeight), 0));
+    EXPECT_EQ(rebuilt->worldPosition(), before + eng::Vec2(float(scene->board().cellSize()), 0));
     keys({eng::KEY_ENTER});
     EXPECT_EQ(eng::TouchDispatcher::shared().heldTouchCount(), 0u);
 }
@@ -265,11 +265,12 @@ TEST_F(KeyboardPlayTest, TheKeysCarryOnThePieceRotateModeRebuildsUnderThem) {
 // A new round takes the tray, and with it the piece the keys carry: their touch goes with it.
 TEST_F(KeyboardPlayTest, ANewRoundEndsTheTouchOfThePieceTheKeysCarry) {
     keys({eng::KEY_1});
-    ASSERT_NE(scene->pressingBlock, nullptr);
+    ASSERT_NE(scene->heldPiece().piece(), nullptr);
     scene->restart();
     EXPECT_EQ(eng::TouchDispatcher::shared().heldTouchCount(), 0u);
     keys({eng::KEY_2});
-    EXPECT_EQ(scene->pressingBlock, scene->preBlocks[1]) << "the keys carry from the new tray";
+    EXPECT_EQ(scene->heldPiece().piece(), scene->tray().piece(1))
+        << "the keys carry from the new tray";
 }
 
 // In rotate mode a piece the keys carried goes home as it was, however soon it is sent: only a
@@ -278,10 +279,10 @@ TEST_F(KeyboardPlayTest, APieceTheKeysSendHomeAtOnceInRotateModeStaysUnturned) {
     putInTray(0, TALL_TWO, 2);
     keys({eng::KEY_R});
     runFrames(1);
-    ASSERT_TRUE(scene->isRotateMode);
+    ASSERT_TRUE(scene->rotateMode().active());
     keys({eng::KEY_TAB, eng::KEY_ESCAPE});
     runSeconds(0.2f);
-    EXPECT_EQ(scene->preBlocks[0]->getShapeId(), TALL_TWO);
+    EXPECT_EQ(scene->tray().piece(0)->getShapeId(), TALL_TWO);
 }
 
 }  // namespace

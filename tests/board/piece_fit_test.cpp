@@ -16,7 +16,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 
 // The placement test as canDropBlock once ran it, cell by cell, the bounds and the piece's
 // transform read anew for each test: the yardstick the prepared test must match everywhere.
@@ -38,15 +38,15 @@ bool fitsCellByCell(const GameScene& scene, Block& piece, eng::Vec2 position) {
         }
     }
     const MapPos anchor = scene.convertToMapPosition(position);
-    if (const TutorialStep* step = tutorialStepFor(scene.gameState)) {
+    if (const TutorialStep* step = tutorialStepFor(scene.round().state())) {
         return anchor.row == step->targetRow && anchor.column == step->targetColumn;
     }
     for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
         for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
             if (UBlock* cell = piece.getCell(pr, pc)) {
                 const int r = anchor.row + cell->row - 4, c = anchor.column + cell->column - 2;
-                if (r < 0 || r >= scene.boardSize || c < 0 || c >= scene.boardSize ||
-                    scene.mapCells[r][c]) {
+                if (r < 0 || r >= scene.board().size() || c < 0 || c >= scene.board().size() ||
+                    scene.board().cell(r, c)) {
                     return false;
                 }
             }
@@ -60,7 +60,7 @@ class PieceFitTest : public testing_support::GameTest {
     // Every cell centre, each cell's edges and corners, and points around and far off the board.
     std::vector<eng::Vec2> positions(std::mt19937& random) const {
         std::vector<eng::Vec2> points;
-        const float half = float(scene->unitHeight) / 2;
+        const float half = float(scene->board().cellSize()) / 2;
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
                 const eng::Vec2 centre = this->centre(r, c);
@@ -81,7 +81,7 @@ class PieceFitTest : public testing_support::GameTest {
 
     void randomBoard(std::mt19937& random) {
         const int filled = std::uniform_int_distribution<int>(0, 100)(random);
-        Board rows(8, std::string(8, '0'));
+        BoardRows rows(8, std::string(8, '0'));
         for (std::string& row : rows) {
             for (char& cell : row) {
                 if (std::uniform_int_distribution<int>(0, 99)(random) < filled) {
@@ -105,7 +105,7 @@ TEST_F(PieceFitTest, AnswersAsTheCellByCellRuleOnRandomBoardsPiecesAndPoints) {
     for (int trial = 0; trial < 150; ++trial) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", trial " + std::to_string(trial));
         randomBoard(random);
-        scene->gameState = states[std::uniform_int_distribution<int>(0, 5)(random)];
+        scene->round().setState(states[std::uniform_int_distribution<int>(0, 5)(random)]);
         Block* piece = putInTray(trial % 3, std::uniform_int_distribution<int>(0, 36)(random), 4);
         for (int turns = std::uniform_int_distribution<int>(0, 3)(random); turns > 0; --turns) {
             piece->rotate();
@@ -114,7 +114,7 @@ TEST_F(PieceFitTest, AnswersAsTheCellByCellRuleOnRandomBoardsPiecesAndPoints) {
         if (trial % 5 == 0) {
             piece->setRotation(std::uniform_real_distribution<float>(-180, 180)(random));
         }
-        const PieceFit fit(*scene, *piece);
+        const PieceFit fit(scene->board(), scene->round().state(), *piece);
         for (const eng::Vec2 position : positions(random)) {
             const bool expected = fitsCellByCell(*scene, *piece, position);
             ASSERT_EQ(fit.fitsAt(position), expected) << "shape " << piece->getShapeId() << " at ("
@@ -139,7 +139,7 @@ TEST_F(PieceFitTest, AnswersAsTheRuleForPointsAndPiecesBeyondPlay) {
                                 centre(3, 3), centre(0, 0), centre(7, 7)};
     const float scales[] = {1.0f, 1e30f, std::numeric_limits<float>::max(), inf, 0.0f};
     for (const GameState state : {STATE_PLAYING, STATE_TUTORIAL_1}) {
-        scene->gameState = state;
+        scene->round().setState(state);
         for (const int shape : {0, 28, 34}) {
             for (const float scale : scales) {
                 // Turned by 45 degrees, the largest scale gives some cells a NaN offset
@@ -148,7 +148,7 @@ TEST_F(PieceFitTest, AnswersAsTheRuleForPointsAndPiecesBeyondPlay) {
                     Block* piece = putInTray(0, shape, 4);
                     piece->setScale(scale);
                     piece->setRotation(rotation);
-                    const PieceFit fit(*scene, *piece);
+                    const PieceFit fit(scene->board(), scene->round().state(), *piece);
                     for (const eng::Vec2 point : points) {
                         EXPECT_EQ(fit.fitsAt(point), fitsCellByCell(*scene, *piece, point))
                             << "state " << state << ", shape " << shape << ", scale " << scale
@@ -163,13 +163,13 @@ TEST_F(PieceFitTest, AnswersAsTheRuleForPointsAndPiecesBeyondPlay) {
     // A straight five, enlarged so that its end cells stick out of the board where the grid
     // still takes it, with its first cell at a NaN position: that cell never refuses, the
     // others still do.
-    scene->gameState = STATE_PLAYING;
+    scene->round().setState(STATE_PLAYING);
     Block* bar = putInTray(0, 28, 4);
     bar->setScale(1.37f);
     UBlock* first = bar->getCell(4, 0);
     ASSERT_NE(first, nullptr);
     first->setPosition(eng::Vec2(nan, first->position().y));
-    const PieceFit fit(*scene, *bar);
+    const PieceFit fit(scene->board(), scene->round().state(), *bar);
     for (int column = 0; column < 8; ++column) {
         EXPECT_EQ(fit.fitsAt(centre(7, column)), fitsCellByCell(*scene, *bar, centre(7, column)))
             << "anchor on column " << column;

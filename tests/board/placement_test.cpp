@@ -7,19 +7,19 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 
 class Placement : public testing_support::GameTest {};
 
 // One column free in rows 0 to 2: a vertical three fits only there.
-const Board NEARLY_FULL_TOP = {
+const BoardRows NEARLY_FULL_TOP = {
     "11111011", "11111011", "11111011", "00000000", "00000000", "00000000", "00000000", "00000000",
 };
 
 struct DropCase {
     std::string what;
-    Board board;
+    BoardRows board;
     int shapeId;
     // The board cell under the anchor, or a point given by an offset from it.
     int row;
@@ -79,12 +79,12 @@ TEST_F(Placement, TutorialAcceptsOnlyItsTargetWithoutReadingTheGrid) {
         {STATE_TUTORIAL_2, 9, 4, 4},
         {STATE_TUTORIAL_3, 30, 5, 4},
     };
-    const Board full(8, std::string(8, '3'));
+    const BoardRows full(8, std::string(8, '3'));
     for (const TutorialCase& c : cases) {
         SCOPED_TRACE(c.state);
-        scene->gameState = c.state;
+        scene->round().setState(c.state);
         Block* piece = holdFromTray(1, c.shapeId, 2);
-        for (const Board& rows : {EMPTY_BOARD, full}) {
+        for (const BoardRows& rows : {EMPTY_BOARD, full}) {
             setBoard(rows);
             for (int r = 0; r < 8; ++r) {
                 for (int col = 0; col < 8; ++col) {
@@ -112,7 +112,7 @@ TEST_F(Placement, DropWritesEveryCellAtOnceAndEmptiesTheSlot) {
     const eng::Vec2 anchor = centre(7, 3);
     ASSERT_TRUE(scene->canDropBlock(piece, anchor));
     scene->dropBlock(piece, anchor);
-    EXPECT_EQ(board(), (Board{
+    EXPECT_EQ(board(), (BoardRows{
                            "00000000",
                            "00000000",
                            "00000000",
@@ -122,21 +122,21 @@ TEST_F(Placement, DropWritesEveryCellAtOnceAndEmptiesTheSlot) {
                            "00006000",
                            "10006001",
                        }));
-    for (int r = 0; r < GameScene::MAP_SIZE; ++r) {
-        for (int c = 0; c < GameScene::MAP_SIZE; ++c) {
-            if (const UBlock* cell = scene->mapCells[r][c]) {
+    for (int r = 0; r < Board::MAP_SIZE; ++r) {
+        for (int c = 0; c < Board::MAP_SIZE; ++c) {
+            if (const UBlock* cell = scene->board().cell(r, c)) {
                 EXPECT_EQ(cell->row, r);
                 EXPECT_EQ(cell->column, c);
-                EXPECT_EQ(cell->parent(), scene->gameRoot);
+                EXPECT_EQ(cell->parent(), scene->layout().gameRoot());
             }
         }
     }
-    const UBlock* fresh = scene->mapCells[5][2];
+    const UBlock* fresh = scene->board().cell(5, 2);
     EXPECT_EQ(fresh->getState(), BLOCK_STATE_PLACED);
     EXPECT_EQ(fresh->localZOrder(), 50) << "drawn above the board while it falls";
-    EXPECT_EQ(scene->preBlocks[2], nullptr);
-    EXPECT_EQ(scene->landingPreviews[2], nullptr);
-    EXPECT_EQ(scene->tipBlocks[2], nullptr);
+    EXPECT_EQ(scene->tray().piece(2), nullptr);
+    EXPECT_EQ(scene->tray().preview(2), nullptr);
+    EXPECT_EQ(scene->tray().outline(2), nullptr);
     EXPECT_EQ(piece->parent(), nullptr) << "the piece left the tree";
 }
 
@@ -147,14 +147,14 @@ TEST_F(Placement, DroppedCellsStartUnderThePieceAndRestJustAboveTheirCentres) {
     piece->setPosition(anchor);
     ASSERT_TRUE(scene->canDropBlock(piece, anchor));
     scene->dropBlock(piece, anchor);
-    UBlock* cell = scene->mapCells[5][3];
+    UBlock* cell = scene->board().cell(5, 3);
     ASSERT_NE(cell, nullptr);
     EXPECT_NEAR(cell->position().x, (anchor + start).x, 1e-3f) << "where the piece's cell was";
     EXPECT_NEAR(cell->position().y, (anchor + start).y, 1e-3f);
     EXPECT_EQ(cell->scale(), 0.72f);
     testing_support::runSeconds(0.5f);
     for (auto [r, c] : {std::pair{5, 3}, {5, 4}, {6, 3}, {6, 4}}) {
-        const UBlock* placed = scene->mapCells[r][c];
+        const UBlock* placed = scene->board().cell(r, c);
         EXPECT_EQ(placed->position(), centre(r, c) + eng::Vec2(0, 8)) << r << ", " << c;
         EXPECT_EQ(placed->localZOrder(), r);
         EXPECT_EQ(placed->scale(), 1.0f);

@@ -8,17 +8,17 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::runSeconds;
 
 class LinePreview : public testing_support::GameTest {
   protected:
     // Each board cell's state as a digit, '.' where empty.
-    Board states() const {
-        Board rows(8, std::string(8, '.'));
+    BoardRows states() const {
+        BoardRows rows(8, std::string(8, '.'));
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
-                if (const UBlock* cell = scene->mapCells[r][c]) {
+                if (const UBlock* cell = scene->board().cell(r, c)) {
                     rows[std::size_t(r)][std::size_t(c)] = char('0' + cell->getState());
                 }
             }
@@ -31,15 +31,15 @@ class LinePreview : public testing_support::GameTest {
 };
 
 // Row 3 lacks column 2; column 5 lacks row 6; they cross at (3, 5).
-const Board CROSSING = {
+const BoardRows CROSSING = {
     "00000200", "00000200", "00000200", "33033333", "00000200", "00000200", "00000000", "00000200",
 };
 
 struct HoverCase {
     std::string what;
     eng::Vec2 anchor;
-    Board colours;
-    Board states;
+    BoardRows colours;
+    BoardRows states;
 };
 
 TEST_F(LinePreview, LinesFollowTheSpotAndRevertWhenItMoves) {
@@ -85,7 +85,7 @@ TEST_F(LinePreview, LinesFollowTheSpotAndRevertWhenItMoves) {
     }
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
-            if (const UBlock* cell = scene->mapCells[r][c]) {
+            if (const UBlock* cell = scene->board().cell(r, c)) {
                 EXPECT_EQ(cell->getColor(), cell->getOriginColor());
             }
         }
@@ -110,8 +110,8 @@ TEST_F(LinePreview, ADropKeepsThePreviewUntilTheLinesClear) {
     runSeconds(0.45f);
     EXPECT_EQ(board()[3], "00000000");
     EXPECT_EQ(board()[0], "00000200");
-    EXPECT_EQ(states(), (Board{".....0..", ".....0..", ".....0..", "........", ".....0..",
-                               ".....0..", "........", ".....0.."}));
+    EXPECT_EQ(states(), (BoardRows{".....0..", ".....0..", ".....0..", "........", ".....0..",
+                                   ".....0..", "........", ".....0.."}));
 }
 
 }  // namespace

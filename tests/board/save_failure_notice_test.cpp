@@ -16,7 +16,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -58,8 +58,8 @@ class FullDisk : public testing_support::GameTest {
     bool mounted_ = false;
 };
 
-const Board ONE_SHORT = {"11111110", "00000000", "00000000", "00000000",
-                         "00000000", "00000000", "00000000", "00000000"};
+const BoardRows ONE_SHORT = {"11111110", "00000000", "00000000", "00000000",
+                             "00000000", "00000000", "00000000", "00000000"};
 
 // The report of a full disk: the screen showed one score, the disk held another, and nothing
 // said so. The files stay whole; the player is told; and once there is room again the kept save
@@ -69,7 +69,7 @@ TEST_F(FullDisk, TheNoticeShowsWhileSavesFailAndTheSaveCatchesUpWhenRoomReturns)
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
         putInTray(slot, std::vector<int>{0, 28, 10}[std::size_t(slot)], 4);
     }
-    scene->score = 5;
+    scene->scoring().setScore(5);
     ASSERT_TRUE(scene->saveGameData());
     runFrames(1);
     EXPECT_FALSE(noticeShown());
@@ -79,13 +79,13 @@ TEST_F(FullDisk, TheNoticeShowsWhileSavesFailAndTheSaveCatchesUpWhenRoomReturns)
     fill();
     drag(0, 0, 7);
     runSeconds(0.5f);
-    ASSERT_EQ(scene->score, 16) << "the drop cleared the row";
+    ASSERT_EQ(scene->scoring().score(), 16) << "the drop cleared the row";
     EXPECT_TRUE(noticeShown());
     const auto* notice = dynamic_cast<const eng::TextLabel*>(
         GameScene::findNode(scene, SaveFailureNotice::NODE_NAME));
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->string(), "无法保存进度");
-    EXPECT_LT(notice->boundingBox().maxY(), scene->preBlocks[1]->worldPosition().y - 100)
+    EXPECT_LT(notice->boundingBox().maxY(), scene->tray().piece(1)->worldPosition().y - 100)
         << "clear of the tray";
 
     // The retries on the timer fail while the disk is full, and leave both files whole.
@@ -101,7 +101,7 @@ TEST_F(FullDisk, TheNoticeShowsWhileSavesFailAndTheSaveCatchesUpWhenRoomReturns)
     eng::KeyValueStore::shared().reload();
     relaunch();
     EXPECT_EQ(board(), EMPTY_BOARD) << "nothing is lost";
-    EXPECT_EQ(scene->score, 16);
+    EXPECT_EQ(scene->scoring().score(), 16);
     EXPECT_EQ(trayShapes(), (std::vector<int>{-1, 28, 10}));
 }
 
@@ -125,7 +125,7 @@ TEST_F(FullDisk, TheNextMoveAfterRoomReturnsSavesEverything) {
     relaunch();
     EXPECT_EQ(board()[3], "00040000");
     EXPECT_EQ(board()[5], "00000400");
-    EXPECT_EQ(scene->score, 2);
+    EXPECT_EQ(scene->scoring().score(), 2);
 }
 
 }  // namespace

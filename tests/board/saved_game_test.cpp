@@ -18,7 +18,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -51,29 +51,29 @@ class SavedGame : public testing_support::GameTest {
     }
 };
 
-const Board MID_ROUND = {
+const BoardRows MID_ROUND = {
     "11000110", "11000110", "00330000", "00330044", "50000044", "55000000", "05002220", "00000200",
 };
 
 TEST_F(SavedGame, ASavedRoundComesBackOnTheNextLaunch) {
     setBoard(MID_ROUND);
     setTray({34, 28, 10});
-    scene->score = 57;
-    scene->highScore = 90;
+    scene->scoring().setScore(57);
+    scene->scoring().setHighScore(90);
     ASSERT_TRUE(scene->saveGameData());
     eng::KeyValueStore::shared().reload();
 
     relaunch();
-    EXPECT_FALSE(scene->loadSavedGame);
+    EXPECT_FALSE(scene->round().loadSavedGame());
     EXPECT_EQ(board(), MID_ROUND);
     EXPECT_EQ(trayShapes(), (std::vector<int>{34, 28, 10}));
-    EXPECT_EQ(scene->score, 57);
-    EXPECT_EQ(scene->highScore, 90);
-    for (const Block* piece : scene->preBlocks) {
+    EXPECT_EQ(scene->scoring().score(), 57);
+    EXPECT_EQ(scene->scoring().highScore(), 90);
+    for (const Block* piece : scene->tray().pieces()) {
         const std::vector<int> pool = {2, 4, 5, 6};
         EXPECT_NE(std::find(pool.begin(), pool.end(), piece->getBlockColor()), pool.end());
     }
-    const UBlock* cell = scene->mapCells[6][1];
+    const UBlock* cell = scene->board().cell(6, 1);
     EXPECT_EQ(cell->getState(), BLOCK_STATE_PLACED);
     EXPECT_EQ(cell->position(), centre(6, 1) + eng::Vec2(0, 8));
     EXPECT_EQ(cell->localZOrder(), 6);
@@ -123,26 +123,26 @@ TEST_F(SavedGame, ADropThatClearsALineWritesEachFileOnce) {
     drag(0, 0, 7);
     runSeconds(1.0f);
     eng::FileUtils::shared().setWriteObserver(nullptr);
-    ASSERT_GT(scene->score, 0) << "the drop cleared no line";
+    ASSERT_GT(scene->scoring().score(), 0) << "the drop cleared no line";
     EXPECT_EQ(writes, (std::map<std::string, int>{{"blockgame.json", 1}, {"settings.json", 1}}));
     eng::KeyValueStore::shared().reload();
-    EXPECT_EQ(settings::read(settings::KEY_SCORE), scene->score);
-    EXPECT_EQ(settings::read(settings::KEY_HIGH_SCORE), scene->score);
-    EXPECT_EQ(settings::read(settings::KEY_TOTAL_SCORE), scene->score);
+    EXPECT_EQ(settings::read(settings::KEY_SCORE), scene->scoring().score());
+    EXPECT_EQ(settings::read(settings::KEY_HIGH_SCORE), scene->scoring().score());
+    EXPECT_EQ(settings::read(settings::KEY_TOTAL_SCORE), scene->scoring().score());
 }
 
 struct RestoreCase {
     std::string what;
     std::string file;
-    Board board;
+    BoardRows board;
     // The restored shapes; empty: a new tray was dealt (and saved) instead.
     std::vector<int> tray;
     std::string logged;
 };
 
 TEST_F(SavedGame, ARestoreTakesWhatItCanTrustAndAlwaysLeavesAPieceToPlay) {
-    const Board CORNERS = {"10000000", "00000000", "00000000", "00000000",
-                           "00000000", "00000000", "00000000", "00000006"};
+    const BoardRows CORNERS = {"10000000", "00000000", "00000000", "00000000",
+                               "00000000", "00000000", "00000000", "00000006"};
     const RestoreCase cases[] = {
         {"only the tray",
          R"({"blocks":[{"indexBlock":3,"preIndex":1}]})",
@@ -193,9 +193,9 @@ TEST_F(SavedGame, ARestoreTakesWhatItCanTrustAndAlwaysLeavesAPieceToPlay) {
             EXPECT_EQ(trayShapes(), c.tray);
         }
         EXPECT_TRUE(log.contains(c.logged)) << c.logged;
-        EXPECT_EQ(scene->gameState, STATE_PLAYING);
+        EXPECT_EQ(scene->round().state(), STATE_PLAYING);
         runSeconds(0.3f);
-        EXPECT_EQ(scene->gameState, STATE_PLAYING) << "the round goes on";
+        EXPECT_EQ(scene->round().state(), STATE_PLAYING) << "the round goes on";
     }
 }
 
@@ -214,8 +214,8 @@ TEST_F(SavedGame, NoRestoreBeforeTheTutorialIsFinished) {
     scene->saveGameData();
     eng::KeyValueStore::shared().setBool("isTutorialFinished", false);
     relaunch();
-    EXPECT_EQ(scene->gameState, STATE_TUTORIAL_1);
-    EXPECT_TRUE(scene->loadSavedGame);
+    EXPECT_EQ(scene->round().state(), STATE_TUTORIAL_1);
+    EXPECT_TRUE(scene->round().loadSavedGame());
 }
 
 TEST_F(SavedGame, ARestoredTrayThatFitsNowhereEndsTheRoundAfter0point26) {
@@ -233,9 +233,9 @@ TEST_F(SavedGame, ARestoredTrayThatFitsNowhereEndsTheRoundAfter0point26) {
     relaunch();
     ASSERT_EQ(trayShapes(), (std::vector<int>{2, -1, -1}));
     runSeconds(0.2f);
-    EXPECT_EQ(scene->gameState, STATE_PLAYING);
+    EXPECT_EQ(scene->round().state(), STATE_PLAYING);
     runSeconds(0.06f);
-    EXPECT_EQ(scene->gameState, STATE_OVER);
+    EXPECT_EQ(scene->round().state(), STATE_OVER);
 }
 
 }  // namespace
@@ -304,7 +304,7 @@ TEST_F(SavedGame, ARoundThatCannotBeReadIsLeftAsItIsWithItsScore) {
 
         eng::LogCapture log;
         const auto start = std::chrono::steady_clock::now();
-        scene->loadSavedGame = true;
+        scene->round().setLoadSavedGame(true);
         if (c.fault == ROUND_WITHOUT_A_FREE_DESCRIPTOR) {
             eng::testing::NoFreeDescriptor noneFree;
             scene->restart();
@@ -316,7 +316,7 @@ TEST_F(SavedGame, ARoundThatCannotBeReadIsLeftAsItIsWithItsScore) {
         EXPECT_TRUE(log.contains(path + ": cannot be read"));
         EXPECT_LE(log.lines().size(), 3u);
         EXPECT_EQ(board(), EMPTY_BOARD) << "a new round";
-        EXPECT_EQ(scene->score, 0);
+        EXPECT_EQ(scene->scoring().score(), 0);
 
         setTray({0, -1, -1});
         drag(0, 3, 3);
@@ -335,11 +335,11 @@ TEST_F(SavedGame, ARoundThatCannotBeReadIsLeftAsItIsWithItsScore) {
 // a store written without it would bring back the new score beside the old board, whose pieces
 // would then score again.
 TEST_F(SavedGame, ARoundThatCannotBeWrittenHoldsItsScoreBackUntilBothAreSaved) {
-    const Board BEFORE = {"11111110", "00000000", "00000000", "00000000",
-                          "00000000", "00000000", "00000000", "00000000"};
+    const BoardRows BEFORE = {"11111110", "00000000", "00000000", "00000000",
+                              "00000000", "00000000", "00000000", "00000000"};
     setBoard(BEFORE);
     setTray({0, 28, 10});
-    scene->score = 5;
+    scene->scoring().setScore(5);
     ASSERT_TRUE(scene->saveGameData());
     runSeconds(0.1f);
 
@@ -349,7 +349,7 @@ TEST_F(SavedGame, ARoundThatCannotBeWrittenHoldsItsScoreBackUntilBothAreSaved) {
     std::filesystem::create_directories(blocker);
     drag(0, 0, 7);
     runSeconds(0.5f);
-    ASSERT_EQ(scene->score, 16) << "the drop cleared the row";
+    ASSERT_EQ(scene->scoring().score(), 16) << "the drop cleared the row";
     EXPECT_EQ(scoreOnDisk(), 5) << "the score waits for its board";
     runFrames(1);
     EXPECT_TRUE(noticeShown());
@@ -368,13 +368,13 @@ TEST_F(SavedGame, ARoundThatCannotBeWrittenHoldsItsScoreBackUntilBothAreSaved) {
     eng::KeyValueStore::shared().reload();
     relaunch();
     EXPECT_EQ(board(), BEFORE) << "a restart during the failure finds the moment before the drop";
-    EXPECT_EQ(scene->score, 5);
+    EXPECT_EQ(scene->scoring().score(), 5);
     EXPECT_EQ(trayShapes(), (std::vector<int>{0, 28, 10}));
 
     eng::FileUtils::shared().setWritableDirectory(dataDir.path());
     eng::KeyValueStore::shared().reload();
     relaunch();
     EXPECT_EQ(board(), EMPTY_BOARD) << "and one after it the moment after";
-    EXPECT_EQ(scene->score, 16);
+    EXPECT_EQ(scene->scoring().score(), 16);
     EXPECT_EQ(trayShapes(), (std::vector<int>{-1, 28, 10}));
 }

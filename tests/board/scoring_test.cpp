@@ -1,21 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "board/game_scene.h"
 #include "board/label_text.h"
+#include "board/scoring.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/sprite.h"
 #include "tests/board/game_fixture.h"
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 
 // Rows 0 to `lines` - 1 full, the rest empty.
-Board fullRows(int lines) {
-    Board rows(8, std::string(8, '0'));
+BoardRows fullRows(int lines) {
+    BoardRows rows(8, std::string(8, '0'));
     for (int r = 0; r < lines; ++r) {
         rows[std::size_t(r)] = "22222222";
     }
@@ -23,8 +26,8 @@ Board fullRows(int lines) {
 }
 
 // Columns 0 to `lines` - 1 full.
-Board fullColumns(int lines) {
-    Board rows(8, std::string(8, '0'));
+BoardRows fullColumns(int lines) {
+    BoardRows rows(8, std::string(8, '0'));
     for (std::string& row : rows) {
         for (int c = 0; c < lines; ++c) {
             row[std::size_t(c)] = '3';
@@ -36,9 +39,9 @@ Board fullColumns(int lines) {
 class Scoring : public testing_support::GameTest {
   protected:
     // The scoring step of a placement of `cells` cells onto `rows`.
-    void score(const Board& rows, int cells) {
+    void score(const BoardRows& rows, int cells) {
         setBoard(rows);
-        scene->dropScore = cells;
+        scene->scoring().setDropScore(cells);
         scene->checkAndAddCoin();
     }
 
@@ -47,8 +50,8 @@ class Scoring : public testing_support::GameTest {
     }
 
     eng::SpriteFrame* praiseShown() {
-        auto* sprite =
-            dynamic_cast<eng::Sprite*>(GameScene::findNode(scene->praiseAnimation, "pan_soc_txt"));
+        auto* sprite = dynamic_cast<eng::Sprite*>(
+            GameScene::findNode(scene->scorePopups().praise(), "pan_soc_txt"));
         return sprite ? sprite->spriteFrame() : nullptr;
     }
 
@@ -58,7 +61,7 @@ class Scoring : public testing_support::GameTest {
 };
 
 struct Step {
-    Board board;
+    BoardRows board;
     int cells;
     int score;
     int combo;
@@ -76,37 +79,37 @@ TEST_F(Scoring, WorkedExample) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.score);
         score(step.board, step.cells);
-        EXPECT_EQ(scene->score, step.score);
-        EXPECT_EQ(scene->comboCount, step.combo);
-        EXPECT_EQ(scene->comboSoundIndex, step.soundIndex);
-        EXPECT_EQ(text(scene->scoreAnimation, "lb_sco"), step.scorePopup);
+        EXPECT_EQ(scene->scoring().score(), step.score);
+        EXPECT_EQ(scene->scoring().comboCount(), step.combo);
+        EXPECT_EQ(scene->scoring().comboSoundIndex(), step.soundIndex);
+        EXPECT_EQ(text(scene->scorePopups().gain(), "lb_sco"), step.scorePopup);
     }
     EXPECT_EQ(praiseShown(), frame("pan_soc_txt_good.png"));
-    EXPECT_EQ(text(scene->comboAnimation, "lb_combo"), "2");
+    EXPECT_EQ(text(scene->scorePopups().combo(), "lb_combo"), "2");
 }
 
 TEST_F(Scoring, FirstSingleLineShowsOnlyTheScorePopup) {
     score(fullRows(1), 1);
-    EXPECT_EQ(scene->score, 11);
-    EXPECT_TRUE(scene->scoreAnimation->isVisible());
-    EXPECT_EQ(text(scene->scoreAnimation, "lb_sco"), "+11");
-    EXPECT_FALSE(scene->praiseAnimation->isVisible());
-    EXPECT_EQ(scene->comboSoundIndex, 1);
-    EXPECT_FALSE(scene->comboTimeline->isPlaying());
-    EXPECT_TRUE(scene->scoreTimeline->isPlaying());
+    EXPECT_EQ(scene->scoring().score(), 11);
+    EXPECT_TRUE(scene->scorePopups().gain()->isVisible());
+    EXPECT_EQ(text(scene->scorePopups().gain(), "lb_sco"), "+11");
+    EXPECT_FALSE(scene->scorePopups().praise()->isVisible());
+    EXPECT_EQ(scene->scoring().comboSoundIndex(), 1);
+    EXPECT_FALSE(scene->scorePopups().comboTimeline()->isPlaying());
+    EXPECT_TRUE(scene->scorePopups().gainTimeline()->isPlaying());
 }
 
 TEST_F(Scoring, StreakFactorStopsAtTheSixthClearingPlacement) {
     const int expectedGains[] = {11, 16, 21, 26, 31, 36, 36, 36};
     for (int gain : expectedGains) {
-        const int before = scene->score;
+        const int before = scene->scoring().score();
         score(fullRows(1), 1);
-        EXPECT_EQ(scene->score - before, gain);
-        EXPECT_LE(scene->comboCount, 6);
+        EXPECT_EQ(scene->scoring().score() - before, gain);
+        EXPECT_LE(scene->scoring().comboCount(), 6);
     }
-    EXPECT_EQ(scene->comboCount, 6);
-    EXPECT_EQ(scene->comboSoundIndex, 6);
-    EXPECT_EQ(text(scene->comboAnimation, "lb_combo"), "6");
+    EXPECT_EQ(scene->scoring().comboCount(), 6);
+    EXPECT_EQ(scene->scoring().comboSoundIndex(), 6);
+    EXPECT_EQ(text(scene->scorePopups().combo(), "lb_combo"), "6");
 }
 
 struct PraiseCase {
@@ -127,17 +130,17 @@ TEST_F(Scoring, PraiseByLinesCompletedAtOnce) {
     };
     for (const PraiseCase& c : cases) {
         SCOPED_TRACE(c.lines);
-        scene->praiseAnimation->setVisible(false);
-        scene->comboCount = 1;
-        scene->dropScore = 5;
+        scene->scorePopups().praise()->setVisible(false);
+        scene->scoring().setComboCount(1);
+        scene->scoring().setDropScore(5);
         scene->addScoreByCount(c.lines);
-        EXPECT_TRUE(scene->praiseAnimation->isVisible());
+        EXPECT_TRUE(scene->scorePopups().praise()->isVisible());
         EXPECT_EQ(praiseShown(), frame(c.text));
-        auto* shadow =
-            dynamic_cast<eng::Sprite*>(GameScene::findNode(scene->praiseAnimation, "pan_sco_s"));
+        auto* shadow = dynamic_cast<eng::Sprite*>(
+            GameScene::findNode(scene->scorePopups().praise(), "pan_sco_s"));
         EXPECT_EQ(shadow->spriteFrame(), frame(c.shadow));
-        EXPECT_EQ(scene->comboSoundIndex, std::min(c.lines, 6));
-        EXPECT_TRUE(scene->praiseTimeline->isPlaying());
+        EXPECT_EQ(scene->scoring().comboSoundIndex(), std::min(c.lines, 6));
+        EXPECT_TRUE(scene->scorePopups().praiseTimeline()->isPlaying());
     }
 }
 
@@ -156,60 +159,60 @@ TEST_F(Scoring, ComboPopupAndSoundIndex) {
     };
     for (const ComboCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.comboBefore) + " then " + std::to_string(c.lines));
-        scene->praiseAnimation->setVisible(false);
-        setLabelText(GameScene::findNode(scene->comboAnimation, "lb_combo"), "");
-        scene->comboCount = c.comboBefore;
+        scene->scorePopups().praise()->setVisible(false);
+        setLabelText(GameScene::findNode(scene->scorePopups().combo(), "lb_combo"), "");
+        scene->scoring().setComboCount(c.comboBefore);
         score(fullRows(c.lines), 2);
-        EXPECT_EQ(scene->comboCount, c.combo);
-        EXPECT_EQ(scene->comboSoundIndex, c.soundIndex);
-        EXPECT_EQ(scene->praiseAnimation->isVisible(), c.praise);
-        EXPECT_EQ(text(scene->comboAnimation, "lb_combo"),
+        EXPECT_EQ(scene->scoring().comboCount(), c.combo);
+        EXPECT_EQ(scene->scoring().comboSoundIndex(), c.soundIndex);
+        EXPECT_EQ(scene->scorePopups().praise()->isVisible(), c.praise);
+        EXPECT_EQ(text(scene->scorePopups().combo(), "lb_combo"),
                   c.combo >= 2 ? std::to_string(c.combo) : "");
     }
 }
 
 TEST_F(Scoring, ScoreStopsAtTheCap) {
-    scene->score = GameScene::SCORE_CAP - 9;
+    scene->scoring().setScore(::Scoring::SCORE_CAP - 9);
     scene->addScore(24);
-    EXPECT_EQ(scene->score, 99999999);
-    EXPECT_EQ(scene->lastScore, 99999990);
+    EXPECT_EQ(scene->scoring().score(), 99999999);
+    EXPECT_EQ(scene->scoring().lastScore(), 99999990);
     scene->addScore(2000000000);
-    EXPECT_EQ(scene->score, 99999999);
+    EXPECT_EQ(scene->scoring().score(), 99999999);
 }
 
 TEST_F(Scoring, ReachingTheBestCelebratesOnce) {
-    scene->highScore = 100;
-    scene->score = 90;
+    scene->scoring().setHighScore(100);
+    scene->scoring().setScore(90);
     scene->addScore(5);
     EXPECT_TRUE(sounds.takePlayed().empty());
     scene->addScore(5);
     EXPECT_EQ(sounds.takePlayed(), std::vector<std::string>{"res/sound/highscore.mp3"});
-    EXPECT_EQ(labelText(scene->bestScoreLabel), "100");
+    EXPECT_EQ(labelText(scene->scoreTicker().bestLabel()), "100");
     scene->addScore(7);
     scene->addScore(30);
     EXPECT_TRUE(sounds.takePlayed().empty()) << "once per round";
-    EXPECT_EQ(scene->highScore, 137);
-    EXPECT_EQ(labelText(scene->bestScoreLabel), "137");
+    EXPECT_EQ(scene->scoring().highScore(), 137);
+    EXPECT_EQ(labelText(scene->scoreTicker().bestLabel()), "137");
 }
 
 TEST_F(Scoring, NoCelebrationWithoutABestToBeat) {
-    ASSERT_EQ(scene->highScore, 0);
+    ASSERT_EQ(scene->scoring().highScore(), 0);
     scene->addScore(40);
     EXPECT_TRUE(sounds.takePlayed().empty());
-    EXPECT_EQ(scene->highScore, 40);
-    EXPECT_EQ(labelText(scene->bestScoreLabel), "40");
+    EXPECT_EQ(scene->scoring().highScore(), 40);
+    EXPECT_EQ(labelText(scene->scoreTicker().bestLabel()), "40");
 }
 
 TEST_F(Scoring, ProgressCounterStopsOncePast2199) {
     eng::KeyValueStore& store = eng::KeyValueStore::shared();
-    scene->totalScore = 2190;
+    scene->scoring().setTotalScore(2190);
     scene->addScore(24);
     EXPECT_EQ(store.getInt("totalScore", -1), 2214);
     scene->addScore(10);
-    EXPECT_EQ(scene->totalScore, 2214);
+    EXPECT_EQ(scene->scoring().totalScore(), 2214);
     EXPECT_EQ(store.getInt("totalScore", -1), 2214);
 
-    scene->totalScore = 2199;
+    scene->scoring().setTotalScore(2199);
     scene->addScore(1);
     EXPECT_EQ(store.getInt("totalScore", -1), 2200) << "2199 still grows";
 }
@@ -217,14 +220,14 @@ TEST_F(Scoring, ProgressCounterStopsOncePast2199) {
 TEST_F(Scoring, BestAndProgressComeFromTheStoreAtRoundStart) {
     eng::KeyValueStore::shared().setInt("highScore", 321);
     eng::KeyValueStore::shared().setInt("totalScore", 1500);
-    scene->score = 50;
-    scene->comboCount = 4;
+    scene->scoring().setScore(50);
+    scene->scoring().setComboCount(4);
     scene->restart();
-    EXPECT_EQ(scene->highScore, 321);
-    EXPECT_EQ(scene->totalScore, 1500);
-    EXPECT_EQ(scene->score, 0);
-    EXPECT_EQ(scene->comboCount, 0);
-    EXPECT_EQ(labelText(scene->bestScoreLabel), "321");
+    EXPECT_EQ(scene->scoring().highScore(), 321);
+    EXPECT_EQ(scene->scoring().totalScore(), 1500);
+    EXPECT_EQ(scene->scoring().score(), 0);
+    EXPECT_EQ(scene->scoring().comboCount(), 0);
+    EXPECT_EQ(labelText(scene->scoreTicker().bestLabel()), "321");
 }
 
 TEST_F(Scoring, ScoreLabelFollowsABurstOfGainsOnce) {
@@ -235,11 +238,126 @@ TEST_F(Scoring, ScoreLabelFollowsABurstOfGainsOnce) {
     // the score before that gain. Started by the first gain as well, it would tick 3 frames
     // sooner.
     testing_support::runFrames(8);
-    EXPECT_EQ(labelText(scene->scoreLabel), "0") << "the first gain's start was replaced";
+    EXPECT_EQ(labelText(scene->scoreTicker().scoreLabel()), "0")
+        << "the first gain's start was replaced";
     testing_support::runFrames(3);
-    EXPECT_EQ(labelText(scene->scoreLabel), "6");
+    EXPECT_EQ(labelText(scene->scoreTicker().scoreLabel()), "6");
     testing_support::runSeconds(0.5f);
-    EXPECT_EQ(labelText(scene->scoreLabel), "12");
+    EXPECT_EQ(labelText(scene->scoreTicker().scoreLabel()), "12");
+}
+
+}  // namespace
+
+namespace {
+
+// The arithmetic alone, without a screen.
+
+TEST(ScoringRules, LinePointsGrowWithTheComboUpToItsCap) {
+    struct Case {
+        int comboBefore;
+        int lines;
+        int points;
+        int comboAfter;
+    };
+    const Case cases[] = {
+        {1, 1, 5 + 10, 1},
+        {2, 2, 5 + 2 * 15, 2},
+        {6, 1, 5 + 35, 6},
+        {9, 1, 5 + 35, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comboBefore);
+        ::Scoring scoring;
+        scoring.setScore(12);
+        scoring.setDropScore(5);
+        scoring.setComboCount(c.comboBefore);
+        EXPECT_EQ(scoring.linePoints(c.lines), c.points);
+        EXPECT_EQ(scoring.comboCount(), c.comboAfter);
+        EXPECT_EQ(scoring.lastScore(), 12) << "the label starts from the score before the gain";
+    }
+}
+
+TEST(ScoringRules, TheSoundFollowsTheComboOnceItRunsElseTheLines) {
+    struct Case {
+        int combo;
+        int lines;
+        int sound;
+    };
+    const Case cases[] = {
+        {1, 1, 1}, {1, 2, 2}, {1, 6, 6}, {1, 8, 6}, {2, 1, 2}, {2, 5, 2}, {6, 1, 6},
+    };
+    for (const Case& c : cases) {
+        ::Scoring scoring;
+        scoring.setComboCount(c.combo);
+        EXPECT_EQ(scoring.lineSoundIndex(c.lines), c.sound) << c.combo << " / " << c.lines;
+    }
+}
+
+TEST(ScoringRules, AGainStopsAtTheCapAndRaisesTheBest) {
+    ::Scoring scoring;
+    scoring.startRound(100);
+    EXPECT_FALSE(scoring.add(60).reachesBest);
+    EXPECT_EQ(scoring.highScore(), 100);
+    EXPECT_TRUE(scoring.add(40).reachesBest) << "reaching the best exactly counts";
+    EXPECT_EQ(scoring.highScore(), 100);
+    EXPECT_FALSE(scoring.add(5).reachesBest) << "only the gain that passes from below";
+    EXPECT_EQ(scoring.highScore(), 105);
+
+    scoring.setScore(::Scoring::SCORE_CAP - 9);
+    scoring.add(24);
+    EXPECT_EQ(scoring.score(), ::Scoring::SCORE_CAP);
+    EXPECT_EQ(scoring.lastScore(), ::Scoring::SCORE_CAP - 9);
+}
+
+TEST(ScoringRules, TheProgressCounterStopsOncePastItsLimit) {
+    ::Scoring scoring;
+    scoring.setTotalScore(::Scoring::TOTAL_SCORE_LIMIT);
+    EXPECT_TRUE(scoring.add(3).totalGrew) << "at the limit it still grows";
+    EXPECT_EQ(scoring.totalScore(), ::Scoring::TOTAL_SCORE_LIMIT + 3);
+    EXPECT_FALSE(scoring.add(3).totalGrew);
+    EXPECT_EQ(scoring.totalScore(), ::Scoring::TOTAL_SCORE_LIMIT + 3);
+}
+
+TEST(ScoringRules, ARoundEndingOnTheBestIsARecord) {
+    struct Case {
+        int score;
+        int best;
+        int countBefore;
+        bool record;
+        int countAfter;
+    };
+    const Case cases[] = {
+        {90, 100, 3, false, 3},
+        {100, 100, 3, true, 4},
+        {0, 0, 0, true, 1},
+        {7, 0, INT32_MAX, true, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        ::Scoring scoring;
+        scoring.setScore(c.score);
+        scoring.setHighScore(c.best);
+        scoring.setHighScoreCount(c.countBefore);
+        EXPECT_EQ(scoring.recordAtEnd(), c.record);
+        EXPECT_EQ(scoring.highScore(), std::max(c.score, c.best));
+        EXPECT_EQ(scoring.highScoreCount(), c.countAfter);
+    }
+}
+
+TEST(ScoringRules, ANewRoundKeepsOnlyTheBestAndTheCounters) {
+    ::Scoring scoring;
+    scoring.setScore(50);
+    scoring.setLastScore(40);
+    scoring.setComboCount(3);
+    scoring.setTotalScore(70);
+    scoring.setHighScoreCount(2);
+    scoring.startRound(80);
+    EXPECT_EQ(scoring.score(), 0);
+    EXPECT_EQ(scoring.lastScore(), 0);
+    EXPECT_EQ(scoring.comboCount(), 0);
+    EXPECT_EQ(scoring.highScore(), 80);
+    EXPECT_EQ(scoring.totalScore(), 70);
+    EXPECT_EQ(scoring.highScoreCount(), 2);
 }
 
 }  // namespace

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "board/game_scene.h"
+#include "board/timer_keys.h"
 #include "engine/core/log.h"
 #include "tests/board/game_fixture.h"
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -26,11 +27,11 @@ class Touches : public testing_support::GameTest {
     }
 };
 
-const Board CHEQUERED = {
+const BoardRows CHEQUERED = {
     "10101010", "01010101", "10101010", "01010101", "10101010", "01010101", "10101010", "01010101",
 };
 // Row 0 lacks its last cell.
-const Board ROW_0_OPEN_AT_7 = {
+const BoardRows ROW_0_OPEN_AT_7 = {
     "11111110", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
 };
 
@@ -39,12 +40,12 @@ TEST_F(Touches, ATapLiftsThePieceAndSendsItBackAndTheGameOverTestStillRuns) {
     putInTray(0, 0, 4);
     putInTray(1, 34, 4);
     putInTray(2, 0, 5);
-    Block* piece = scene->preBlocks[0];
+    Block* piece = scene->tray().piece(0);
     const eng::Vec2 home = piece->position();
 
     touchDown(home);
-    EXPECT_EQ(scene->pressingBlock, piece);
-    EXPECT_EQ(piece->position(), home + eng::Vec2(0, 300));
+    EXPECT_EQ(scene->heldPiece().piece(), piece);
+    EXPECT_EQ(piece->position(), home + eng::Vec2(0, GameScene::LIFT_HEIGHT));
     EXPECT_TRUE(piece->isLifted);
     EXPECT_EQ(piece->localZOrder(), 100);
     EXPECT_EQ(piece->getCell(4, 2)->getState(), BLOCK_STATE_LIFTED);
@@ -52,9 +53,9 @@ TEST_F(Touches, ATapLiftsThePieceAndSendsItBackAndTheGameOverTestStillRuns) {
     EXPECT_NEAR(piece->scale(), 0.95f, 1e-4f);
 
     touchUp(home);
-    EXPECT_EQ(scene->pressingBlock, nullptr);
+    EXPECT_EQ(scene->heldPiece().piece(), nullptr);
     EXPECT_FALSE(piece->isLifted);
-    EXPECT_EQ(piece->scale(), scene->preBlockScale);
+    EXPECT_EQ(piece->scale(), scene->tray().pieceScale());
     runFrames(2);
     EXPECT_EQ(piece->position(), home);
     EXPECT_EQ(piece->localZOrder(), 0);
@@ -64,14 +65,14 @@ TEST_F(Touches, ATapLiftsThePieceAndSendsItBackAndTheGameOverTestStillRuns) {
                                        "res/sound/Block_Misplacing_Sound.mp3",
                                    }));
 
-    EXPECT_FALSE(scene->preBlocks[1]->getGray());
+    EXPECT_FALSE(scene->tray().piece(1)->getGray());
     runSeconds(0.5f);
-    EXPECT_TRUE(scene->isScheduled("checkGameOver1036"));
-    EXPECT_FALSE(scene->preBlocks[1]->getGray());
+    EXPECT_TRUE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
+    EXPECT_FALSE(scene->tray().piece(1)->getGray());
     runSeconds(0.05f);
-    EXPECT_FALSE(scene->isScheduled("checkGameOver1036"));
-    EXPECT_TRUE(scene->preBlocks[1]->getGray()) << "the square fits nowhere";
-    EXPECT_EQ(scene->gameState, STATE_PLAYING) << "the singles still fit";
+    EXPECT_FALSE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
+    EXPECT_TRUE(scene->tray().piece(1)->getGray()) << "the square fits nowhere";
+    EXPECT_EQ(scene->round().state(), STATE_PLAYING) << "the singles still fit";
 }
 
 struct HitCase {
@@ -91,35 +92,35 @@ TEST_F(Touches, AnyPieceIsPickedUpFromASquareOf300AroundItsMiddle) {
         Block* single = putInTray(1, 0, 4);
         const eng::Vec2 at = single->worldPosition() + c.offset;
         touchDown(at);
-        EXPECT_EQ(scene->pressingBlock == single, c.picks);
+        EXPECT_EQ(scene->heldPiece().piece() == single, c.picks);
         touchUp(at);
         runFrames(2);
     }
 }
 
 TEST_F(Touches, NoPickUpWhileInputIsLockedOrTheRoundIsOver) {
-    Block* piece = scene->preBlocks[1];
+    Block* piece = scene->tray().piece(1);
     const eng::Vec2 home = piece->position();
-    scene->inputLocked = true;
+    scene->round().setInputLocked(true);
     touchDown(home);
-    EXPECT_EQ(scene->pressingBlock, nullptr);
+    EXPECT_EQ(scene->heldPiece().piece(), nullptr);
     touchUp(home);
-    scene->inputLocked = false;
-    scene->gameState = STATE_OVER;
+    scene->round().setInputLocked(false);
+    scene->round().setState(STATE_OVER);
     touchDown(home);
-    EXPECT_EQ(scene->pressingBlock, nullptr);
+    EXPECT_EQ(scene->heldPiece().piece(), nullptr);
     EXPECT_EQ(piece->position(), home);
 }
 
 TEST_F(Touches, TheLandingPreviewFollowsTheCellUnderTheAnchor) {
     putInTray(2, 34, 4);
-    Block* preview = scene->landingPreviews[2];
+    Block* preview = scene->tray().preview(2);
     drag(2, 4, 4, false);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->position(), centre(4, 4));
     EXPECT_EQ(preview->opacity(), 120);
     // A little further within the same cell: the preview stays on the cell's centre.
-    touchMove(centre(4, 4) - eng::Vec2(20, 300 + 30));
+    touchMove(centre(4, 4) - eng::Vec2(20, GameScene::LIFT_HEIGHT + 30));
     EXPECT_EQ(preview->position(), centre(4, 4));
     // Off the board: hidden.
     const eng::Vec2 off = centre(7, 4) + eng::Vec2(0, -900);
@@ -138,10 +139,10 @@ TEST_F(Touches, TheLastPieceDealsTheNextTrayBeforeItsLineCheck) {
         EXPECT_GE(shape, 0) << "dealt at the release";
     }
     EXPECT_EQ(board()[0], "11111112") << "the full row waits for the line check";
-    EXPECT_EQ(scene->score, 0);
+    EXPECT_EQ(scene->scoring().score(), 0);
     runSeconds(0.4f);
     EXPECT_EQ(board(), EMPTY_BOARD);
-    EXPECT_EQ(scene->score, 1 + 10);
+    EXPECT_EQ(scene->scoring().score(), 1 + 10);
 }
 
 TEST_F(Touches, ADropIsCheckedAfter0point4AndTestedForGameOverAfter0point66) {
@@ -152,16 +153,16 @@ TEST_F(Touches, ADropIsCheckedAfter0point4AndTestedForGameOverAfter0point66) {
                                        "res/sound/block_pickup.mp3",
                                        "res/sound/blockchoose.mp3",
                                    }));
-    EXPECT_EQ(scene->dropScore, 1);
+    EXPECT_EQ(scene->scoring().dropScore(), 1);
     runSeconds(0.38f);
     EXPECT_EQ(board()[0], "11111112");
     runSeconds(0.04f);
     EXPECT_EQ(board()[0], "00000000");
     EXPECT_EQ(eng::KeyValueStore::shared().getInt("score", 0), 11) << "saved after the check";
     runSeconds(0.2f);
-    EXPECT_TRUE(scene->isScheduled("checkGameOver1036"));
+    EXPECT_TRUE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
     runSeconds(0.06f);
-    EXPECT_FALSE(scene->isScheduled("checkGameOver1036"));
+    EXPECT_FALSE(scene->isScheduled(timer_keys::GAME_OVER_TEST));
 }
 
 TEST_F(Touches, TwoDropsWithinTheCheckDelayAreBothScored) {
@@ -171,7 +172,7 @@ TEST_F(Touches, TwoDropsWithinTheCheckDelayAreBothScored) {
     drag(0, 0, 7);
     drag(1, 5, 5);
     runSeconds(0.5f);
-    EXPECT_EQ(scene->score, 11 + 1) << "the row's clear and the second single";
+    EXPECT_EQ(scene->scoring().score(), 11 + 1) << "the row's clear and the second single";
     EXPECT_EQ(board()[5], "00000300");
     EXPECT_EQ(board()[0], "00000000");
 }
@@ -181,35 +182,36 @@ TEST_F(Touches, ACancelledTouchSendsThePieceHomeInANewColour) {
               "00000000"});
     putInTray(0, 2, 1);
     const eng::Vec2 finger = drag(0, 0, 7, false);
-    ASSERT_TRUE(scene->landingPreviews[0]->isVisible());
+    ASSERT_TRUE(scene->tray().preview(0)->isVisible());
     ASSERT_EQ(board()[0], "11111100");
-    EXPECT_EQ(scene->mapCells[0][0]->getState(), BLOCK_STATE_PLACED) << "row 0 is previewed";
+    EXPECT_EQ(scene->board().cell(0, 0)->getState(), BLOCK_STATE_PLACED) << "row 0 is previewed";
     sounds.takePlayed();
     touchCancel(finger);
     runFrames(2);
-    Block* piece = scene->preBlocks[0];
+    Block* piece = scene->tray().piece(0);
     EXPECT_EQ(piece->position(), piece->trayPosition);
     EXPECT_NE(piece->getBlockColor(), 1) << "colours come from the pool, which holds no 1";
     EXPECT_EQ(piece->getDistance(), 108);
-    EXPECT_FALSE(scene->landingPreviews[0]->isVisible());
-    EXPECT_EQ(scene->mapCells[0][0]->getState(), BLOCK_STATE_NORMAL);
+    EXPECT_FALSE(scene->tray().preview(0)->isVisible());
+    EXPECT_EQ(scene->board().cell(0, 0)->getState(), BLOCK_STATE_NORMAL);
     EXPECT_EQ(sounds.takePlayed(),
               std::vector<std::string>{"res/sound/Block_Misplacing_Sound.mp3"});
-    EXPECT_FALSE(scene->isScheduled("checkGameOver1036")) << "no game-over test after a cancel";
+    EXPECT_FALSE(scene->isScheduled(timer_keys::GAME_OVER_TEST))
+        << "no game-over test after a cancel";
 }
 
 TEST_F(Touches, InRotateModeAPieceLiftsAfterAHoldOrALongerMove) {
-    scene->isRotateMode = true;
-    Block* piece = scene->preBlocks[1];
+    scene->rotateMode().setActive(true);
+    Block* piece = scene->tray().piece(1);
     const eng::Vec2 home = piece->position();
     touchDown(home);
-    EXPECT_EQ(scene->pressingBlock, piece);
+    EXPECT_EQ(scene->heldPiece().piece(), piece);
     EXPECT_FALSE(piece->isLifted);
     runSeconds(0.25f);
     EXPECT_FALSE(piece->isLifted);
     runSeconds(0.06f);
     EXPECT_TRUE(piece->isLifted);
-    EXPECT_EQ(piece->position(), home + eng::Vec2(0, 300));
+    EXPECT_EQ(piece->position(), home + eng::Vec2(0, GameScene::LIFT_HEIGHT));
     touchUp(home);
     runFrames(2);
 

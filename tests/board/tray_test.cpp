@@ -6,13 +6,18 @@
 #include <vector>
 
 #include "board/game_scene.h"
+#include "board/tray.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/scene/node.h"
+#include "pieces/block.h"
+#include "pieces/block_factory.h"
 #include "tests/board/game_fixture.h"
+#include "tests/pieces/piece_fixture.h"
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -23,7 +28,7 @@ TEST_F(Tray, ADealNeverHoldsTwoSquaresNorThreeOfAShape) {
     int oneSquare = 0;
     for (int deal = 0; deal < 3000; ++deal) {
         // Every score bracket, since each has its own weights.
-        scene->score = (deal % 6) * 400;
+        scene->scoring().setScore((deal % 6) * 400);
         scene->flushPreBlocks(false, false);
         const std::vector<int> shapes = trayShapes();
         const int squares = int(std::count(shapes.begin(), shapes.end(), 34));
@@ -44,11 +49,11 @@ TEST_F(Tray, ADealSlidesInAndSetsUpEachSlot) {
               std::vector<std::string>{"res/sound/SCRAPE_Hollow_Fade_In_Out_mono.mp3"});
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
         SCOPED_TRACE(slot);
-        Block* piece = scene->preBlocks[slot];
+        Block* piece = scene->tray().piece(slot);
         ASSERT_NE(piece, nullptr);
         EXPECT_EQ(piece->name(), "preBlock" + std::to_string(slot));
         EXPECT_EQ(piece->trayIndex, slot);
-        EXPECT_EQ(piece->parent(), scene->gameRoot);
+        EXPECT_EQ(piece->parent(), scene->layout().gameRoot());
         EXPECT_EQ(piece->globalZOrder(), 1.0f);
         EXPECT_EQ(piece->scale(), 0.4f);
         EXPECT_EQ(piece->position(), piece->trayPosition + eng::Vec2(1000, 0));
@@ -60,19 +65,20 @@ TEST_F(Tray, ADealSlidesInAndSetsUpEachSlot) {
             }
         }
 
-        for (Block* companion : {scene->landingPreviews[slot], scene->tipBlocks[slot]}) {
+        for (Block* companion : {scene->tray().preview(slot), scene->tray().outline(slot)}) {
             ASSERT_NE(companion, nullptr);
             EXPECT_EQ(companion->getShapeId(), piece->getShapeId());
             EXPECT_FALSE(companion->isVisible());
             EXPECT_EQ(companion->opacity(), 120);
             EXPECT_EQ(companion->scale(), 0.95f);
-            EXPECT_EQ(companion->position(), scene->preBlockPositions[slot] + eng::Vec2(0, 100));
+            EXPECT_EQ(companion->position(),
+                      scene->tray().markerPosition(slot) + eng::Vec2(0, 100));
         }
     }
     runSeconds(0.3f);
-    EXPECT_GT(scene->preBlocks[0]->position().x, scene->preBlocks[0]->trayPosition.x);
+    EXPECT_GT(scene->tray().piece(0)->position().x, scene->tray().piece(0)->trayPosition.x);
     runSeconds(0.31f);
-    for (const Block* piece : scene->preBlocks) {
+    for (const Block* piece : scene->tray().pieces()) {
         EXPECT_EQ(piece->position(), piece->trayPosition);
     }
 }
@@ -90,14 +96,14 @@ TEST_F(Tray, PiecesOfTwoOrFourColumnsSitTwentyTwoUnitsRight) {
     for (const ShiftCase& c : cases) {
         SCOPED_TRACE(c.shape);
         scene->flushPreblock(2, c.shape, 3);
-        const Block* piece = scene->preBlocks[2];
+        const Block* piece = scene->tray().piece(2);
         ASSERT_EQ(piece->getColumnCount(), c.columns);
-        const eng::Vec2 expected = scene->preBlockPositions[2] + eng::Vec2(c.shift, 0);
+        const eng::Vec2 expected = scene->tray().markerPosition(2) + eng::Vec2(c.shift, 0);
         EXPECT_EQ(piece->trayPosition, expected);
         EXPECT_EQ(piece->position(), expected) << "a single slot is shown at once";
         EXPECT_EQ(piece->getBlockColor(), 3);
-        EXPECT_EQ(scene->landingPreviews[2]->position(),
-                  scene->preBlockPositions[2] + eng::Vec2(0, 100))
+        EXPECT_EQ(scene->tray().preview(2)->position(),
+                  scene->tray().markerPosition(2) + eng::Vec2(0, 100))
             << "the companions are not shifted";
     }
 }
@@ -106,7 +112,7 @@ TEST_F(Tray, AColourBelowOneIsDrawnFromThePool) {
     std::map<int, int> drawn;
     for (int i = 0; i < 700; ++i) {
         scene->flushPreblock(0, 0, i % 2 == 0 ? 0 : -1);
-        ++drawn[scene->preBlocks[0]->getBlockColor()];
+        ++drawn[scene->tray().piece(0)->getBlockColor()];
     }
     // The pool 2, 4, 4, 5, 5, 6, 6: colour 2 half as often as each other.
     EXPECT_EQ(drawn.size(), 4u);
@@ -116,21 +122,21 @@ TEST_F(Tray, AColourBelowOneIsDrawnFromThePool) {
 }
 
 TEST_F(Tray, ADealOnABoardWhereNothingFitsTurnsEveryPieceGrey) {
-    setBoard(Board(8, std::string(8, '2')));
+    setBoard(BoardRows(8, std::string(8, '2')));
     scene->flushPreBlocks(false, false);
     runSeconds(0.25f);
-    for (const Block* piece : scene->preBlocks) {
+    for (const Block* piece : scene->tray().pieces()) {
         EXPECT_FALSE(piece->getGray());
     }
     runSeconds(0.02f);
-    for (const Block* piece : scene->preBlocks) {
+    for (const Block* piece : scene->tray().pieces()) {
         EXPECT_TRUE(piece->getGray());
     }
 }
 
 struct HintCase {
     std::string what;
-    Board board;
+    BoardRows board;
     std::vector<int> tray;
     GameState state;
     // The slot whose outline blinks, and where; -1: no hint.
@@ -187,20 +193,20 @@ TEST_F(Tray, TheIdleHintOutlinesThePlacementCompletingTheMostLines) {
         for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
             scene->flushPreblock(slot, c.tray[std::size_t(slot)], 4);
         }
-        scene->gameState = c.state;
-        scene->tipShown = false;
-        scene->idleTime = 0;
-        runSeconds(4.9f);
-        for (const Block* outline : scene->tipBlocks) {
+        scene->round().setState(c.state);
+        scene->idleHint().setShown(false);
+        scene->idleHint().setIdleTime(0);
+        runSeconds(IdleHint::DELAY - 0.1f);
+        for (const Block* outline : scene->tray().outlines()) {
             EXPECT_FALSE(outline->isVisible());
         }
         runSeconds(0.15f);
         for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
-            EXPECT_EQ(scene->tipBlocks[slot]->isVisible(), slot == c.slot) << "slot " << slot;
+            EXPECT_EQ(scene->tray().outline(slot)->isVisible(), slot == c.slot) << "slot " << slot;
         }
-        EXPECT_EQ(scene->tipShown, c.slot >= 0);
+        EXPECT_EQ(scene->idleHint().shown(), c.slot >= 0);
         if (c.slot >= 0) {
-            EXPECT_EQ(scene->tipBlocks[c.slot]->position(), centre(c.row, c.column));
+            EXPECT_EQ(scene->tray().outline(c.slot)->position(), centre(c.row, c.column));
         }
     }
 }
@@ -211,19 +217,60 @@ TEST_F(Tray, TheHintComesOncePerPauseAndGoesWhenAPieceIsTouched) {
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
         scene->flushPreblock(slot, 0, 4);
     }
-    scene->idleTime = 0;
-    runSeconds(5.05f);
-    Block* outline = scene->tipBlocks[0];
+    scene->idleHint().setIdleTime(0);
+    runSeconds(IdleHint::DELAY + 0.05f);
+    Block* outline = scene->tray().outline(0);
     ASSERT_TRUE(outline->isVisible());
     // Hidden for good while the piece is held.
-    touchDown(scene->preBlocks[2]->worldPosition());
+    touchDown(scene->tray().piece(2)->worldPosition());
     EXPECT_FALSE(outline->isVisible());
-    runSeconds(6);
+    runSeconds(IdleHint::DELAY + 1);
     EXPECT_FALSE(outline->isVisible());
-    // Released: the next quiet five seconds show it again.
-    touchUp(scene->preBlocks[2]->worldPosition());
-    runSeconds(5.05f);
+    // Released: the next quiet spell shows it again.
+    touchUp(scene->tray().piece(2)->worldPosition());
+    runSeconds(IdleHint::DELAY + 0.05f);
     EXPECT_TRUE(outline->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The tray's own state, without a screen.
+class TrayPart : public testing_support::EngineTest {};
+
+TEST_F(TrayPart, DrawsEveryColourOfItsPoolAndOnlyThose) {
+    ::Tray tray;
+    tray.resetColorPool();
+    std::set<int> drawn;
+    for (int i = 0; i < 200; ++i) {
+        drawn.insert(tray.drawColor());
+    }
+    EXPECT_EQ(drawn, (std::set<int>{2, 4, 5, 6}));
+}
+
+TEST_F(TrayPart, AnEmptyPoolDrawsColourOneWithALogLine) {
+    const ::Tray tray;
+    eng::LogCapture log;
+    EXPECT_EQ(tray.drawColor(), 1);
+    EXPECT_TRUE(log.contains("colour pool is empty"));
+}
+
+TEST_F(TrayPart, ADetachedPieceLeavesItsSlotAndTheTreeButLivesToTheFramesEnd) {
+    ::Tray tray;
+    eng::Node* holder = eng::Node::create();
+    holder->retain();
+    Block* piece = BlockFactory::getInstance().getNewBlock(0, 4);
+    holder->addChild(piece);
+    tray.piece(1) = piece;
+    ::Tray::detach(tray.piece(1));
+    EXPECT_EQ(tray.piece(1), nullptr);
+    EXPECT_TRUE(holder->children().empty());
+    EXPECT_EQ(piece->getShapeId(), 0) << "still alive for a caller that holds it";
+    EXPECT_TRUE(tray.isEmpty());
+    Block* none = nullptr;
+    ::Tray::detach(none);
+    holder->release();
 }
 
 }  // namespace

@@ -37,10 +37,10 @@ GameScene* runningGame() {
 // The rows and columns the piece would fill with its anchor on (row, column); the anchor is the
 // piece's matrix slot (4, 2), as on the board.
 int linesFilled(const GameScene& game, const Block& piece, int row, int column) {
-    bool taken[GameScene::MAP_SIZE][GameScene::MAP_SIZE] = {};
-    for (int r = 0; r < game.boardSize; ++r) {
-        for (int c = 0; c < game.boardSize; ++c) {
-            taken[r][c] = game.mapCells[r][c] != nullptr;
+    bool taken[Board::MAP_SIZE][Board::MAP_SIZE] = {};
+    for (int r = 0; r < game.board().size(); ++r) {
+        for (int c = 0; c < game.board().size(); ++c) {
+            taken[r][c] = game.board().cell(r, c) != nullptr;
         }
     }
     for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
@@ -51,10 +51,10 @@ int linesFilled(const GameScene& game, const Block& piece, int row, int column) 
         }
     }
     int lines = 0;
-    for (int i = 0; i < game.boardSize; ++i) {
+    for (int i = 0; i < game.board().size(); ++i) {
         bool fullRow = true;
         bool fullColumn = true;
-        for (int j = 0; j < game.boardSize; ++j) {
+        for (int j = 0; j < game.board().size(); ++j) {
             fullRow = fullRow && taken[i][j];
             fullColumn = fullColumn && taken[j][i];
         }
@@ -66,13 +66,13 @@ int linesFilled(const GameScene& game, const Block& piece, int row, int column) 
 std::vector<Placement> fittingPlacements(GameScene& game) {
     std::vector<Placement> fits;
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
-        Block* piece = game.preBlocks[slot];
+        Block* piece = game.tray().piece(slot);
         if (!piece) {
             continue;
         }
-        for (int r = 0; r < game.boardSize; ++r) {
-            for (int c = 0; c < game.boardSize; ++c) {
-                if (game.canDropBlock(piece, game.mapCenters[r][c])) {
+        for (int r = 0; r < game.board().size(); ++r) {
+            for (int c = 0; c < game.board().size(); ++c) {
+                if (game.canDropBlock(piece, game.board().centre(r, c))) {
                     fits.push_back({slot, r, c, linesFilled(game, *piece, r, c)});
                 }
             }
@@ -101,14 +101,14 @@ bool LifePlayer::playMove(std::string& error) {
         error = "the game screen is not showing";
         return false;
     }
-    if (game->gameState == STATE_OVER) {
+    if (game->round().state() == STATE_OVER) {
         // The results come a while after the round's end; their button starts the next round.
         if (tryLine("tap btn_try_again")) {
             return runLines({AFTER_POPUP, "dump"}, error);
         }
         return runLines({IDLE, "dump"}, error);
     }
-    if (game->gameState != STATE_PLAYING || game->inputLocked) {
+    if (game->round().state() != STATE_PLAYING || game->round().inputLocked()) {
         return runLines({IDLE, "dump"}, error);
     }
     if (chance(SETTINGS_CHANCE)) {
@@ -136,7 +136,7 @@ bool LifePlayer::dragSomewhere(GameScene& game, std::string& error) {
     if (fits.empty()) {
         // In rotate mode the way on is to turn a stuck piece; otherwise the game-over test or a
         // new deal is on its way.
-        if (game.isRotateMode) {
+        if (game.rotateMode().active()) {
             return turnGreyPiece(game, error);
         }
         return runLines({IDLE, "dump"}, error);
@@ -157,7 +157,7 @@ bool LifePlayer::dragSomewhere(GameScene& game, std::string& error) {
 
 bool LifePlayer::turnGreyPiece(GameScene& game, std::string& error) {
     std::vector<const Block*> grey;
-    for (const Block* piece : game.preBlocks) {
+    for (const Block* piece : game.tray().pieces()) {
         if (piece && piece->getGray()) {
             grey.push_back(piece);
         }

@@ -189,15 +189,15 @@ class PaintedGame {
 
     // Where the finger goes for slot 0's lifted piece to have its anchor over cell (row, col).
     eng::Vec2 fingerOver(int row, int column) const {
-        return scene->mapCenters[row][column] - eng::Vec2(0, GameScene::LIFT_HEIGHT);
+        return scene->board().centre(row, column) - eng::Vec2(0, GameScene::LIFT_HEIGHT);
     }
 
     // A board cell where slot 0's piece completes `lines` lines; row -1 when there is none.
     std::pair<int, int> placeCompleting(int lines) const {
-        Block* piece = scene->preBlocks[0];
+        Block* piece = scene->tray().piece(0);
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
-                const eng::Vec2 centre = scene->mapCenters[r][c];
+                const eng::Vec2 centre = scene->board().centre(r, c);
                 if (piece && scene->canDropBlock(piece, centre) &&
                     scene->checkCanEliminateBlock(piece, centre) == lines) {
                     return {r, c};

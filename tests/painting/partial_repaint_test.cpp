@@ -127,7 +127,7 @@ TEST_P(PartialRepaint, ADragWithTheLinePreviewAndAFourLineClearWithItsPopups) {
 
     sequence = "the drag";
     auto& touches = eng::TouchDispatcher::shared();
-    const eng::Vec2 start = game.scene->preBlocks[0]->worldPosition();
+    const eng::Vec2 start = game.scene->tray().piece(0)->worldPosition();
     touches.touchBegan(FINGER, start);
     frames(1);
     // Over the board, then to where all four lines complete and their preview shows.
@@ -138,7 +138,7 @@ TEST_P(PartialRepaint, ADragWithTheLinePreviewAndAFourLineClearWithItsPopups) {
     touches.touchEnded(FINGER, game.fingerOver(row, column));
     // The check 0.4 s after the drop, the exits, the praise and combo popups, the score ticker.
     frames(150);
-    EXPECT_EQ(game.scene->mapCells[7][7], nullptr) << "the four lines cleared";
+    EXPECT_EQ(game.scene->board().cell(7, 7), nullptr) << "the four lines cleared";
     EXPECT_GT(smallRepaints, 10) << "most frames of a drag change a small part of the picture";
 }
 
@@ -146,18 +146,20 @@ TEST_P(PartialRepaint, TheIdleHintsBlink) {
     game.setBoard(NEARLY_FULL_ROW);
     game.scene->flushPreblock(0, SINGLE_CELL_SHAPE, 4);
     sequence = "the idle hint";
-    // The hint shows after five idle seconds and blinks for ever.
-    frames(60 * 8);
-    EXPECT_TRUE(game.scene->tipShown);
+    // The hint shows after the idle delay and blinks for ever.
+    const int quietFrames = int(60 * (IdleHint::DELAY + 3));
+    frames(quietFrames);
+    EXPECT_TRUE(game.scene->idleHint().shown());
     EXPECT_GT(smallRepaints, 60) << "the blink repaints the hint's cells only";
-    EXPECT_EQ(unchangedFrames + paintedFrames, 60 * 8 + 1);
+    EXPECT_EQ(unchangedFrames + paintedFrames, quietFrames + 1);
 }
 
 TEST_P(PartialRepaint, TheSettingsPopupOpening) {
     sequence = "the settings popup";
     tap("btn_pause");
     frames(90);
-    ASSERT_TRUE(game.scene->settingsPopup && game.scene->settingsPopup->isVisible());
+    ASSERT_TRUE(game.scene->settingsPopup().node() &&
+                game.scene->settingsPopup().node()->isVisible());
 }
 
 TEST_P(PartialRepaint, RotateModesTurningRings) {

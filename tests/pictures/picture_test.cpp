@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/board.h"
 #include "board/game_scene.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/texture_cache.h"
@@ -502,10 +503,9 @@ TEST_F(Pictures, TheEmptyBoardShowsItsSixtyFourSlotsOnTheCellCentres) {
     // screen's backdrop, taken left of the board.
     const Rgb backdrop = shot.at(eng::Vec2(10, centre.y));
     // The cell centres as the game computes them from "board_center".
-    GameScene* geometry = new GameScene();
-    geometry->boardSize = 8;
-    geometry->unitHeight = int(CELL);
-    geometry->computeBoardGeometry(centre);
+    Board geometry;
+    geometry.setUp(8, int(CELL), 0);
+    geometry.computeGeometry(centre);
     struct Sample {
         eng::Vec2 art;
         Rgb shown;
@@ -518,12 +518,11 @@ TEST_F(Pictures, TheEmptyBoardShowsItsSixtyFourSlotsOnTheCellCentres) {
             for (int d = -52; d <= 52; d += 4) {
                 for (const eng::Vec2 along : {eng::Vec2(float(d), 0), eng::Vec2(0, float(d))}) {
                     samples.push_back({slot + eng::Vec2(along.x, -along.y),
-                                       shot.at(geometry->mapCenters[r][c] + along)});
+                                       shot.at(geometry.centre(r, c) + along)});
                 }
             }
         }
     }
-    geometry->release();
     auto meanDistance = [&](int dx, int dy) {
         double sum = 0;
         for (const Sample& sample : samples) {

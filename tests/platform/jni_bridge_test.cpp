@@ -9,8 +9,10 @@
 #include "engine/backend/jni/jni_host_call_routine.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
+#include "engine/host/advertising_events.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/net/http_client.h"
+#include "platform/advertising_reports.h"
 #include "platform/host_bridge.h"
 #include "platform/net_log_tool.h"
 #include "tests/engine/backend/jni/jvm_environment.h"
@@ -29,7 +31,11 @@ class AnsweringTransport final : public eng::HttpTransport {
 
 class JniBridgeTest : public JvmTest {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(eng::registerAdSdkNatives(JvmEnvironment::env())); }
+    static void SetUpTestSuite() {
+        installAdvertisingReports();
+        ASSERT_TRUE(eng::registerAdSdkNatives(JvmEnvironment::env()));
+    }
+    static void TearDownTestSuite() { eng::setAdvertisingEvents({}); }
 
     void SetUp() override {
         JvmTest::SetUp();

@@ -25,8 +25,8 @@ class Records : public testing_support::ResultsTest {
     void endRound(int best, int points) {
         eng::KeyValueStore::shared().setInt("highScore", best);
         scene->restart();
-        scene->score = points;
-        scene->highScore = std::max(best, points);
+        scene->scoring().setScore(points);
+        scene->scoring().setHighScore(std::max(best, points));
         scene->gameOver();
         runFrames(RESULTS_FRAMES);
         sounds.takePlayed();
@@ -36,7 +36,9 @@ class Records : public testing_support::ResultsTest {
     std::string shown(eng::Node* popup, const char* label) {
         return labelText(GameScene::findNode(popup, label));
     }
-    bool resultShown() const { return scene->resultPopup && scene->resultPopup->isVisible(); }
+    bool resultShown() const {
+        return scene->resultPopup().node() && scene->resultPopup().node()->isVisible();
+    }
 };
 
 TEST_F(Records, RunningLabelClimbsFromTheShownScoreAndStops) {
@@ -53,36 +55,37 @@ TEST_F(Records, RunningLabelClimbsFromTheShownScoreAndStops) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        scene->lastScore = c.shown;
-        scene->score = c.score;
-        setLabelText(scene->scoreLabel, std::to_string(c.shown));
+        scene->scoring().setLastScore(c.shown);
+        scene->scoring().setScore(c.score);
+        setLabelText(scene->scoreTicker().scoreLabel(), std::to_string(c.shown));
         scene->gunFen();
         runFrames(2);
-        EXPECT_EQ(labelText(scene->scoreLabel), std::to_string(c.shown)) << "a tick every 0.05 s";
+        EXPECT_EQ(labelText(scene->scoreTicker().scoreLabel()), std::to_string(c.shown))
+            << "a tick every 0.05 s";
         runFrames(1);
-        std::vector<std::string> seen = {labelText(scene->scoreLabel)};
+        std::vector<std::string> seen = {labelText(scene->scoreTicker().scoreLabel())};
         while (seen.size() < c.ticks.size()) {
             runFrames(3);
-            seen.push_back(labelText(scene->scoreLabel));
+            seen.push_back(labelText(scene->scoreTicker().scoreLabel()));
         }
         EXPECT_EQ(seen, c.ticks);
         // A stopped ticker no longer follows the score.
-        scene->score += 40;
+        scene->scoring().setScore(scene->scoring().score() + 40);
         runSeconds(0.5f);
-        EXPECT_EQ(labelText(scene->scoreLabel), c.ticks.back());
+        EXPECT_EQ(labelText(scene->scoreTicker().scoreLabel()), c.ticks.back());
     }
 }
 
 TEST_F(Records, ReachingTheBestCelebratesOverTheBoardCentreUntilItsAnimationEnds) {
-    scene->highScore = 100;
-    scene->score = 90;
+    scene->scoring().setHighScore(100);
+    scene->scoring().setScore(90);
     scene->addScore(10);
     EXPECT_EQ(sounds.takePlayed(), std::vector<std::string>{"res/sound/highscore.mp3"});
     eng::Node* celebration = scene->getChildByName("new_record");
     ASSERT_NE(celebration, nullptr);
     EXPECT_EQ(celebration->localZOrder(), 16000);
     const eng::Vec2 at = celebration->worldPosition();
-    const eng::Vec2 centre = scene->boardCenter->worldPosition();
+    const eng::Vec2 centre = scene->layout().boardCenter()->worldPosition();
     EXPECT_FLOAT_EQ(at.x, centre.x);
     EXPECT_FLOAT_EQ(at.y, centre.y);
     // Its animation runs 110 frames of the layout's 60 a second.
@@ -112,13 +115,13 @@ TEST_F(Records, TheRoundsEndOpensTheResultOrTheNewRecord) {
         SCOPED_TRACE(c.what);
         eng::KeyValueStore::shared().setInt("highScore", c.best);
         scene->restart();
-        scene->score = c.score;
-        scene->highScore = std::max(c.best, c.score);
+        scene->scoring().setScore(c.score);
+        scene->scoring().setHighScore(std::max(c.best, c.score));
         takeHostCalls();
         scene->gameOver();
         runFrames(RESULTS_FRAMES - 1);
         EXPECT_FALSE(resultShown());
-        EXPECT_EQ(scene->newRecordPopup, nullptr);
+        EXPECT_EQ(scene->newRecordPopup().node(), nullptr);
         sounds.takePlayed();
         runFrames(1);
         EXPECT_EQ(takeHostCalls(), c.host);
@@ -126,7 +129,7 @@ TEST_F(Records, TheRoundsEndOpensTheResultOrTheNewRecord) {
                                                                  "res/sound/layer_in.mp3"}));
         EXPECT_EQ(resultShown(), !c.record);
 
-        eng::Node* popup = c.record ? scene->newRecordPopup : scene->resultPopup;
+        eng::Node* popup = c.record ? scene->newRecordPopup().node() : scene->resultPopup().node();
         ASSERT_NE(popup, nullptr);
         const char* counted = c.record ? "lb_best" : "lb_score";
         if (c.record) {
@@ -173,30 +176,31 @@ TEST_F(Records, PlayAgainStartsOneFreshRoundThatLeavesTheSavedOneAlone) {
             setBoard({"00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
                       "00000000", "12300321"});
             ASSERT_TRUE(scene->saveGameData());
-            scene->loadSavedGame = true;
+            scene->round().setLoadSavedGame(true);
             runSeconds(0.5f);
-            eng::Node* popup = c.record ? scene->newRecordPopup : scene->resultPopup;
+            eng::Node* popup =
+                c.record ? scene->newRecordPopup().node() : scene->resultPopup().node();
             ASSERT_NE(popup, nullptr);
 
             press(popup, "btn_try_again");
             EXPECT_EQ(sounds.takePlayed(), c.pressSounds);
-            EXPECT_EQ(scene->gameState, STATE_PLAYING);
-            EXPECT_EQ(scene->score, 0);
+            EXPECT_EQ(scene->round().state(), STATE_PLAYING);
+            EXPECT_EQ(scene->scoring().score(), 0);
             EXPECT_EQ(board(), testing_support::EMPTY_BOARD) << "the saved round stays unread";
-            EXPECT_FALSE(scene->loadSavedGame);
+            EXPECT_FALSE(scene->round().loadSavedGame());
             for (int shape : trayShapes()) {
                 EXPECT_GE(shape, 0) << "a fresh tray";
             }
 
             // The new round has begun when the finger comes down again on the fading popup.
-            scene->score = 7;
+            scene->scoring().setScore(7);
             press(popup, "btn_try_again");
-            EXPECT_EQ(scene->score, 7) << "one round for a double press";
+            EXPECT_EQ(scene->scoring().score(), 7) << "one round for a double press";
             EXPECT_TRUE(sounds.takePlayed().empty());
 
             runSeconds(0.3f);
             if (c.record) {
-                EXPECT_EQ(scene->newRecordPopup, nullptr);
+                EXPECT_EQ(scene->newRecordPopup().node(), nullptr);
                 EXPECT_EQ(scene->getChildByName("popup_result_new_record"), nullptr);
             } else {
                 EXPECT_FALSE(resultShown());
@@ -219,7 +223,7 @@ TEST_F(Records, ShareAndRateGoToTheHost) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         eng::LogCapture log;
-        press(scene->resultPopup, c.button);
+        press(scene->resultPopup().node(), c.button);
         EXPECT_EQ(takeHostCalls(), c.host);
         EXPECT_TRUE(log.contains(c.log));
         EXPECT_TRUE(resultShown()) << "the popup stays";

@@ -45,11 +45,11 @@ TEST_P(GameSounds, EveryEffectAndVibrationPassesTheSwitches) {
     runSeconds(0.7f);
     drag(0, 7, 7);
     runSeconds(0.5f);
-    ASSERT_EQ(scene->score, 11);
+    ASSERT_EQ(scene->scoring().score(), 11);
     scene->gameOver();
     runSeconds(2.5f);
-    ASSERT_NE(scene->newRecordPopup, nullptr);
-    press(scene->newRecordPopup, "btn_try_again");
+    ASSERT_NE(scene->newRecordPopup().node(), nullptr);
+    press(scene->newRecordPopup().node(), "btn_try_again");
     runSeconds(0.5f);
 
     const std::vector<std::string> calls = takeHostCalls();

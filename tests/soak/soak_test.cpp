@@ -163,11 +163,11 @@ TEST(Soak, InvariantsReportEachFault) {
     GameScene* game = soak::shownGame();
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(game->placeRestoredCell(2, 3, 4));
-    UBlock* cell = game->mapCells[3][4];
+    UBlock* cell = game->board().cell(3, 4);
     Block* piece = nullptr;
     int slot = 0;
     for (; slot < GameScene::TRAY_SLOTS && !piece; ++slot) {
-        piece = game->preBlocks[slot];
+        piece = game->tray().piece(slot);
     }
     ASSERT_NE(piece, nullptr);
     const int pieceSlot = slot - 1;
@@ -180,22 +180,23 @@ TEST(Soak, InvariantsReportEachFault) {
     const std::vector<Fault> faults = {
         {"a cell that names another column", "cells in place", [&] { cell->column = 5; },
          [&] { cell->column = 4; }},
-        {"a cell stored in two places", "cells in place", [&] { game->mapCells[6][6] = cell; },
-         [&] { game->mapCells[6][6] = nullptr; }},
+        {"a cell stored in two places", "cells in place",
+         [&] { game->board().setCell(6, 6, cell); }, [&] { game->board().setCell(6, 6, nullptr); }},
         {"a piece that names another slot", "tray slots",
          [&] { piece->trayIndex = (pieceSlot + 1) % GameScene::TRAY_SLOTS; },
          [&] { piece->trayIndex = pieceSlot; }},
-        {"a score over the cap", "score", [&] { game->score = GameScene::SCORE_CAP + 1; },
-         [&] { game->score = 40; }},
-        {"a score falling within a round", "score", [&] { game->score = 39; },
-         [&] { game->score = 40; }},
-        {"a negative balance", "coins", [&] { game->coin = -1; }, [&] { game->coin = 0; }},
+        {"a score over the cap", "score", [&] { game->scoring().setScore(Scoring::SCORE_CAP + 1); },
+         [&] { game->scoring().setScore(40); }},
+        {"a score falling within a round", "score", [&] { game->scoring().setScore(39); },
+         [&] { game->scoring().setScore(40); }},
+        {"a negative balance", "coins", [&] { game->coins().setBalance(-1); },
+         [&] { game->coins().setBalance(0); }},
         {"a touch held after its end", "touches",
          [&] { eng::TouchDispatcher::shared().touchBegan(FINGER, piece->worldPosition()); },
          [&] { eng::TouchDispatcher::shared().touchCancelled(FINGER, piece->worldPosition()); }},
     };
     soak::SoakInvariants invariants;
-    game->score = 40;
+    game->scoring().setScore(40);
     ASSERT_EQ(describe(invariants.check(0)), "");
     for (const Fault& fault : faults) {
         fault.make();

@@ -5,9 +5,14 @@
 
 #include "engine/backend/jni/jni_text.h"
 #include "engine/core/log.h"
-#include "platform/bp_operation.h"
-#include "platform/host_bridge.h"
-#include "platform/net_log_tool.h"
+#include "engine/host/advertising_events.h"
+
+namespace {
+
+// The host's advertising class, whose native methods these are (their names spell it).
+constexpr const char* AD_SDK_CLASS = "com/game/ad/AdSDK";
+
+}  // namespace
 
 extern "C" {
 
@@ -17,24 +22,24 @@ JNIEXPORT void JNICALL Java_com_game_ad_AdSDK_interstitialClosed(JNIEnv*, jclass
 
 JNIEXPORT void JNICALL Java_com_game_ad_AdSDK_interstitialShowedToJni(JNIEnv* env, jclass,
                                                                       jstring name) {
-    NetLogTool::getInstance()->interstitialShowed(eng::jstringToUtf8(env, name).c_str());
+    eng::hostInterstitialShown(eng::jstringToUtf8(env, name));
 }
 
 JNIEXPORT void JNICALL Java_com_game_ad_AdSDK_interstitialClickedToJni(JNIEnv*, jclass) {
-    NetLogTool::getInstance()->interstitialClicked();
+    eng::hostInterstitialClicked();
 }
 
 JNIEXPORT void JNICALL Java_com_game_ad_AdSDK_rewardedShowedToJni(JNIEnv* env, jclass,
                                                                   jstring name) {
-    NetLogTool::getInstance()->rewardedShowed(eng::jstringToUtf8(env, name).c_str());
+    eng::hostRewardedShown(eng::jstringToUtf8(env, name));
 }
 
 JNIEXPORT void JNICALL Java_com_game_ad_AdSDK_rewardedClickedToJni(JNIEnv*, jclass) {
-    NetLogTool::getInstance()->rewardedClicked();
+    eng::hostRewardedClicked();
 }
 
 JNIEXPORT void JNICALL Java_com_game_ad_AdSDK_rewardedClosed(JNIEnv*, jclass, jint outcome) {
-    rewardedClosed(outcome >= 1);
+    eng::hostRewardedClosed(outcome >= 1);
 }
 }
 
@@ -57,16 +62,16 @@ bool registerAdSdkNatives(JNIEnv* env) {
         {const_cast<char*>("rewardedClosed"), const_cast<char*>("(I)V"),
          reinterpret_cast<void*>(&Java_com_game_ad_AdSDK_rewardedClosed)},
     };
-    jclass cls = env->FindClass(BPOperation::className_adSDK);
+    jclass cls = env->FindClass(AD_SDK_CLASS);
     if (cls == nullptr) {
-        logf("the advertising callbacks are not bound: no class %s (%s)",
-             BPOperation::className_adSDK, takeJavaException(env).c_str());
+        logf("the advertising callbacks are not bound: no class %s (%s)", AD_SDK_CLASS,
+             takeJavaException(env).c_str());
         return false;
     }
     jint status = env->RegisterNatives(cls, methods, jint(std::size(methods)));
     env->DeleteLocalRef(cls);
     if (status != JNI_OK) {
-        logf("the advertising callbacks are not bound to %s: %s", BPOperation::className_adSDK,
+        logf("the advertising callbacks are not bound to %s: %s", AD_SDK_CLASS,
              takeJavaException(env).c_str());
         return false;
     }

@@ -1,6 +1,6 @@
 // The native methods of the host's advertising class "com/game/ad/AdSDK": the host calls them
 // on the engine's main thread when an advertisement was loaded, shown, clicked or closed, and
-// they hand the news to the game at once (usage reports, the "rewardedClosed" event).
+// they pass the news at once to the handlers the game installed with the host layer.
 #pragma once
 
 #include <jni.h>

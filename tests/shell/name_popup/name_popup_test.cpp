@@ -44,19 +44,18 @@ class NamePopup : public testing_support::GameTest {
 
     // A new popup in place of any shown.
     void openPopup() {
-        if (scene->namePopup) {
-            scene->namePopup->removeFromParent();
-            scene->namePopup = nullptr;
-        }
+        scene->namePopup().remove();
         scene->showVirify();
-        ASSERT_NE(scene->namePopup, nullptr);
+        ASSERT_NE(scene->namePopup().node(), nullptr);
         runFrames(1);
     }
 
-    eng::Node* part(const char* name) const { return GameScene::findNode(scene->namePopup, name); }
+    eng::Node* part(const char* name) const {
+        return GameScene::findNode(scene->namePopup().node(), name);
+    }
     bool onScreen() const {
-        return scene->namePopup && scene->namePopup->parent() == scene &&
-               scene->namePopup->isVisible();
+        return scene->namePopup().node() && scene->namePopup().node()->parent() == scene &&
+               scene->namePopup().node()->isVisible();
     }
     std::string warning() const { return labelText(part("txt_warning")); }
     bool passed() const { return eng::KeyValueStore::shared().getBool("nameIsVirifyed", false); }
@@ -89,15 +88,15 @@ void reenter() {
 
 TEST_F(NamePopup, ShownOnEveryEntryUntilPassedAndNeverAgainAfterANewLaunch) {
     ASSERT_TRUE(onScreen()) << "the first entry asks";
-    eng::Node* first = scene->namePopup;
+    eng::Node* first = scene->namePopup().node();
     reenter();
-    EXPECT_EQ(scene->namePopup, first) << "one popup, however often the screen is entered";
+    EXPECT_EQ(scene->namePopup().node(), first) << "one popup, however often the screen is entered";
     EXPECT_TRUE(onScreen());
 
     confirm("张三", EIGHTEEN_DIGITS);
     EXPECT_FALSE(onScreen());
     reenter();
-    EXPECT_EQ(scene->namePopup, nullptr);
+    EXPECT_EQ(scene->namePopup().node(), nullptr);
 
     // A new launch: the store read from its file again, a new game screen entered.
     eng::KeyValueStore::shared().reload();
@@ -105,7 +104,7 @@ TEST_F(NamePopup, ShownOnEveryEntryUntilPassedAndNeverAgainAfterANewLaunch) {
     ASSERT_NE(relaunched, nullptr);
     eng::Director::shared().pushScene(relaunched);
     runFrames(2);
-    EXPECT_EQ(relaunched->namePopup, nullptr);
+    EXPECT_EQ(relaunched->namePopup().node(), nullptr);
 }
 
 TEST_F(NamePopup, TheFormPassesOnANameAndAnIdOfEighteenBytes) {
@@ -135,7 +134,7 @@ TEST_F(NamePopup, TheFormPassesOnANameAndAnIdOfEighteenBytes) {
         const bool passes = c.warning.empty();
         EXPECT_EQ(passed(), passes);
         if (passes) {
-            EXPECT_EQ(scene->namePopup, nullptr);
+            EXPECT_EQ(scene->namePopup().node(), nullptr);
             EXPECT_FALSE(onScreen());
         } else {
             EXPECT_TRUE(onScreen());
@@ -153,9 +152,9 @@ TEST_F(NamePopup, AWarningStaysUntilTheNextConfirmAndThePopupHoldsTheBoard) {
     EXPECT_EQ(warning(), BAD_ID);
 
     // A second request while it is shown keeps the one popup.
-    eng::Node* shown = scene->namePopup;
+    eng::Node* shown = scene->namePopup().node();
     scene->showVirify();
-    EXPECT_EQ(scene->namePopup, shown);
+    EXPECT_EQ(scene->namePopup().node(), shown);
     EXPECT_EQ(warning(), BAD_ID);
 
     const std::vector<int> tray = trayShapes();

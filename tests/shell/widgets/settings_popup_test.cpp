@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/timer_keys.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-using testing_support::Board;
+using testing_support::BoardRows;
 using testing_support::EMPTY_BOARD;
 using testing_support::runFrames;
 using testing_support::runSeconds;
@@ -34,10 +35,10 @@ constexpr float OUT_ENDED = 0.5f;
 
 // A piece of one cell, and the board it leaves when dropped on the bottom-left corner in colour 2.
 constexpr int SINGLE_CELL = 0;
-const Board ONE_CELL = {"00000000", "00000000", "00000000", "00000000",
-                        "00000000", "00000000", "00000000", "20000000"};
-const Board ROW_BUT_ONE = {"11111110", "00000000", "00000000", "00000000",
-                           "00000000", "00000000", "00000000", "00000000"};
+const BoardRows ONE_CELL = {"00000000", "00000000", "00000000", "00000000",
+                            "00000000", "00000000", "00000000", "20000000"};
+const BoardRows ROW_BUT_ONE = {"11111110", "00000000", "00000000", "00000000",
+                               "00000000", "00000000", "00000000", "00000000"};
 
 class SettingsPopup : public testing_support::GameTest {
   protected:
@@ -94,9 +95,12 @@ class SettingsPopup : public testing_support::GameTest {
         return nullptr;
     }
 
-    bool popupShown() const { return scene->settingsPopup && scene->settingsPopup->isVisible(); }
+    bool popupShown() const {
+        return scene->settingsPopup().node() && scene->settingsPopup().node()->isVisible();
+    }
     std::string switchPicture(const char* name) const {
-        auto* button = dynamic_cast<eng::Button*>(GameScene::findNode(scene->settingsPopup, name));
+        auto* button =
+            dynamic_cast<eng::Button*>(GameScene::findNode(scene->settingsPopup().node(), name));
         return button ? button->normalImage().name() : "(no " + std::string(name) + ")";
     }
     bool stored(const char* key) const { return eng::KeyValueStore::shared().getBool(key, false); }
@@ -114,13 +118,13 @@ class SettingsPopup : public testing_support::GameTest {
 };
 
 TEST_F(SettingsPopup, ThePauseButtonOpensItAndLocksTheBoardUntilClose) {
-    ASSERT_NE(scene->settingsPopup, nullptr);
+    ASSERT_NE(scene->settingsPopup().node(), nullptr);
     EXPECT_FALSE(popupShown()) << "the layout starts it hidden";
     putInTray(0, SINGLE_CELL, 2);
     press("btn_pause");
     EXPECT_TRUE(popupShown());
-    EXPECT_TRUE(scene->inputLocked);
-    EXPECT_EQ(scene->settingsTimeline->animationName(), "in");
+    EXPECT_TRUE(scene->round().inputLocked());
+    EXPECT_EQ(scene->settingsPopup().timeline()->animationName(), "in");
     EXPECT_EQ(sounds.takePlayed(), (Sounds{CLICK, LAYER_IN}));
     runSeconds(OUT_ENDED);
 
@@ -131,9 +135,9 @@ TEST_F(SettingsPopup, ThePauseButtonOpensItAndLocksTheBoardUntilClose) {
     eng::LogCapture log;
     press("btn_close");
     EXPECT_TRUE(log.contains("btn_close"));
-    EXPECT_FALSE(scene->inputLocked) << "unlocked at once, before the popup has gone";
+    EXPECT_FALSE(scene->round().inputLocked()) << "unlocked at once, before the popup has gone";
     EXPECT_EQ(sounds.takePlayed(), (Sounds{CLICK, LAYER_OUT}));
-    EXPECT_EQ(scene->settingsTimeline->animationName(), "out");
+    EXPECT_EQ(scene->settingsPopup().timeline()->animationName(), "out");
     runSeconds(OUT_ENDED);
     EXPECT_FALSE(popupShown());
 
@@ -142,12 +146,12 @@ TEST_F(SettingsPopup, ThePauseButtonOpensItAndLocksTheBoardUntilClose) {
 }
 
 TEST_F(SettingsPopup, RestartPressedTwiceBeforeItsOutEndsStartsOneRound) {
-    scene->score = 40;
+    scene->scoring().setScore(40);
     openSettings();
     press("btn_restart");
-    EXPECT_EQ(scene->score, 0);
+    EXPECT_EQ(scene->scoring().score(), 0);
     EXPECT_EQ(sounds.takePlayed(), (Sounds{CLICK, DEAL}));
-    EXPECT_EQ(scene->settingsTimeline->animationName(), "out");
+    EXPECT_EQ(scene->settingsPopup().timeline()->animationName(), "out");
     // Marks the new round: a second restart would clear it.
     setBoard(ONE_CELL);
     press("btn_restart");
@@ -155,8 +159,8 @@ TEST_F(SettingsPopup, RestartPressedTwiceBeforeItsOutEndsStartsOneRound) {
     EXPECT_EQ(sounds.takePlayed(), Sounds{});
     runSeconds(OUT_ENDED);
     EXPECT_FALSE(popupShown());
-    EXPECT_FALSE(scene->inputLocked) << "the new round unlocks the board";
-    EXPECT_FALSE(scene->restartPending);
+    EXPECT_FALSE(scene->round().inputLocked()) << "the new round unlocks the board";
+    EXPECT_FALSE(scene->settingsPopup().restartPending());
 
     // Once the popup has gone, restart works again.
     openSettings();
@@ -167,13 +171,13 @@ TEST_F(SettingsPopup, RestartPressedTwiceBeforeItsOutEndsStartsOneRound) {
 TEST_F(SettingsPopup, TheRestartedRoundIsANewDealNotTheSavedOne) {
     setBoard(ROW_BUT_ONE);
     ASSERT_TRUE(scene->saveGameData());
-    scene->loadSavedGame = true;
+    scene->round().setLoadSavedGame(true);
     openSettings();
     press("btn_restart");
-    EXPECT_FALSE(scene->loadSavedGame);
+    EXPECT_FALSE(scene->round().loadSavedGame());
     EXPECT_EQ(board(), EMPTY_BOARD);
-    EXPECT_EQ(scene->gameState, STATE_PLAYING);
-    for (const Block* piece : scene->preBlocks) {
+    EXPECT_EQ(scene->round().state(), STATE_PLAYING);
+    for (const Block* piece : scene->tray().pieces()) {
         EXPECT_NE(piece, nullptr) << "a fresh tray is dealt";
     }
 }
@@ -275,12 +279,12 @@ TEST_F(SettingsPopup, PauseActsOnlyDuringPlayOnAnUnlockedBoard) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        scene->settingsPopup->setVisible(false);
-        scene->gameState = c.state;
-        scene->inputLocked = c.locked;
+        scene->settingsPopup().node()->setVisible(false);
+        scene->round().setState(c.state);
+        scene->round().setInputLocked(c.locked);
         scene->pause();
         EXPECT_EQ(popupShown(), c.opens);
-        EXPECT_EQ(scene->inputLocked, c.locked || c.opens);
+        EXPECT_EQ(scene->round().inputLocked(), c.locked || c.opens);
         EXPECT_EQ(sounds.takePlayed(), c.opens ? (Sounds{CLICK, LAYER_IN}) : Sounds{});
         runSeconds(OUT_ENDED);
     }
@@ -291,12 +295,12 @@ TEST_F(SettingsPopup, ARoundsCallbacksKeepRunningWhileItIsOpen) {
     setBoard(ROW_BUT_ONE);
     putInTray(0, SINGLE_CELL, 2);
     drag(0, 0, 7);
-    ASSERT_TRUE(scene->isScheduled("delaycheck"));
+    ASSERT_TRUE(scene->isScheduled(timer_keys::LINE_CHECK));
     press("btn_pause");
     ASSERT_TRUE(popupShown());
     runSeconds(1);
     EXPECT_EQ(board(), EMPTY_BOARD);
-    EXPECT_GT(scene->score, 0);
+    EXPECT_GT(scene->scoring().score(), 0);
     EXPECT_TRUE(popupShown());
 }
 
@@ -323,21 +327,21 @@ TEST_F(SettingsPopupWithSwitchesOff, SwitchesShowTheStoredFlagsFromTheStart) {
 
 // Every entry makes a fresh timeline; the one before must not stay behind to fight it.
 TEST_F(SettingsPopup, AReenteredScreenOpensAndClosesItAsBefore) {
-    const std::size_t actions = scene->settingsPopup->numberOfRunningActions();
+    const std::size_t actions = scene->settingsPopup().node()->numberOfRunningActions();
     for (int visit = 0; visit < 2; ++visit) {
         eng::Director::shared().pushScene(eng::Scene::create());
         runFrames(1);
         eng::Director::shared().popScene();
         runFrames(2);
     }
-    EXPECT_EQ(scene->settingsPopup->numberOfRunningActions(), actions);
-    EXPECT_EQ(scene->settingsTimeline->currentFrame(), 0);
+    EXPECT_EQ(scene->settingsPopup().node()->numberOfRunningActions(), actions);
+    EXPECT_EQ(scene->settingsPopup().timeline()->currentFrame(), 0);
     runSeconds(0.7f);
     openSettings();
     press("btn_close");
     runSeconds(OUT_ENDED);
     EXPECT_FALSE(popupShown());
-    EXPECT_FALSE(scene->inputLocked);
+    EXPECT_FALSE(scene->round().inputLocked());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "board/feedback.h"
+#include "platform/feedback.h"
 
-#include "shell/sound_manager.h"
+#include "platform/sound_manager.h"
 
 void playSoundEffect(std::string_view path) {
     SoundManager::getInstance().playEffect(path);

@@ -1,4 +1,4 @@
-#include "shell/sound_manager.h"
+#include "platform/sound_manager.h"
 
 #include "engine/audio/audio_player.h"
 #include "persistence/settings_keys.h"

@@ -1,12 +1,13 @@
 // The finger: picking a tray piece up, carrying it over the board with its landing preview,
 // dropping it or sending it home, and the line check and game-over test that follow a release.
-#include "engine/input/touch.h"
-#include "board/feedback.h"
 #include "board/game_scene.h"
+#include "board/timer_keys.h"
 #include "engine/actions/action_factories.h"
+#include "engine/input/touch.h"
 #include "engine/input/touch_listener.h"
 #include "engine/store/key_value_store.h"
 #include "pieces/block.h"
+#include "platform/feedback.h"
 #include "shell/key_touch.h"
 
 namespace {
@@ -17,10 +18,6 @@ constexpr float HIT_RISE_PER_SCALE = 120;
 constexpr float LIFTED_SCALE = 0.95f;
 constexpr float LIFT_SCALE_TIME = 0.1f;
 constexpr int LIFTED_DRAWING_ORDER = 100;
-// In rotate mode a piece lifts once the finger has travelled this far, and a touch shorter than
-// the tap time turns it.
-constexpr float ROTATE_LIFT_DISTANCE = 100;
-constexpr float ROTATE_TAP_TIME = 0.3f;
 constexpr unsigned char PREVIEW_OPACITY = 120;
 constexpr float HOME_TIME = 0.02f;
 constexpr float CHECK_DELAY = 0.4f;
@@ -43,22 +40,21 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
     // One touch holds a piece at a time: a finger cannot take the piece the keys carry, nor the
     // keys the finger's, and a touch refused for it leaves the holding touch's distance and time
     // alone, which decide whether a release in rotate mode turns the piece.
-    if (pressingBlock) {
+    if (heldPiece_.piece()) {
         return false;
     }
-    touchMoveDistance = 0;
-    touchStartClock = touchClock;
-    if (gameState == STATE_OVER || inputLocked) {
+    heldPiece_.touchBegins();
+    if (round_.state() == STATE_OVER || round_.inputLocked()) {
         return false;
     }
     const eng::Vec2 finger = touch.location();
     Block* touched = nullptr;
-    for (Block* piece : preBlocks) {
+    for (Block* piece : tray_.pieces()) {
         if (!piece) {
             continue;
         }
         const eng::Vec2 centre =
-            piece->worldPosition() + eng::Vec2(0, HIT_RISE_PER_SCALE * preBlockScale);
+            piece->worldPosition() + eng::Vec2(0, HIT_RISE_PER_SCALE * tray_.pieceScale());
         const eng::Rect area(centre.x - HIT_SIDE / 2, centre.y - HIT_SIDE / 2, HIT_SIDE, HIT_SIDE);
         if (area.containsPoint(finger)) {
             touched = piece;
@@ -68,27 +64,27 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
     if (!touched) {
         return false;
     }
-    for (Block* outline : tipBlocks) {
+    for (Block* outline : tray_.outlines()) {
         if (outline) {
             outline->stopAllBlockActions();
             outline->setVisible(false);
         }
     }
-    tipShown = true;
-    pressingBlock = touched;
-    if (!isRotateMode) {
+    idleHint_.markShown();
+    heldPiece_.hold(touched);
+    if (!rotateMode_.active()) {
         popUpPressingBlock();
     }
     return true;
 }
 
 void GameScene::popUpPressingBlock() {
-    Block* piece = pressingBlock;
+    Block* piece = heldPiece_.piece();
     if (!piece) {
         return;
     }
     piece->stopAllActions();
-    piece->setUScale(unitScale);
+    piece->setUScale(tray_.unitScale());
     if (!piece->getGray()) {
         piece->setState(BLOCK_STATE_LIFTED);
     }
@@ -103,26 +99,24 @@ void GameScene::popUpPressingBlock() {
 
 void GameScene::onTouchMoved(eng::Touch& touch) {
     const eng::Vec2 delta = touch.delta();
-    touchMoveDistance += delta.length();
-    Block* piece = pressingBlock;
+    heldPiece_.moved(delta.length());
+    Block* piece = heldPiece_.piece();
     if (!piece) {
         return;
     }
-    if (touchMoveDistance > ROTATE_LIFT_DISTANCE && isRotateMode && !piece->isLifted) {
+    if (heldPiece_.travelledToLift() && rotateMode_.active() && !piece->isLifted) {
         popUpPressingBlock();
     }
     piece->setPosition(piece->position() + delta);
-    if (gameState == STATE_OVER || inputLocked) {
+    if (round_.state() == STATE_OVER || round_.inputLocked()) {
         return;
     }
     const int slot = piece->trayIndex;
-    Block* preview = slot >= 0 && slot < TRAY_SLOTS ? landingPreviews[slot] : nullptr;
+    Block* preview = slot >= 0 && slot < TRAY_SLOTS ? tray_.preview(slot) : nullptr;
     const MapPos cell = convertToMapPosition(piece->worldPosition());
-    const bool anchorOnBoard =
-        cell.row >= 0 && cell.row < boardSize && cell.column >= 0 && cell.column < boardSize;
-    if (anchorOnBoard && canDropBlock(piece, piece->worldPosition())) {
+    if (board_.contains(cell) && canDropBlock(piece, piece->worldPosition())) {
         if (preview) {
-            preview->setPosition(mapCenters[cell.row][cell.column]);
+            preview->setPosition(board_.centre(cell.row, cell.column));
             preview->setOpacity(PREVIEW_OPACITY);
             preview->setVisible(true);
         }
@@ -141,7 +135,7 @@ void GameScene::sendHome(Block* piece, std::function<void()> whenHome) {
     // A release within 0.1 s of the lift would otherwise let the lift's growth run on in the
     // tray.
     piece->stopAllActions();
-    piece->setScale(preBlockScale);
+    piece->setScale(tray_.pieceScale());
     const eng::Vec2 home = trayPositionFor(piece->trayIndex, piece);
     piece->runAction(eng::sequence({eng::moveTo(HOME_TIME, home), eng::callFunc(whenHome)}));
 }
@@ -151,37 +145,32 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
     // A drop within 0.4 s of the previous one first settles that one, which would otherwise be
     // cancelled with its points when the key is scheduled again. Ending rotate mode there may
     // put the held piece back unturned, so the drop is tested again afterwards.
-    if (pressingBlock && isScheduled("delaycheck") &&
-        canDropBlock(pressingBlock, pressingBlock->worldPosition())) {
-        unschedule("delaycheck");
+    if (heldPiece_.piece() && isScheduled(timer_keys::LINE_CHECK) &&
+        canDropBlock(heldPiece_.piece(), heldPiece_.piece()->worldPosition())) {
+        unschedule(timer_keys::LINE_CHECK);
         afterDrop();
     }
-    if (Block* piece = pressingBlock) {
-        tipShown = false;
-        idleTime = 0;
+    if (Block* piece = heldPiece_.piece()) {
+        idleHint_.release();
         if (canDropBlock(piece, piece->worldPosition())) {
             // Taken while the dropped piece still holds its slot: dropping a turned piece counts.
-            if (isRotateMode) {
-                rotateDropTurned = isTrayTurned();
-                if (piece->trayIndex >= 0 && piece->trayIndex < TRAY_SLOTS) {
-                    rotateSavedSlots[piece->trayIndex] = false;
-                }
+            if (rotateMode_.active()) {
+                rotateMode_.noteDrop(tray_.pieces(), piece->trayIndex);
             }
-            dropScore = piece->getBlockCount();
+            scoring_.setDropScore(piece->getBlockCount());
             dropBlock(piece, piece->worldPosition());
             playSoundEffect("res/sound/blockchoose.mp3");
-            scheduleOnce([this](float) { afterDrop(); }, CHECK_DELAY, "delaycheck");
+            scheduleOnce([this](float) { afterDrop(); }, CHECK_DELAY, timer_keys::LINE_CHECK);
             extraDelay = DROP_EXTRA_DELAY;
         } else {
             // In rotate mode a short tap turns the piece on its way home. The keys' carrying touch
             // is never a tap: a number key taps with a touch of its own.
-            if (isRotateMode && touch.id() != KEY_TOUCH_ID &&
-                touchClock - touchStartClock < ROTATE_TAP_TIME) {
+            if (rotateMode_.active() && touch.id() != KEY_TOUCH_ID && heldPiece_.isTap()) {
                 rotateBlock(piece->trayIndex);
             }
             piece->setLocalZOrder(0);
             sendHome(piece, [this, piece] {
-                piece->setUScale(preBlockUnitScale);
+                piece->setUScale(tray_.pieceUnitScale());
                 if (!piece->getGray()) {
                     piece->setState(BLOCK_STATE_TRAY);
                 }
@@ -189,58 +178,55 @@ void GameScene::onTouchEnded(eng::Touch& touch) {
             });
             playSoundEffect("res/sound/Block_Misplacing_Sound.mp3");
         }
-        rotateHoldTime = 0;
         piece->isLifted = false;
-        pressingBlock = nullptr;
+        heldPiece_.letGo();
     }
-    if (isTutorialFinished && !preBlocks[0] && !preBlocks[1] && !preBlocks[2]) {
+    if (round_.isTutorialFinished() && !tray_.piece(0) && !tray_.piece(1) && !tray_.piece(2)) {
         flushPreBlocks(false, false);
     }
     scheduleOnce(
         [this](float) {
-            if (gameState != STATE_OVER) {
+            if (round_.state() != STATE_OVER) {
                 checkGameOver();
             }
         },
-        GAME_OVER_TEST_DELAY + extraDelay, "checkGameOver1036");
+        GAME_OVER_TEST_DELAY + extraDelay, timer_keys::GAME_OVER_TEST);
 }
 
 void GameScene::onTouchCancelled(eng::Touch&) {
-    tipShown = false;
-    idleTime = 0;
-    Block* piece = pressingBlock;
+    idleHint_.release();
+    Block* piece = heldPiece_.piece();
     if (!piece) {
         return;
     }
     // What the drag showed on the board goes with it.
     const int slot = piece->trayIndex;
-    if (slot >= 0 && slot < TRAY_SLOTS && landingPreviews[slot]) {
-        landingPreviews[slot]->setVisible(false);
+    if (slot >= 0 && slot < TRAY_SLOTS && tray_.preview(slot)) {
+        tray_.preview(slot)->setVisible(false);
     }
     revertLinePreview();
 
     piece->setLocalZOrder(0);
     const int colorNumber = drawPoolColor();
     sendHome(piece, [this, piece, colorNumber] {
-        piece->setUScale(preBlockUnitScale);
+        piece->setUScale(tray_.pieceUnitScale());
         if (!piece->getGray()) {
             piece->setBlockColor(colorNumber);
             piece->setState(BLOCK_STATE_TRAY);
         }
-        piece->setDistance(float(unitHeight));
+        piece->setDistance(float(board_.cellSize()));
         piece->setShowBlockShadow(true);
     });
     playSoundEffect("res/sound/Block_Misplacing_Sound.mp3");
-    rotateHoldTime = 0;
     piece->isLifted = false;
-    pressingBlock = nullptr;
+    heldPiece_.letGo();
 }
 
 void GameScene::afterDrop() {
     // The points, the counters and the saved score of one drop go to the store in one write.
     eng::KeyValueStore::Batch batch;
     check();
-    switch (gameState) {
+    switch (round_.state()) {
         case STATE_TUTORIAL_1:
             changeState(STATE_TUTORIAL_2);
             break;
@@ -253,8 +239,8 @@ void GameScene::afterDrop() {
         default:
             break;
     }
-    if (isRotateMode) {
-        if (rotateDropTurned) {
+    if (rotateMode_.active()) {
+        if (rotateMode_.dropTurned()) {
             exitRotateMode();
         } else {
             cancelRotateMode();

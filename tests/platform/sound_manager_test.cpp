@@ -1,4 +1,4 @@
-#include "shell/sound_manager.h"
+#include "platform/sound_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,66 @@
+// The tray: three slots, slot 0 on the left, each holding a piece to place with its two hidden
+// companions on the board (the landing preview and the idle hint's outline), where each slot's
+// marker lies, the colours a deal draws from and the scales a tray piece shows at.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "board/game_state.h"
+#include "engine/core/geometry.h"
+
+class Block;
+class Board;
+
+class Tray {
+  public:
+    static constexpr int SLOTS = 3;
+    using Pieces = Block* [SLOTS];
+
+    // A slot's piece and companions; null where there is none.
+    Block* piece(int slot) const { return pieces_[slot]; }
+    Block*& piece(int slot) { return pieces_[slot]; }
+    Block* preview(int slot) const { return previews_[slot]; }
+    Block*& preview(int slot) { return previews_[slot]; }
+    Block* outline(int slot) const { return outlines_[slot]; }
+    Block*& outline(int slot) { return outlines_[slot]; }
+    const Pieces& pieces() const { return pieces_; }
+    const Pieces& previews() const { return previews_; }
+    const Pieces& outlines() const { return outlines_; }
+    bool isEmpty() const { return !pieces_[0] && !pieces_[1] && !pieces_[2]; }
+
+    // A slot marker's world position, read from the layout when the screen is made.
+    eng::Vec2 markerPosition(int slot) const { return markers_[slot]; }
+    void setMarkerPosition(int slot, eng::Vec2 position) { markers_[slot] = position; }
+
+    // The deal's colour pool, as a new round starts it.
+    void resetColorPool() { colorPool_ = {2, 4, 4, 5, 5, 6, 6}; }
+    const std::vector<std::int32_t>& colorPool() const { return colorPool_; }
+    // A colour drawn by uniform index from the pool.
+    int drawColor() const;
+
+    // A piece resting in its slot, and its cells, at these scales; a lifted piece's cells at
+    // unitScale().
+    void setScales(float pieceScale, float pieceUnitScale, float unitScale);
+    float pieceScale() const { return pieceScale_; }
+    float pieceUnitScale() const { return pieceUnitScale_; }
+    float unitScale() const { return unitScale_; }
+
+    // Greys the slot's piece, which must be there, when its anchor fits on no cell centre of the
+    // board, and hides its landing preview; false when it fits nowhere.
+    bool greyUnlessItFits(int slot, const Board& board, GameState state);
+
+    // Removes a piece from the tree without destroying it before the frame ends, so that a
+    // caller still holding it may finish with it.
+    static void detach(Block*& piece);
+
+  private:
+    Pieces pieces_ = {};
+    Pieces previews_ = {};
+    Pieces outlines_ = {};
+    eng::Vec2 markers_[SLOTS] = {};
+    std::vector<std::int32_t> colorPool_;
+    float pieceScale_ = 0;
+    float pieceUnitScale_ = 0;
+    float unitScale_ = 0;
+};

@@ -1,0 +1,32 @@
+// The game screen's score and best labels, and the ticker that runs the score label up to the
+// score after each gain, a tick every 0.05 s (the arithmetic of a tick is nextScoreTick's).
+#pragma once
+
+#include <functional>
+
+namespace eng {
+class Node;
+}  // namespace eng
+
+class ScoreTicker {
+  public:
+    // The ticker's key in its host's scheduler.
+    static constexpr const char* TIMER_KEY = "scrollScore";
+    static constexpr float TICK_INTERVAL = 0.05f;
+
+    // Finds "lb_score" and "lb_best" below `root`; a missing label is left alone later.
+    void attach(eng::Node* root);
+    void showScore(int score);
+    void showBest(int best);
+
+    // Starts the ticks anew on `host`'s scheduler, replacing ticks still running.
+    void start(eng::Node& host, std::function<void(float)> tick);
+    void stop(eng::Node& host);
+
+    eng::Node* scoreLabel() const { return scoreLabel_; }
+    eng::Node* bestLabel() const { return bestLabel_; }
+
+  private:
+    eng::Node* scoreLabel_ = nullptr;
+    eng::Node* bestLabel_ = nullptr;
+};
