@@ -699,7 +699,9 @@ TEST_P(ClearPictures, ThePraiseStaysInFrontOfTheCellsFlyingOffTheBoard) {
 
 INSTANTIATE_TEST_SUITE_P(TwoAndThreeLines, ClearPictures,
                          ::testing::Values(ClearCase{"clear_2_lines", "pan_soc_txt_good.png"},
-                                           ClearCase{"clear_3_lines", "pan_soc_txt_great.png"}),
+                                           ClearCase{"clear_3_lines", "pan_soc_txt_great.png"},
+                                           ClearCase{"clear_2_lines_record",
+                                                     "pan_soc_txt_good.png"}),
                          [](const auto& info) { return std::string(info.param.script); });
 
 // A field with the keyboard shows where the typed text goes: the caret lights the start of the
