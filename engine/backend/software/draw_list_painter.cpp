@@ -19,6 +19,11 @@ SDL_Texture* textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
     return texture;
 }
 
+bool alongAxes(const Vec2 (&p)[4]) {
+    return (p[0].x == p[3].x && p[1].x == p[2].x && p[0].y == p[1].y && p[2].y == p[3].y) ||
+           (p[0].y == p[3].y && p[1].y == p[2].y && p[0].x == p[1].x && p[2].x == p[3].x);
+}
+
 // The rectangle a solid quad fills, when it is one: untextured, its edges along the pixel axes.
 bool solidRectangle(const DrawQuad& quad, const AffineTransform& worldToPixel, SDL_FRect& rect) {
     if (quad.texture) {
@@ -28,10 +33,7 @@ bool solidRectangle(const DrawQuad& quad, const AffineTransform& worldToPixel, S
     for (int i = 0; i < 4; ++i) {
         p[i] = worldToPixel.apply(quad.corners[i]);
     }
-    const bool alongAxes =
-        (p[0].x == p[3].x && p[1].x == p[2].x && p[0].y == p[1].y && p[2].y == p[3].y) ||
-        (p[0].y == p[3].y && p[1].y == p[2].y && p[0].x == p[1].x && p[2].x == p[3].x);
-    if (!alongAxes) {
+    if (!alongAxes(p)) {
         return false;
     }
     const float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
@@ -172,9 +174,22 @@ void DrawListPainter::drawQuads(const std::vector<DrawQuad>& quads,
         }
         const int first = int(vertices_.size());
         const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
+        Vec2 p[4];
         for (int i = 0; i < 4; ++i) {
-            const Vec2 p = worldToPixel.apply(quad.corners[i]);
-            vertices_.push_back({{p.x, p.y}, color, {quad.texCoords[i].x, quad.texCoords[i].y}});
+            p[i] = worldToPixel.apply(quad.corners[i]);
+        }
+        // SDL copies an upright textured quad as a scaled rectangle whose corner and size it
+        // cuts to whole pixels apart, so two pictures meeting between pixels (the board's
+        // slots in a window of any size) leave a line of background between them. Edges put
+        // on whole pixels first meet exactly, each where the other begins.
+        if (alongAxes(p)) {
+            for (Vec2& corner : p) {
+                corner = Vec2(std::round(corner.x), std::round(corner.y));
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            vertices_.push_back(
+                {{p[i].x, p[i].y}, color, {quad.texCoords[i].x, quad.texCoords[i].y}});
         }
         // Split along the bottom-right to top-left diagonal: SDL 2.26's software renderer maps
         // the texture of one triangle of large quads wrongly when they are split the other way.
