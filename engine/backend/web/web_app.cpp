@@ -32,6 +32,7 @@ extern "C" {
 void tavolinPageInstall();
 void tavolinPageFirstFrame(double milliseconds);
 void tavolinPageFailed(const char* message);
+void tavolinPageEnded();
 }
 
 namespace eng {
@@ -221,7 +222,9 @@ bool WebApp::frame(double time) {
     director.frame(float(dt));
     ++framesRun_;
     if (director.hasEnded()) {
-        logLine("web: the game ended; the page stays as it is");
+        // A page cannot close itself: the last picture would stay, its buttons looking live.
+        logLine("web: the game ended; the page takes its picture away");
+        tavolinPageEnded();
         return false;
     }
     if (hidden_ || contextLost_) {
