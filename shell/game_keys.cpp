@@ -40,6 +40,15 @@ bool GameKeys::onKey(GameScene& scene, eng::Key key) {
     return popup_.onKey(open.popup, *open.keys, key);
 }
 
+bool GameKeys::onUnclaimedText(GameScene& scene, std::string_view text) {
+    const OpenPopup open = openPopup(scene);
+    return open.popup && popup_.onUnclaimedText(open.popup, *open.keys, text);
+}
+
 bool GameScene::onKey(eng::Key key) {
     return keys.onKey(*this, key);
+}
+
+bool GameScene::onUnclaimedText(std::string_view text) {
+    return keys.onUnclaimedText(*this, text);
 }

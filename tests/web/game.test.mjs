@@ -201,7 +201,8 @@ test("the consent refused: the game stops, its picture goes and the page says wh
 });
 
 // A computer's keyboard alone: Enter accepts the consent, Tab reaches the name check's fields,
-// Enter confirms, and the tutorial piece's number and Enter play the first step.
+// typing with the focus on a button fills the empty one, Enter confirms, and the tutorial
+// piece's number and Enter play the first step.
 test("with the keyboard alone: the consent, the name check and the tutorial's first step", async () => {
   const context = await newContext(browser, DESKTOP);
   const page = await openPage(context, server.url);
@@ -210,10 +211,11 @@ test("with the keyboard alone: the consent, the name check and the tutorial's fi
   let state = await waitForDump(page, (s) => s.scene === "game" && s.popups.name === true, 15000);
   assert.equal(state.store.isAgree, true, "Enter pressed the agree button");
 
-  // The first Tab shows the focus on the confirm button, the next ones reach the fields.
-  await page.keyboard.press("Tab");
+  // The first Tab starts in the empty name field. Two more pass the number's field and come to
+  // the confirm button: what is typed there goes to the first empty field, the number's.
   await page.keyboard.press("Tab");
   await page.keyboard.type("张伟");
+  await page.keyboard.press("Tab");
   await page.keyboard.press("Tab");
   await page.keyboard.type("11010519491231002X");
   await screenshot(page, "game-name-check-keys");
