@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/files/file_utils.h"
+#include "engine/files/temporary_directory.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/touch_dispatcher.h"
 #include "engine/net/http_client.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/session/recorded_files.h"
+#include "engine/session/recorded_input_delivery.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/text_input.h"
 
@@ -27,27 +29,6 @@ namespace runner {
 
 // The single finger of the runner's touches.
 constexpr int FINGER = 0;
-
-namespace {
-
-// Where a throwaway data directory goes: the folder the user named in TMPDIR, else one kept in
-// memory (the session's runtime folder, then /dev/shm), where the game's many small atomic
-// writes cost a fraction of a disk's.
-std::filesystem::path temporaryParent() {
-    std::error_code error;
-    for (const char* name : {"TMPDIR", "XDG_RUNTIME_DIR"}) {
-        const char* dir = std::getenv(name);
-        if (dir && *dir && std::filesystem::is_directory(dir, error)) {
-            return dir;
-        }
-    }
-    if (std::filesystem::is_directory("/dev/shm", error)) {
-        return "/dev/shm";
-    }
-    return std::filesystem::temp_directory_path(error);
-}
-
-}  // namespace
 
 struct HeadlessRunner::Backends {
     // The runner keeps the sounds since the last dump itself, within bounds.
@@ -74,10 +55,6 @@ HeadlessRunner::~HeadlessRunner() {
         eng::setAudioPlayer(nullptr);
     }
     eng::removeLogSink(logSink_);
-    if (!temporaryDataDir_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(temporaryDataDir_, ignored);
-    }
 }
 
 bool HeadlessRunner::start(std::string& error, bool drawsText) {
@@ -94,17 +71,17 @@ bool HeadlessRunner::launch(std::string& error, bool drawsText) {
     std::string dataDir =
         options_.dataDir.empty() ? "" : std::filesystem::absolute(options_.dataDir).string();
     if (dataDir.empty()) {
-        std::string pattern = (temporaryParent() / "tavolin-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
+        temporaryDataDir_ = std::make_unique<eng::TemporaryDirectory>();
+        if (temporaryDataDir_->path().empty()) {
             error = "cannot make a temporary data directory";
             return false;
         }
-        temporaryDataDir_ = dataDir = pattern;
+        dataDir = temporaryDataDir_->path();
     }
     auto& files = eng::FileUtils::shared();
     files.setWritableDirectory(dataDir);
     // A directory removed at exit need not outlast a power cut; a kill still finds whole files.
-    files.setFlushesToDisk(temporaryDataDir_.empty());
+    files.setFlushesToDisk(!temporaryDataDir_);
     const char* resources = std::getenv("TAVOLIN_RESOURCES");
     files.setResourceRoot(resources && *resources ? resources : TAVOLIN_RESOURCE_DIR);
     if (options_.recordedStart && !eng::writeRecordedFiles(*options_.recordedStart, error)) {
@@ -168,28 +145,13 @@ void HeadlessRunner::feed(const eng::RecordedInput& input) {
     if (halted()) {
         return;
     }
-    eng::InputFeed& feed = eng::InputFeed::shared();
-    switch (input.kind) {
-        case eng::RecordedInput::TOUCH:
-            feed.touch(input.phase, input.id, input.world);
-            if (input.phase == eng::TOUCH_PHASE_BEGAN) {
-                fingersDown_.insert(input.id);
-            } else if (input.phase != eng::TOUCH_PHASE_MOVED) {
-                fingersDown_.erase(input.id);
-            }
-            break;
-        case eng::RecordedInput::TEXT:
-            feed.insertText(input.text);
-            break;
-        case eng::RecordedInput::BACKSPACE:
-            feed.deleteBackward();
-            break;
-        case eng::RecordedInput::KEY:
-            feed.keyPressed(input.key);
-            break;
-        case eng::RecordedInput::WINDOW:
-            feed.window(input.window);
-            break;
+    eng::deliverRecordedInput(input);
+    if (input.kind == eng::RecordedInput::TOUCH) {
+        if (input.phase == eng::TOUCH_PHASE_BEGAN) {
+            fingersDown_.insert(input.id);
+        } else if (input.phase != eng::TOUCH_PHASE_MOVED) {
+            fingersDown_.erase(input.id);
+        }
     }
     eventDone();
 }

@@ -16,6 +16,7 @@
 #include "apps/headless/runner_controls.h"
 #include "apps/headless/runner_options.h"
 #include "apps/headless/script.h"
+#include "engine/files/temporary_directory.h"
 #include "engine/session/recording_reader.h"
 
 namespace runner {
@@ -70,7 +71,8 @@ class HeadlessRunner final : public RunnerControls {
     std::unique_ptr<GameDriver> game_;
     std::ostream& out_;
     std::unique_ptr<Backends> backends_;
-    std::string temporaryDataDir_;
+    // Removed after the game has let go of it, at the runner's end.
+    std::unique_ptr<eng::TemporaryDirectory> temporaryDataDir_;
     BoundedLines logSinceDump_{KEPT_SINCE_DUMP};
     BoundedLines soundsSinceDump_{KEPT_SINCE_DUMP};
     BoundedLines requestsSinceDump_{KEPT_SINCE_DUMP};

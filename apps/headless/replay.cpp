@@ -8,6 +8,7 @@
 #include "engine/backend/desktop/desktop_host.h"
 #include "engine/session/final_state_comparison.h"
 #include "engine/session/recording_file_source.h"
+#include "engine/session/recording_playback.h"
 #include "engine/session/recording_reader.h"
 
 namespace runner {
@@ -83,9 +84,8 @@ int runReplay(const RunnerOptions& options, std::ostream& out, std::ostream& err
     }
     const std::string replayed = headless.dump();
     if (step == eng::RecordingReader::CUT) {
-        errors << prefix << "the recording stops after line " << reader.wholeLines()
-               << " without its final state; replayed " << frameLines
-               << " frame lines, the last on line " << lastLine << "\n";
+        errors << prefix << eng::cutRecordingMessage(reader.wholeLines(), frameLines, lastLine)
+               << "\n";
         return 0;
     }
     const std::string difference = eng::finalStateDifference(reader.finalState(), replayed);

@@ -2,7 +2,8 @@
 // the desktop build, with the browser's services) and hands the web driver the game's start-up;
 // the browser then runs the frames after main() has returned. "index.html?demo" opens the
 // backend's demonstration scene instead of the game (the backend's browser tests use it);
-// "index.html?record" records the session for tavolin-headless --replay.
+// "index.html?record" records the session for tavolin-headless --replay; "index.html?watch" plays
+// a recording in the page instead of a game, with files of its own.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@
 #include "apps/web/loading_hold.h"
 #include "apps/web/page_dump.h"
 #include "apps/web/page_recording.h"
+#include "apps/web/page_watching.h"
 #include "engine/backend/desktop/desktop_host.h"
 #include "engine/backend/web/page_query.h"
 #include "engine/backend/web/web_app.h"
@@ -111,13 +113,29 @@ int main() {
     takeStatsOption();
     eng::WebSettings settings = settingsFor(GameApp::SURFACE_ATTRIBUTES);
     settings.beforeFrame = [](double dt) { loadingHold->beforeFrame(dt); };
+    const auto describeEnd = [] {
+        return runner::stateDump(eng::Director::shared().totalTime(), *described, {});
+    };
+    if (eng::pageQueryHas("watch")) {
+        // Watching is not playing: no usage reports, and none of the player's stored files.
+        NetLogTool::setStatsBase("");
+        settings.writableDirectory = "/watch";
+        settings.keepsFiles = false;
+        eng::runWebApp(
+            settings,
+            [describeEnd] {
+                web::offerPageWatching([] { return game->applicationDidFinishLaunching(); },
+                                       describeEnd);
+                return true;
+            },
+            [](std::vector<std::string> sounds) { return dump->make(sounds); }, lifecycle);
+        return 0;
+    }
     eng::runWebApp(
         settings,
-        [] {
+        [describeEnd] {
             if (eng::pageQueryHas("record")) {
-                web::startPageRecording([] {
-                    return runner::stateDump(eng::Director::shared().totalTime(), *described, {});
-                });
+                web::startPageRecording(describeEnd);
             }
             return game->applicationDidFinishLaunching();
         },

@@ -11,6 +11,9 @@ InputFeed& InputFeed::shared() {
 }
 
 void InputFeed::touch(TouchPhase phase, int id, Vec2 world) {
+    if (!admits()) {
+        return;
+    }
     if (observer_) {
         observer_->onTouch(phase, id, world);
     }
@@ -32,6 +35,9 @@ void InputFeed::touch(TouchPhase phase, int id, Vec2 world) {
 }
 
 void InputFeed::insertText(std::string_view utf8) {
+    if (!admits()) {
+        return;
+    }
     if (observer_) {
         observer_->onText(utf8);
     }
@@ -39,6 +45,9 @@ void InputFeed::insertText(std::string_view utf8) {
 }
 
 void InputFeed::deleteBackward() {
+    if (!admits()) {
+        return;
+    }
     if (observer_) {
         observer_->onBackspace();
     }
@@ -46,6 +55,9 @@ void InputFeed::deleteBackward() {
 }
 
 bool InputFeed::keyPressed(Key key) {
+    if (!admits()) {
+        return false;
+    }
     if (observer_) {
         observer_->onKey(key);
     }
@@ -53,6 +65,9 @@ bool InputFeed::keyPressed(Key key) {
 }
 
 void InputFeed::window(WindowEvent event) {
+    if (!admits()) {
+        return;
+    }
     if (observer_) {
         observer_->onWindow(event);
     }

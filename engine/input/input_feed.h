@@ -57,6 +57,17 @@ class InputFeed {
     // To the window handler: the app's lifecycle handlers for background and foreground.
     void window(WindowEvent event);
 
+    // While a recording is watched the platform's own input is held back: only what the
+    // recording gives, inside a Replaying scope, reaches the game and the observer.
+    void holdLiveInput(bool held) { liveInputHeld_ = held; }
+    class Replaying {
+      public:
+        Replaying() { ++InputFeed::shared().replaying_; }
+        ~Replaying() { --InputFeed::shared().replaying_; }
+        Replaying(const Replaying&) = delete;
+        Replaying& operator=(const Replaying&) = delete;
+    };
+
     // Null removes it. Not owned.
     void setObserver(InputObserver* observer) { observer_ = observer; }
     void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
@@ -64,10 +75,13 @@ class InputFeed {
 
   private:
     InputFeed() = default;
+    bool admits() const { return !liveInputHeld_ || replaying_ > 0; }
 
     InputObserver* observer_ = nullptr;
     KeyHandler keyHandler_;
     WindowHandler windowHandler_;
+    bool liveInputHeld_ = false;
+    int replaying_ = 0;
 };
 
 }  // namespace eng

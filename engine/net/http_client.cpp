@@ -5,6 +5,18 @@
 
 namespace eng {
 
+namespace {
+
+// Why a response counts as failed; "" when the server answered with a 2xx status.
+std::string failureOf(const HttpResponse& response) {
+    if (response.error.empty() && (response.status < 200 || response.status > 299)) {
+        return "HTTP status " + std::to_string(response.status);
+    }
+    return response.error;
+}
+
+}  // namespace
+
 HttpClient& HttpClient::shared() {
     static HttpClient client;
     return client;
@@ -27,6 +39,14 @@ void HttpClient::get(std::string url, Callback done) {
     }
     // The shared client lives as long as the process, so the completion may hold `this`.
     transport_->perform(std::move(url), timeoutMs_, [this, id](HttpResponse response) {
+        const std::string failure = failureOf(response);
+        const std::string outcome =
+            failure.empty() ? "answered " + std::to_string(response.status) : "failed: " + failure;
+        // Noted before the completion is queued, so that the completion always finds it.
+        {
+            std::lock_guard lock(inFlightMutex_);
+            endedUnseen_.emplace(id, outcome);
+        }
         MainThreadQueue::shared().post([this, id, response = std::move(response)]() mutable {
             finish(id, std::move(response));
         });
@@ -54,12 +74,20 @@ std::vector<std::string> HttpClient::takeSentUrls() {
 
 bool HttpClient::finishTransfers(std::chrono::milliseconds grace) {
     std::unique_lock lock(inFlightMutex_);
-    if (inFlightChanged_.wait_for(lock, grace, [this] { return inFlight_.empty(); })) {
-        return true;
+    const bool allEnded =
+        inFlightChanged_.wait_for(lock, grace, [this] { return inFlight_.empty(); });
+    // Their completions may never run now, so the log is the only place their end shows.
+    for (const auto& [id, outcome] : endedUnseen_) {
+        const auto found = pending_.find(id);
+        logf("HTTP GET %s had ended as the app quit: %s",
+             found == pending_.end() ? "?" : found->second.url.c_str(), outcome.c_str());
     }
-    logf("HTTP: %zu transfers given up, still open after a grace of %lld ms", inFlight_.size(),
-         static_cast<long long>(grace.count()));
-    return false;
+    endedUnseen_.clear();
+    if (!allEnded) {
+        logf("HTTP: %zu transfers given up, still open after a grace of %lld ms", inFlight_.size(),
+             static_cast<long long>(grace.count()));
+    }
+    return allEnded;
 }
 
 void HttpClient::finish(int id, HttpResponse response) {
@@ -70,9 +98,11 @@ void HttpClient::finish(int id, HttpResponse response) {
     }
     Pending pending = std::move(found->second);
     pending_.erase(found);
-    if (response.error.empty() && (response.status < 200 || response.status > 299)) {
-        response.error = "HTTP status " + std::to_string(response.status);
+    {
+        std::lock_guard lock(inFlightMutex_);
+        endedUnseen_.erase(id);
     }
+    response.error = failureOf(response);
     response.ok = response.error.empty();
     if (!response.ok) {
         logf("HTTP GET %s failed: %s", pending.url.c_str(), response.error.c_str());

@@ -46,7 +46,9 @@ class HttpClient {
 
     // Waits until every transfer the transport has been handed is over, or `grace` has passed;
     // true when none is left. For the end of the process, after the frame loop: it runs no
-    // completion (they stay queued for a drain that may never come).
+    // completion (they stay queued for a drain that may never come), but logs what each ended
+    // transfer whose completion has not run ended with ("HTTP GET <url> had ended as the app quit:
+    // answered 200", or "...: failed: <reason>"), and how many are given up.
     bool finishTransfers(std::chrono::milliseconds grace);
 
   private:
@@ -68,6 +70,8 @@ class HttpClient {
     std::mutex inFlightMutex_;
     std::condition_variable inFlightChanged_;
     std::set<int> inFlight_;
+    // What the transfers that came back ended with, by id, until their completion runs.
+    std::map<int, std::string> endedUnseen_;
 };
 
 }  // namespace eng

@@ -89,7 +89,8 @@ void SessionRecorder::onFrame(float dt) {
 }
 
 std::string SessionRecorder::finalLine() const {
-    return "final " + (finalState_ ? finalState_() : std::string("null")) + "\n";
+    // Always an object, which is all the reader takes for a final state.
+    return "final " + (finalState_ ? finalState_() : std::string("{}")) + "\n";
 }
 
 void SessionRecorder::onEnd() {

@@ -121,8 +121,15 @@ TEST(LaunchReports, HugeAndEndlessAnswersLeaveTheMemoryOfANormalRun) {
         EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
         EXPECT_LT(run.peakKilobytes - normal.peakKilobytes, 50 * 1024)
             << c.name << ": " << run.peakKilobytes << " KB against " << normal.peakKilobytes;
-        EXPECT_NE(run.err.find("the answer passed 65536 bytes and was cut off"), std::string::npos)
-            << c.name;
+        // Each report's flood is cut, and said so once: in a frame when its completion ran, or
+        // as the app quit when the script had ended before.
+        std::size_t cuts = 0;
+        for (std::size_t at = 0; (at = run.err.find("the answer passed 65536 bytes and was cut off",
+                                                    at)) != std::string::npos;
+             ++at) {
+            ++cuts;
+        }
+        EXPECT_EQ(cuts, 2u) << c.name << ": " << run.err;
     }
 }
 

@@ -217,7 +217,7 @@ test("a game package that is missing or damaged is named on the page and in the 
       assert.equal(later.scene, "loading", "the loading waits instead of running on without its files");
       const log = [...state.allLog, ...later.log];
       assert.ok(log.some((line) => /^web: loading step \d+ waits for its files to arrive$/.test(line)), `the log: ${log}`);
-      assert.deepEqual(errors, [], "told, not thrown");
+      assert.deepEqual(errors, [], `${c.name}: told, not thrown`);
     } finally {
       await context.close();
       await server.stop();

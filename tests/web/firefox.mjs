@@ -135,8 +135,15 @@ class FirefoxPage {
     return this.page.reload({ waitUntil: "load" });
   }
 
+  // Firefox also reports what its image decoder and style sheets complain of ("Image corrupt or
+  // truncated.") as script errors, with no script frame; a page error here is, as in chromium,
+  // what the page's scripts threw.
   on(event, listener) {
-    this.page.on(event, listener);
+    if (event === "pageerror") {
+      this.page.on(event, (error) => /\n\s+at /.test(error.stack ?? "") && listener(error));
+    } else {
+      this.page.on(event, listener);
+    }
   }
 
   setViewportSize({ width, height }) {

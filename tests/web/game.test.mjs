@@ -96,6 +96,8 @@ for (const [name, input] of [["touch on a phone", touchOnPhone], ["the mouse on 
               `sounds: ${second.allSounds}`);
     await page.waitForFunction((n) => window.__calls.soundsStarted >= n, second.allSounds.length,
                                { timeout: 5000 });
+    // Started, not only asked for: the audio runs (Firefox needs a sound server for that).
+    assert.deepEqual(await page.evaluate(() => window.__audioContexts.map((c) => c.state)), ["running"]);
     if (engineLacks("vibrate")) {
       t.diagnostic(`the buzz is not checked: ${engineLacks("vibrate")}`);
       assert.equal(await page.evaluate(() => typeof navigator.vibrate), "undefined");

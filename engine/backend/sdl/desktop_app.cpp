@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/assets/texture_preparation.h"
@@ -25,6 +26,8 @@
 #include "engine/backend/software/ttf_text.h"
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
+#include "engine/session/playback_overlay.h"
+#include "engine/session/recording_playback.h"
 
 namespace eng {
 
@@ -77,9 +80,47 @@ Size windowSizeFor(const DesktopSettings& settings) {
     return initialWindowSize(wanted, Size(float(usable.w), float(usable.h)));
 }
 
+// The playback's keys; false for any other, which the window's router may have.
+bool steerPlayback(RecordingPlayback& playback, const SDL_KeyboardEvent& key, bool& leave) {
+    switch (key.keysym.sym) {
+        case SDLK_SPACE:
+            if (!key.repeat) {
+                playback.togglePause();
+                logf("watch: %s at frame %llu", playback.paused() ? "paused" : "playing",
+                     static_cast<unsigned long long>(playback.frame()));
+            }
+            return true;
+        case SDLK_RIGHT:
+            playback.step();
+            return true;
+        case SDLK_1:
+        case SDLK_2:
+        case SDLK_4:
+        case SDLK_KP_1:
+        case SDLK_KP_2:
+        case SDLK_KP_4: {
+            const SDL_Keycode sym = key.keysym.sym;
+            playback.setSpeed(sym == SDLK_1 || sym == SDLK_KP_1   ? 1
+                              : sym == SDLK_2 || sym == SDLK_KP_2 ? 2
+                                                                  : 4);
+            logf("watch: speed %d at frame %llu", playback.speed(),
+                 static_cast<unsigned long long>(playback.frame()));
+            return true;
+        }
+        case SDLK_ESCAPE:
+            leave = true;
+            return true;
+        default:
+            return false;
+    }
+}
+
 class DesktopApp {
   public:
-    explicit DesktopApp(DesktopLifecycle* lifecycle) { router_.setLifecycle(lifecycle); }
+    DesktopApp(DesktopLifecycle* lifecycle, RecordingPlayback* playback, bool closesAtPlaybackEnd)
+        : playback_(playback), closesAtPlaybackEnd_(closesAtPlaybackEnd) {
+        router_.setLifecycle(lifecycle);
+    }
     ~DesktopApp();
 
     bool open(const DesktopSettings& settings);
@@ -89,7 +130,14 @@ class DesktopApp {
     void measureWindow();
     // Whether the frame changed the picture, which is then on screen.
     bool paint();
+    void runFrame(double dt);
 
+    RecordingPlayback* playback_ = nullptr;
+    bool closesAtPlaybackEnd_ = false;
+    // Made with the text backend, over a playback's frames.
+    std::optional<PlaybackOverlay> overlay_;
+    // The playback's end has been seen on screen.
+    bool playbackEndSeen_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     FramePainter* painter_ = nullptr;
@@ -152,11 +200,15 @@ bool DesktopApp::open(const DesktopSettings& settings) {
     setTexturePreparer([this](Texture& texture) { painter_->quads().prepare(texture); });
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    // The frame keeps the window's first shape: the game chooses its fit from it once.
-    frame_ = Size(float(width), float(height));
+    // The frame keeps the window's first shape: the game chooses its fit from it once. A watched
+    // recording is laid out for the view it was recorded in, whatever this window is.
+    frame_ = playback_ ? playback_->start().view : Size(float(width), float(height));
     Director::shared().view().setFrameSize(frame_);
     measureWindow();
     text_.install(true);
+    if (playback_) {
+        overlay_.emplace();
+    }
     setAudioPlayer(&audio_);
     return true;
 }
@@ -179,7 +231,10 @@ bool DesktopApp::paint() {
     const SDL_Rect frame{int(std::lround(area.minX())), int(std::lround(area.minY())),
                          int(std::lround(area.size.width)), int(std::lround(area.size.height))};
     Director& director = Director::shared();
-    if (!painter_->paint(director.drawList(), geometry_.worldToOutput(director.view()), frame)) {
+    const DrawList& list =
+        overlay_ ? overlay_->over(director.drawList(), director.view(), playback_->overlayText())
+                 : director.drawList();
+    if (!painter_->paint(list, geometry_.worldToOutput(director.view()), frame)) {
         return false;
     }
     if (outputKeepsPixels_) {
@@ -194,24 +249,42 @@ bool DesktopApp::paint() {
     return true;
 }
 
+void DesktopApp::runFrame(double dt) {
+    if (!playback_) {
+        Director::shared().frame(float(dt));
+        return;
+    }
+    // A minimised window watches nothing: the recording waits where it is.
+    if (!router_.inBackground()) {
+        playback_->showFrame();
+    }
+}
+
 void DesktopApp::run(double launched) {
     Director& director = Director::shared();
     bool shownOnce = false;
-    while (!router_.quitRequested() && !director.hasEnded()) {
+    bool leave = false;
+    const auto handle = [&](const SDL_Event& event) {
+        if (!(playback_ && event.type == SDL_KEYDOWN &&
+              steerPlayback(*playback_, event.key, leave))) {
+            router_.handle(event);
+        }
+    };
+    while (!router_.quitRequested() && !director.hasEnded() && !leave) {
         SDL_Event event;
         // In the background nothing animates: the loop sleeps until the window comes back.
         if (router_.inBackground() && SDL_WaitEventTimeout(&event, 250)) {
-            router_.handle(event);
+            handle(event);
         }
         while (SDL_PollEvent(&event)) {
-            router_.handle(event);
+            handle(event);
         }
         if (router_.takeWindowChanged()) {
             measureWindow();
         }
         text_.setPixelsPerUnit(director.view().scale() * geometry_.scale());
         const double frameStart = secondsNow();
-        director.frame(pacer_.beginFrame(secondsNow(), director.animationInterval()));
+        runFrame(pacer_.beginFrame(secondsNow(), director.animationInterval()));
         if (director.hasEnded()) {
             break;
         }
@@ -235,6 +308,13 @@ void DesktopApp::run(double launched) {
                  double(frame_.width), double(frame_.height));
             std::printf("ready: first frame shown %.0f ms after start\n", elapsed);
             std::fflush(stdout);
+        }
+        if (playback_ && playback_->ended() && !playbackEndSeen_) {
+            playbackEndSeen_ = true;
+            // The last frame is on screen: the window closes on it or stays.
+            if (closesAtPlaybackEnd_) {
+                break;
+            }
         }
         const double wait = pacer_.waitBeforeNextFrame(secondsNow());
         if (wait > 0 && !router_.inBackground()) {
@@ -268,7 +348,7 @@ int runDesktopApp(const DesktopSettings& settings, const DesktopStart& start,
     }
     int status = 0;
     {
-        DesktopApp app(lifecycle);
+        DesktopApp app(lifecycle, settings.playback, settings.closesAtPlaybackEnd);
         if (!app.open(settings)) {
             status = 1;
         } else if (!start()) {

@@ -12,11 +12,21 @@
 
 namespace eng {
 
+class RecordingPlayback;
+
 struct DesktopSettings {
     std::string title = "Tavolin";
     // The window opens at `windowShare` of the design size, smaller where the screen is.
     Size designSize{984, 1688};
     float windowShare = 0.5f;
+    // A recording watched instead of a game played: the view keeps the recorded frame size,
+    // scaled to fit the window; each shown frame runs the recording's frames under its overlay;
+    // the live input and the window's own comings and goings stay away from the game, and Space
+    // (pause), the right arrow (a frame while paused), 1, 2, 4 (speed) and Esc (leave) steer it.
+    // Not owned.
+    RecordingPlayback* playback = nullptr;
+    // With a playback: the window closes on the last frame once the playback has ended.
+    bool closesAtPlaybackEnd = false;
 };
 
 // Runs once the window and the backends are up, with the view's frame size set to the window's

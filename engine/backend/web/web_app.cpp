@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <optional>
@@ -25,6 +26,8 @@
 #include "engine/scene/director.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/session/playback_overlay.h"
+#include "engine/session/recording_playback.h"
 #include "engine/store/key_value_store.h"
 
 // web_app.js
@@ -59,6 +62,7 @@ class WebApp {
     std::size_t framesPainted() const { return framesPainted_; }
     // The canvas has new pixels, blank: the next frame paints whatever it shows.
     void repaint() { shown_.clear(); }
+    void watch(RecordingPlayback& playback);
 
   private:
     bool makeContext();
@@ -84,6 +88,8 @@ class WebApp {
     WebAudioPlayer audio_;
     FetchTransport http_;
     PersistentDirectory storage_;
+    RecordingPlayback* playback_ = nullptr;
+    std::optional<PlaybackOverlay> overlay_;
     std::string lastDump_;
     std::vector<DrawQuad> shown_;
     // The browser's time of the previous frame in milliseconds; 0 before the first and after a
@@ -170,7 +176,21 @@ void WebApp::open() {
                                         static_cast<WebApp*>(self)->audio_.unlock();
                                         return EM_FALSE;
                                     });
-    storage_.mount(settings_.writableDirectory, [this](bool) { begin(); });
+    if (settings_.keepsFiles) {
+        storage_.mount(settings_.writableDirectory, [this](bool) { begin(); });
+        return;
+    }
+    ::mkdir(settings_.writableDirectory.c_str(), 0700);
+    begin();
+}
+
+void WebApp::watch(RecordingPlayback& playback) {
+    playback_ = &playback;
+    overlay_.emplace();
+    const Size frame = playback.start().view;
+    WebCanvas::holdFrame(frame);
+    Director::shared().view().setFrameSize(frame);
+    repaint();
 }
 
 void WebApp::begin() {
@@ -184,12 +204,16 @@ void WebApp::begin() {
         return;
     }
     FileUtils& files = FileUtils::shared();
-    files.setWritableDirectory(storage_.folder());
-    files.setWriteObserver([this](const std::string& path) {
-        if (path.rfind(storage_.folder(), 0) == 0) {
-            storage_.persist();
-        }
-    });
+    if (settings_.keepsFiles) {
+        files.setWritableDirectory(storage_.folder());
+        files.setWriteObserver([this](const std::string& path) {
+            if (path.rfind(storage_.folder(), 0) == 0) {
+                storage_.persist();
+            }
+        });
+    } else {
+        files.setWritableDirectory(settings_.writableDirectory);
+    }
     KeyValueStore::shared().reload();
     if (!start_()) {
         fail("the game did not start");
@@ -215,11 +239,18 @@ bool WebApp::frame(double time) {
             fail(*failure);
         }
     }
-    if (settings_.beforeFrame) {
-        settings_.beforeFrame(dt);
-    }
     text_.setPixelsPerUnit(director.view().scale());
-    director.frame(float(dt));
+    if (playback_) {
+        // A hidden page watches nothing: the recording waits where it is.
+        if (!hidden_) {
+            playback_->showFrame();
+        }
+    } else {
+        if (settings_.beforeFrame) {
+            settings_.beforeFrame(dt);
+        }
+        director.frame(float(dt));
+    }
     ++framesRun_;
     if (director.hasEnded()) {
         // A page cannot close itself: the last picture would stay, its buttons looking live.
@@ -230,9 +261,12 @@ bool WebApp::frame(double time) {
     if (hidden_ || contextLost_) {
         return true;
     }
-    const std::vector<DrawQuad>& quads = director.drawList().items();
+    const DrawList& list =
+        overlay_ ? overlay_->over(director.drawList(), director.view(), playback_->overlayText())
+                 : director.drawList();
+    const std::vector<DrawQuad>& quads = list.items();
     if (!painted_ || !sameAsShown(quads)) {
-        renderer_.paint(director.drawList(), director.view());
+        renderer_.paint(list, director.view());
         shown_ = quads;
         ++framesPainted_;
         if (!painted_) {
@@ -315,6 +349,12 @@ const std::string& WebApp::dump() {
 }
 
 }  // namespace
+
+void watchInPage(RecordingPlayback& playback) {
+    if (theApp) {
+        theApp->watch(playback);
+    }
+}
 
 void runWebApp(const WebSettings& settings, WebStart start, WebDump dump, WebLifecycle* lifecycle) {
     if (theApp) {

@@ -14,6 +14,8 @@
 
 namespace eng {
 
+class RecordingPlayback;
+
 // The drawing surface the game asks for; depth and stencil buffers only when it wants them.
 struct WebSurface {
     bool alpha = false;
@@ -29,6 +31,9 @@ struct WebSettings {
     // Where the packed content is mounted, and the folder kept in the browser's storage.
     std::string resourceRoot = "/";
     std::string writableDirectory = "/data";
+    // Whether the writable directory is kept in the browser's storage. A page that must leave
+    // the player's files alone (one watching a recording) keeps its own in memory, for the visit.
+    bool keepsFiles = true;
     // Called before each frame with the time the frame will advance, in seconds: an app may
     // hold a scene back while content it is about to read is still arriving.
     std::function<void(double dt)> beforeFrame;
@@ -50,5 +55,11 @@ using WebDump = std::function<std::string(std::vector<std::string> soundsPlayed)
 // default handlers). Called once per page.
 void runWebApp(const WebSettings& settings, WebStart start, WebDump dump,
                WebLifecycle* lifecycle = nullptr);
+
+// From the next frame on the page plays `playback` instead of running its own frames: each
+// animation frame runs the recording's frames under its overlay, and the canvas keeps the
+// recorded view's pixels, scaled to fit the page. The view takes the recorded frame size at
+// once, so that the game launched next lays out for it. Not owned; it must live on.
+void watchInPage(RecordingPlayback& playback);
 
 }  // namespace eng

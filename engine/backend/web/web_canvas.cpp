@@ -4,6 +4,7 @@
 extern "C" {
 void tavolinCanvasFit(float designWidth, float designHeight, float* frameSize);
 void tavolinCanvasClientToFrame(double clientX, double clientY, float* frame);
+void tavolinCanvasHold(int width, int height);
 }
 
 namespace eng {
@@ -12,6 +13,10 @@ Size WebCanvas::fitToPage(Size design) {
     float frame[2] = {0, 0};
     tavolinCanvasFit(design.width, design.height, frame);
     return {frame[0], frame[1]};
+}
+
+void WebCanvas::holdFrame(Size frame) {
+    tavolinCanvasHold(int(frame.width), int(frame.height));
 }
 
 Vec2 WebCanvas::clientToFrame(double clientX, double clientY) {

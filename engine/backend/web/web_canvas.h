@@ -16,6 +16,9 @@ class WebCanvas {
     // Chooses the shape for `design` and sizes the canvas's pixels to its box on the page times
     // the screen's pixel density. Returns the canvas size in pixels: the view's frame size.
     static Size fitToPage(Size design);
+    // From now on the canvas has exactly `frame` pixels, in that shape scaled to fit the page,
+    // whatever the page does: a watched recording is laid out for the view it was recorded in.
+    static void holdFrame(Size frame);
     // A point in the page's client coordinates (CSS pixels) in canvas pixels, y downwards.
     static Vec2 clientToFrame(double clientX, double clientY);
 };

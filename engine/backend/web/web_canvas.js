@@ -5,10 +5,15 @@
 mergeInto(LibraryManager.library, {
   $tavolinCanvas: {
     aspect: 0,
+    // The pixels are held at a recorded view's: a resize only scales the canvas.
+    held: false,
     place: function () {
       var canvas = Module["canvas"];
       var pageWidth = document.documentElement.clientWidth;
-      var pageHeight = document.documentElement.clientHeight;
+      // A page may keep a strip at its bottom for controls of its own (Module.pageBottomInset,
+      // CSS pixels), which the canvas leaves free.
+      var pageHeight = Math.max(1, document.documentElement.clientHeight -
+                                       (Module["pageBottomInset"] || 0));
       var width = Math.min(pageWidth, pageHeight / this.aspect);
       var height = width * this.aspect;
       canvas.style.width = width + "px";
@@ -51,6 +56,10 @@ mergeInto(LibraryManager.library, {
     // A new size keeps the shape and takes as many pixels as the canvas now covers, so that a
     // phone turned back upright is sharp again.
     window.addEventListener("resize", function () {
+      if (tavolinCanvas.held) {
+        tavolinCanvas.place();
+        return;
+      }
       var before = [canvas.width, canvas.height];
       tavolinCanvas.sizePixels(tavolinCanvas.place());
       if (canvas.width !== before[0] || canvas.height !== before[1]) {
@@ -64,6 +73,16 @@ mergeInto(LibraryManager.library, {
     }, 1000);
     HEAPF32[out >> 2] = canvas.width;
     HEAPF32[(out >> 2) + 1] = canvas.height;
+  },
+
+  tavolinCanvasHold__deps: ["$tavolinCanvas"],
+  tavolinCanvasHold: function (width, height) {
+    tavolinCanvas.held = true;
+    tavolinCanvas.aspect = height / width;
+    var canvas = Module["canvas"];
+    canvas.width = width;
+    canvas.height = height;
+    tavolinCanvas.place();
   },
 
   tavolinCanvasClientToFrame: function (clientX, clientY, out) {

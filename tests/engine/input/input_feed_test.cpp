@@ -55,6 +55,7 @@ class Feed : public ::testing::Test {
         InputFeed::shared().setObserver(nullptr);
         InputFeed::shared().setKeyHandler(nullptr);
         InputFeed::shared().setWindowHandler(nullptr);
+        InputFeed::shared().holdLiveInput(false);
         TouchDispatcher::shared().reset();
         Director::shared().reset();
     }
@@ -105,6 +106,35 @@ TEST_F(Feed, WindowEventsReachTheHandlerAfterTheObserver) {
     feed.window(WINDOW_EVENT_FOREGROUND);
     EXPECT_EQ(journal, (std::vector<std::string>{"seen window 2", "seen window 0", "app window 0",
                                                  "seen window 1", "app window 1"}));
+}
+
+// A watched recording plays through the same door the window's mouse would use: while it
+// plays, only what it gives may pass.
+TEST_F(Feed, HeldLiveInputIsDroppedWhileAReplayingScopeStillPasses) {
+    InputFeed& feed = InputFeed::shared();
+    feed.setKeyHandler([](Key) { return true; });
+    feed.setWindowHandler(
+        [this](WindowEvent event) { journal.push_back("app window " + std::to_string(event)); });
+    feed.holdLiveInput(true);
+    feed.touch(TOUCH_PHASE_BEGAN, 0, {1, 1});
+    feed.touch(TOUCH_PHASE_ENDED, 0, {1, 1});
+    feed.insertText("x");
+    feed.deleteBackward();
+    EXPECT_FALSE(feed.keyPressed(KEY_SPACE));
+    feed.window(WINDOW_EVENT_FOCUS_LOST);
+    EXPECT_EQ(journal, std::vector<std::string>{});
+    {
+        InputFeed::Replaying replaying;
+        feed.touch(TOUCH_PHASE_BEGAN, 0, {5, 5});
+        EXPECT_TRUE(feed.keyPressed(KEY_P));
+        feed.window(WINDOW_EVENT_BACKGROUND);
+    }
+    feed.touch(TOUCH_PHASE_ENDED, 0, {5, 5});
+    feed.holdLiveInput(false);
+    feed.touch(TOUCH_PHASE_ENDED, 0, {6, 6});
+    EXPECT_EQ(journal, (std::vector<std::string>{"seen touch 0 0 5,5", "game began 5", "seen key P",
+                                                 "seen window 0", "app window 0",
+                                                 "seen touch 2 0 6,6", "game ended"}));
 }
 
 TEST(KeyNames, EveryKeyNameReadsBackAsItsKey) {

@@ -258,8 +258,38 @@ TEST_F(HttpClientTest, FinishingTransfersWaitsForTheOpenOnesOnlyWithinTheGrace) 
     EXPECT_FALSE(client.finishTransfers(200ms));
     EXPECT_GE(Clock::now() - start, 200ms);
     EXPECT_LT(Clock::now() - start, 2s);
-    EXPECT_EQ(log.lines(), std::vector<std::string>{
-                               "HTTP: 1 transfers given up, still open after a grace of 200 ms"});
+    // What the first ended with shows, once, as its completion never ran.
+    EXPECT_EQ(
+        log.lines(),
+        (std::vector<std::string>{
+            "HTTP GET http://stats.example/Device.php had ended as the app quit: answered 200",
+            "HTTP: 1 transfers given up, still open after a grace of 200 ms"}));
+}
+
+// At quit the log is the only place left for an end whose completion will not run; an end whose
+// completion ran has said what it had to already.
+TEST_F(HttpClientTest, FinishingLogsTheEndsWhoseCompletionHasNotRun) {
+    get("http://stats.example/drained");
+    transport.requests[0].finished(answer(500));
+    transport.requests[0].finished = nullptr;
+    eng::MainThreadQueue::shared().drain();
+    get("http://stats.example/flood");
+    get("http://stats.example/ok");
+    transport.requests[1].finished(answer(0, "", "the answer passed 65536 bytes and was cut off"));
+    transport.requests[1].finished = nullptr;
+    transport.requests[2].finished(answer(204));
+    transport.requests[2].finished = nullptr;
+    log.clear();
+    EXPECT_TRUE(client.finishTransfers(std::chrono::milliseconds(0)));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"HTTP GET http://stats.example/flood had ended as the app "
+                                        "quit: failed: the answer passed 65536 bytes and was cut "
+                                        "off",
+                                        "HTTP GET http://stats.example/ok had ended as the app "
+                                        "quit: answered 204"}));
+    log.clear();
+    EXPECT_TRUE(client.finishTransfers(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(log.lines().empty()) << "each end is told once";
 }
 
 }  // namespace
