@@ -124,6 +124,7 @@ class PaintedGame {
         text.setPixelsPerUnit(float(WIDTH) / 984);
         painter = std::make_unique<eng::FramePainter>(canvas.renderer, FORMAT,
                                                       picture_ == Picture::WINDOW_SURFACE);
+        painter->quads().setPictureScale(float(WIDTH) / 984);
         eng::setTexturePreparer([this](eng::Texture& t) { painter->quads().prepare(t); });
         if (LoadingScene* loader = LoadingScene::create()) {
             for (int step = 1; step <= 6; ++step) {
@@ -173,6 +174,17 @@ class PaintedGame {
                 }
             }
         }
+    }
+
+    // The world centre of the scene's node named `name`; false when there is none.
+    bool centreOf(const char* name, eng::Vec2& centre) const {
+        eng::Node* node = GameScene::findNode(scene, name);
+        if (!node) {
+            return false;
+        }
+        const eng::Size size = node->contentSize();
+        centre = node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+        return true;
     }
 
     // Where the finger goes for slot 0's lifted piece to have its anchor over cell (row, col).

@@ -23,7 +23,8 @@ class PartialRepaint : public ::testing::TestWithParam<Picture> {
             GTEST_SKIP() << "no renderer for this picture here: " << SDL_GetError();
         }
         ASSERT_TRUE(game.start());
-        reference = std::make_unique<eng::DrawListPainter>(whole.renderer);
+        reference = std::make_unique<eng::DrawListPainter>(whole.renderer, FORMAT);
+        reference->setPictureScale(game.painter->quads().pictureScale());
         // OpenGL's back buffer may mix colours at another precision than the picture's texture:
         // the whole repaint goes into a texture of the same format.
         if (GetParam() == Picture::OPENGL) {
@@ -97,6 +98,16 @@ class PartialRepaint : public ::testing::TestWithParam<Picture> {
         }
     }
 
+    // A tap on the scene's node named `name`, held for a frame.
+    void tap(const char* name) {
+        eng::Vec2 centre;
+        ASSERT_TRUE(game.centreOf(name, centre)) << "no node " << name;
+        auto& touches = eng::TouchDispatcher::shared();
+        touches.touchBegan(FINGER, centre);
+        frames(1);
+        touches.touchEnded(FINGER, centre);
+    }
+
     PaintedGame game{GetParam()};
     Canvas whole{GetParam()};
     SDL_Texture* wholeTarget = nullptr;
@@ -143,18 +154,21 @@ TEST_P(PartialRepaint, TheIdleHintsBlink) {
 }
 
 TEST_P(PartialRepaint, TheSettingsPopupOpening) {
-    eng::Node* pauseButton = GameScene::findNode(game.scene, "btn_pause");
-    ASSERT_NE(pauseButton, nullptr);
-    const eng::Size size = pauseButton->contentSize();
-    const eng::Vec2 centre =
-        pauseButton->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
     sequence = "the settings popup";
-    auto& touches = eng::TouchDispatcher::shared();
-    touches.touchBegan(FINGER, centre);
-    frames(1);
-    touches.touchEnded(FINGER, centre);
+    tap("btn_pause");
     frames(90);
     ASSERT_TRUE(game.scene->settingsPopup && game.scene->settingsPopup->isVisible());
+}
+
+TEST_P(PartialRepaint, RotateModesTurningRings) {
+    sequence = "rotate mode";
+    tap("btn_rotation");
+    // More than a whole turn of the rings.
+    frames(80);
+    if (!game.painter->quads().clipsExactly()) {
+        EXPECT_GT(game.painter->quads().turnedPictureCount(), 0u)
+            << "the rings are drawn from pictures turned ahead";
+    }
 }
 
 std::string pictureName(const ::testing::TestParamInfo<Picture>& info) {

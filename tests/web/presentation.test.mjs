@@ -138,6 +138,12 @@ async function worldOf(page, name) {
 test("on a 390 x 844 phone page: the caption, the icons, the praise in front and the slots", async (t) => {
   const context = await newContext(browser, PHONE_390);
   const page = await openPage(context, server.url);
+  // Three device pixels per CSS pixel get two: the pictures below must show as well.
+  const pixels = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    return [canvas.width, canvas.height];
+  });
+  assert.deepEqual(pixels, [780, 1688], "the canvas at two device pixels per CSS pixel");
   await acceptConsent(page, touchTap);
   const first = await passNameCheck(page, touchTap);
   await screenshot(page, "presentation-tutorial-1-phone-390");

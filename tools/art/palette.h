@@ -37,6 +37,8 @@ constexpr std::array<CellColour, 6> CELL_COLOURS{{
 // The calm night-blue of the screen behind the board, from the top to the bottom.
 constexpr Rgb BACKDROP_TOP = rgbFromHex(0x2B3A78);
 constexpr Rgb BACKDROP_BOTTOM = rgbFromHex(0x161C45);
+// The flat colour the game screen's layout fills its background with, under the board.
+constexpr Rgb GAME_GROUND = rgbFromHex(0x222840);
 // The board's panel and its empty slots.
 constexpr Rgb BOARD_PANEL = rgbFromHex(0x121838);
 constexpr Rgb BOARD_SLOT = rgbFromHex(0x28335F);

@@ -77,6 +77,11 @@ Canvas loadingBackdrop() {
 Canvas boardPicture() {
     Canvas canvas(BOARD_PICTURE, BOARD_PICTURE);
     cairo_t* cr = canvas.cr();
+    // Laid over the ground it sits on, the picture is opaque: drawn unblended, a repaint of the
+    // board copies its pixels instead of mixing each one.
+    cairo_rectangle(cr, 0, 0, BOARD_PICTURE, BOARD_PICTURE);
+    setSource(cr, GAME_GROUND);
+    cairo_fill(cr);
     roundedRect(cr, 0, 0, BOARD_PICTURE, BOARD_PICTURE, 34);
     setLinearGradient(cr, 0, 0, shade(BOARD_PANEL, 1.25), 0, BOARD_PICTURE, BOARD_PANEL, 0.92,
                       0.92);

@@ -19,8 +19,8 @@ inline constexpr int BOARD_PICTURE = BOARD_SLOTS * 108 + 2 * BOARD_RIM;
 Canvas gameBackdrop();
 // The loading screen's backdrop: the same night with a brighter glow where the wordmark sits.
 Canvas loadingBackdrop();
-// The board: a dark panel with 64 sunken slots; slot (r, c) is centred at
-// (BOARD_RIM + 54 + 108 c, BOARD_RIM + 54 + 108 r).
+// The board: a dark panel with 64 sunken slots, laid over the game screen's ground so that it is
+// opaque; slot (r, c) is centred at (BOARD_RIM + 54 + 108 c, BOARD_RIM + 54 + 108 r).
 Canvas boardPicture();
 // The shelf under the three tray slots.
 Canvas trayShelf();

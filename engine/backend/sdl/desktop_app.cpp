@@ -282,7 +282,9 @@ void DesktopApp::run(double launched) {
         if (router_.takeWindowChanged()) {
             measureWindow();
         }
-        text_.setPixelsPerUnit(director.view().scale() * geometry_.scale());
+        const float pixelsPerUnit = director.view().scale() * geometry_.scale();
+        text_.setPixelsPerUnit(pixelsPerUnit);
+        painter_->quads().setPictureScale(pixelsPerUnit);
         const double frameStart = secondsNow();
         runFrame(pacer_.beginFrame(secondsNow(), director.animationInterval()));
         if (director.hasEnded()) {

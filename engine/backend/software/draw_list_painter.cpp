@@ -4,24 +4,26 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "engine/assets/picture_scale.h"
 #include "engine/assets/texture.h"
 #include "engine/assets/texture_use.h"
 #include "engine/backend/software/image_decoding.h"
+#include "engine/backend/software/texture_upload.h"
 #include "engine/core/log.h"
 
 namespace eng {
 
 namespace {
 
-SDL_Texture* textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
-    return texture;
-}
-
 bool alongAxes(const Vec2 (&p)[4]) {
     return (p[0].x == p[3].x && p[1].x == p[2].x && p[0].y == p[1].y && p[2].y == p[3].y) ||
            (p[0].y == p[3].y && p[1].y == p[2].y && p[0].x == p[1].x && p[2].x == p[3].x);
+}
+
+void mapCorners(const DrawQuad& quad, const AffineTransform& worldToPixel, Vec2 (&p)[4]) {
+    for (int i = 0; i < 4; ++i) {
+        p[i] = worldToPixel.apply(quad.corners[i]);
+    }
 }
 
 // The rectangle a solid quad fills, when it is one: untextured, its edges along the pixel axes.
@@ -30,9 +32,7 @@ bool solidRectangle(const DrawQuad& quad, const AffineTransform& worldToPixel, S
         return false;
     }
     Vec2 p[4];
-    for (int i = 0; i < 4; ++i) {
-        p[i] = worldToPixel.apply(quad.corners[i]);
-    }
+    mapCorners(quad, worldToPixel, p);
     if (!alongAxes(p)) {
         return false;
     }
@@ -55,7 +55,8 @@ bool fillCovers(const SDL_FRect& fill, const SDL_Rect& rect) {
 
 }  // namespace
 
-DrawListPainter::DrawListPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+DrawListPainter::DrawListPainter(SDL_Renderer* renderer, std::uint32_t outputFormat)
+    : renderer_(renderer), outputFormat_(outputFormat), turned_(renderer, outputFormat) {
     SDL_RendererInfo info;
     clipsExactly_ =
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
@@ -141,13 +142,13 @@ void DrawListPainter::drawQuads(const std::vector<DrawQuad>& quads,
     batchClip_ = onlyRect != EVERY_RECT ? &rects_[onlyRect] : outerClipped_ ? &outerClip_ : nullptr;
     vertices_.clear();
     indices_.clear();
-    Texture* batchTexture = nullptr;
+    batchTexture_ = nullptr;
     for (std::size_t index = from; index < quads.size(); ++index) {
         const DrawQuad& quad = quads[index];
         const SDL_Rect bounds = pixelBounds(quad, worldToPixel);
         SDL_FRect fill;
         if (solidRectangle(quad, worldToPixel, fill)) {
-            flush(batchTexture);
+            flush();
             setBlend(quad.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, quad.color.r, quad.color.g, quad.color.b,
                                    quad.color.a);
@@ -168,25 +169,27 @@ void DrawListPainter::drawQuads(const std::vector<DrawQuad>& quads,
         if (!shows) {
             continue;
         }
-        if (quad.texture != batchTexture) {
-            flush(batchTexture);
-            batchTexture = quad.texture;
-        }
-        const int first = int(vertices_.size());
-        const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
         Vec2 p[4];
-        for (int i = 0; i < 4; ++i) {
-            p[i] = worldToPixel.apply(quad.corners[i]);
+        mapCorners(quad, worldToPixel, p);
+        if (quad.texture && !alongAxes(p) && drawTurned(quad, worldToPixel)) {
+            continue;
         }
+        if (quad.texture != batchTexture_) {
+            flush();
+            batchTexture_ = quad.texture;
+        }
+        batchTranslucent_ = batchTranslucent_ || quad.color.a != 255;
         // SDL copies an upright textured quad as a scaled rectangle whose corner and size it
         // cuts to whole pixels apart, so two pictures meeting between pixels (the board's
         // slots in a window of any size) leave a line of background between them. Edges put
         // on whole pixels first meet exactly, each where the other begins.
-        if (alongAxes(p)) {
+        if (quad.texture && alongAxes(p)) {
             for (Vec2& corner : p) {
                 corner = Vec2(std::round(corner.x), std::round(corner.y));
             }
         }
+        const int first = int(vertices_.size());
+        const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
         for (int i = 0; i < 4; ++i) {
             vertices_.push_back(
                 {{p[i].x, p[i].y}, color, {quad.texCoords[i].x, quad.texCoords[i].y}});
@@ -197,7 +200,23 @@ void DrawListPainter::drawQuads(const std::vector<DrawQuad>& quads,
             indices_.push_back(first + offset);
         }
     }
-    flush(batchTexture);
+    flush();
+}
+
+bool DrawListPainter::drawTurned(const DrawQuad& quad, const AffineTransform& worldToPixel) {
+    if (clipsExactly_ || !turnsAhead_) {
+        return false;
+    }
+    const Entry* entry = entryFor(quad.texture);
+    if (!entry->sdl) {
+        return false;
+    }
+    flush();
+    setClip(batchClip_);
+    const bool drawn = turned_.draw(quad, worldToPixel, entry->sdl);
+    // Making a turned picture switched the target, which dropped the clip rectangle.
+    SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+    return drawn;
 }
 
 bool DrawListPainter::showsInArea(std::size_t index, const SDL_Rect& bounds) const {
@@ -232,15 +251,24 @@ void DrawListPainter::setBlend(SDL_BlendMode mode) {
     }
 }
 
-void DrawListPainter::flush(Texture* texture) {
+void DrawListPainter::flush() {
+    Texture* texture = batchTexture_;
+    const bool translucentQuads = batchTranslucent_;
+    batchTranslucent_ = false;
     if (indices_.empty()) {
         return;
     }
     setClip(batchClip_);
     setBlend(SDL_BLENDMODE_BLEND);
-    SDL_Texture* sdl = nullptr;
+    Entry* entry = texture ? entryFor(texture) : nullptr;
+    SDL_Texture* sdl = entry ? entry->sdl : nullptr;
+    if (sdl) {
+        // Unblended, SDL copies rows as they are where it would otherwise mix every pixel.
+        SDL_SetTextureBlendMode(
+            sdl, entry->opaque && !translucentQuads ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
     // A texture that cannot be made draws nothing rather than a solid block of its tint.
-    if (!texture || (sdl = sdlTextureFor(texture))) {
+    if (!texture || sdl) {
         if (SDL_RenderGeometry(renderer_, sdl, vertices_.data(), int(vertices_.size()),
                                indices_.data(), int(indices_.size())) != 0) {
             logf("painter: drawing failed: %s", SDL_GetError());
@@ -250,28 +278,52 @@ void DrawListPainter::flush(Texture* texture) {
     indices_.clear();
 }
 
+void DrawListPainter::setPictureScale(float pixelsPerUnit) {
+    const float scale = pictureScaleFor(pixelsPerUnit);
+    const bool grown = scale > pictureScale_;
+    pictureScale_ = scale;
+    if (!grown) {
+        return;
+    }
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        Entry& entry = it->second;
+        if (!entry.fromFile || entry.scale >= scale) {
+            ++it;
+            continue;
+        }
+        if (entry.sdl) {
+            turned_.forget(entry.sdl);
+            SDL_DestroyTexture(entry.sdl);
+        }
+        if (entry.prepared) {
+            preparing_ = true;
+            entry = makeEntry(*it->first);
+            entry.prepared = true;
+            preparing_ = false;
+            ++it;
+        } else {
+            it->first->release();
+            it = cache_.erase(it);
+        }
+    }
+}
+
 void DrawListPainter::prepare(Texture& texture) {
     preparing_ = true;
-    sdlTextureFor(&texture);
+    entryFor(&texture)->prepared = true;
     preparing_ = false;
-    cache_[&texture].prepared = true;
 }
 
-SDL_Texture* DrawListPainter::sdlTextureFor(Texture* texture) {
+DrawListPainter::Entry* DrawListPainter::entryFor(Texture* texture) {
     if (auto found = cache_.find(texture); found != cache_.end()) {
-        return found->second.sdl;
+        return &found->second;
     }
     texture->retain();
-    SDL_Texture* sdl = makeSdlTexture(*texture);
-    if (sdl) {
-        SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
-    }
-    cache_.emplace(texture, Entry{sdl});
-    return sdl;
+    return &cache_.emplace(texture, makeEntry(*texture)).first->second;
 }
 
-SDL_Texture* DrawListPainter::makeSdlTexture(const Texture& texture) {
+DrawListPainter::Entry DrawListPainter::makeEntry(const Texture& texture) {
+    Entry entry;
     const std::vector<std::uint8_t>& pixels = texture.pixels();
     if (!pixels.empty()) {
         const std::size_t expected =
@@ -279,36 +331,38 @@ SDL_Texture* DrawListPainter::makeSdlTexture(const Texture& texture) {
         if (pixels.size() != expected) {
             logf("painter: texture '%s' has %zu bytes of pixels for %d x %d; not drawn",
                  texture.path().c_str(), pixels.size(), texture.width(), texture.height());
-            return nullptr;
+            return entry;
         }
-        SDL_Texture* sdl =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                              texture.width(), texture.height());
-        if (!sdl || SDL_UpdateTexture(sdl, nullptr, pixels.data(), texture.width() * 4) != 0) {
-            logf("painter: cannot make texture '%s': %s", texture.path().c_str(), SDL_GetError());
-            if (sdl) {
-                SDL_DestroyTexture(sdl);
-            }
-            return nullptr;
-        }
-        return sdl;
+        // Pixels made for the output already (text) or for a picture of the design's size.
+        const UploadedTexture uploaded =
+            uploadTexture(renderer_, pixels.data(), texture.width(), texture.height(),
+                          std::size_t(texture.width()) * 4, 1, outputFormat_, texture.path());
+        entry.sdl = uploaded.sdl;
+        entry.opaque = uploaded.opaque;
+        return entry;
     }
     if (texture.path().empty()) {
         logLine("painter: a texture with neither pixels nor a file; not drawn");
-        return nullptr;
+        return entry;
     }
     if (!preparing_) {
         ++filesDecodedWhilePainting_;
     }
     SDL_Surface* surface = loadRgbaSurface(texture.path());
     if (!surface) {
-        return nullptr;
+        return entry;
     }
-    SDL_Texture* sdl = textureFromSurface(renderer_, surface);
-    if (!sdl) {
-        logf("painter: cannot make texture '%s': %s", texture.path().c_str(), SDL_GetError());
-    }
-    return sdl;
+    SDL_LockSurface(surface);
+    const UploadedTexture uploaded = uploadTexture(
+        renderer_, static_cast<const std::uint8_t*>(surface->pixels), surface->w, surface->h,
+        std::size_t(surface->pitch), pictureScale_, outputFormat_, texture.path());
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    entry.sdl = uploaded.sdl;
+    entry.opaque = uploaded.opaque;
+    entry.fromFile = true;
+    entry.scale = pictureScale_;
+    return entry;
 }
 
 void DrawListPainter::dropUnused(const DrawList& list) {
@@ -327,12 +381,20 @@ void DrawListPainter::dropUnused(const DrawList& list) {
             continue;
         }
         if (it->second.sdl) {
+            turned_.forget(it->second.sdl);
             SDL_DestroyTexture(it->second.sdl);
         }
         it->first->release();
         it = cache_.erase(it);
     }
     sceneStarted_ = false;
+    drawnSources_.clear();
+    for (const DrawQuad& quad : list.items()) {
+        if (auto found = cache_.find(quad.texture); found != cache_.end() && found->second.sdl) {
+            drawnSources_.insert(found->second.sdl);
+        }
+    }
+    turned_.startPaint(drawnSources_);
 }
 
 }  // namespace eng

@@ -18,7 +18,7 @@ FramePainter::FramePainter(SDL_Renderer* renderer, std::uint32_t pixelFormat,
     : renderer_(renderer),
       pixelFormat_(pixelFormat),
       outputKeepsPixels_(outputKeepsPixels),
-      painter_(renderer) {}
+      painter_(renderer, pixelFormat) {}
 
 FramePainter::~FramePainter() {
     dropTargets();

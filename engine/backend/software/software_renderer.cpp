@@ -31,7 +31,7 @@ bool renderDrawListToPng(const DrawList& list, Size visible, int pixelWidth, int
     if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface)) {
         {
             // The painter's textures belong to the renderer and must go before it.
-            DrawListPainter painter(renderer);
+            DrawListPainter painter(renderer, SDL_PIXELFORMAT_RGBA32);
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
             painter.paint(list, worldToPicture(visible, pixelWidth, pixelHeight));

@@ -240,6 +240,9 @@ bool WebApp::frame(double time) {
         }
     }
     text_.setPixelsPerUnit(director.view().scale());
+    if (!contextLost_) {
+        renderer_.setPictureScale(director.view().scale());
+    }
     if (playback_) {
         // A hidden page watches nothing: the recording waits where it is.
         if (!hidden_) {

@@ -22,8 +22,12 @@ mergeInto(LibraryManager.library, {
       canvas.style.top = (pageHeight - height) / 2 + "px";
       return { width: width, height: height };
     },
+    // More than two device pixels per CSS pixel are not worth their cost: the browser's
+    // drawing of the canvas takes time in proportion to its pixels, and a phone at three would
+    // drop frames that it holds at two, where text and edges stay as crisp to the eye.
+    MAX_DENSITY: 2,
     sizePixels: function (box) {
-      var density = window.devicePixelRatio || 1;
+      var density = Math.min(window.devicePixelRatio || 1, this.MAX_DENSITY);
       var canvas = Module["canvas"];
       canvas.width = Math.max(1, Math.round(box.width * density));
       canvas.height = Math.max(1, Math.round(box.height * density));

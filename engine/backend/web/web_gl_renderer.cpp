@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/assets/picture_scale.h"
 #include "engine/assets/texture.h"
 #include "engine/backend/web/image_file_decoder.h"
 #include "engine/core/log.h"
@@ -322,12 +323,30 @@ GLuint WebGlRenderer::textureFor(Texture* texture) {
         return found->second.id;
     }
     texture->retain();
-    const GLuint id = upload(*texture);
-    cache_.emplace(texture, Entry{id});
-    return id;
+    const Entry entry = upload(*texture);
+    cache_.emplace(texture, entry);
+    return entry.id;
 }
 
-GLuint WebGlRenderer::upload(const Texture& texture) {
+void WebGlRenderer::setPictureScale(float pixelsPerUnit) {
+    const float scale = pictureScaleFor(pixelsPerUnit);
+    const bool grown = scale > pictureScale_;
+    pictureScale_ = scale;
+    if (!grown) {
+        return;
+    }
+    for (auto& [texture, entry] : cache_) {
+        if (entry.fromFile && entry.scale < scale) {
+            if (entry.id) {
+                glDeleteTextures(1, &entry.id);
+            }
+            entry = upload(*texture);
+        }
+    }
+}
+
+WebGlRenderer::Entry WebGlRenderer::upload(const Texture& texture) {
+    Entry entry;
     const std::vector<std::uint8_t>& pixels = texture.pixels();
     if (!pixels.empty()) {
         const std::size_t expected =
@@ -335,25 +354,38 @@ GLuint WebGlRenderer::upload(const Texture& texture) {
         if (pixels.size() != expected) {
             logf("webgl: texture '%s' has %zu bytes of pixels for %d x %d; not drawn",
                  texture.path().c_str(), pixels.size(), texture.width(), texture.height());
-            return 0;
+            return entry;
         }
-        return makeGlTexture(texture.width(), texture.height(), premultiplied(pixels).data());
+        entry.id = makeGlTexture(texture.width(), texture.height(), premultiplied(pixels).data());
+        return entry;
     }
     if (texture.path().empty()) {
         logLine("webgl: a texture with neither pixels nor a file; not drawn");
-        return 0;
+        return entry;
     }
     // Decoded here rather than when loaded, so that the browser keeps the pixels on the GPU
     // only, not once more in the wasm heap.
     DecodedImage image;
     if (!decodeImageFile(texture.path(), image)) {
-        return 0;
+        return entry;
     }
     if (image.width != texture.width() || image.height != texture.height()) {
         logf("webgl: '%s' decodes to %d x %d, its header said %d x %d; drawn as decoded",
              texture.path().c_str(), image.width, image.height, texture.width(), texture.height());
     }
-    return makeGlTexture(image.width, image.height, premultiplied(image.pixels).data());
+    entry.fromFile = true;
+    entry.scale = pictureScale_;
+    std::vector<std::uint8_t> texels = premultiplied(image.pixels);
+    image.pixels = {};
+    // Shrunk premultiplied, as the GPU's filter mixes them.
+    const int width = std::min(image.width, scaledSide(image.width, pictureScale_));
+    const int height = std::min(image.height, scaledSide(image.height, pictureScale_));
+    if (width < image.width || height < image.height) {
+        texels = shrinkRgba(texels.data(), image.width, image.height, std::size_t(image.width) * 4,
+                            width, height);
+    }
+    entry.id = makeGlTexture(width, height, texels.data());
+    return entry;
 }
 
 void WebGlRenderer::dropUnused() {

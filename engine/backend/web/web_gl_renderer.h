@@ -1,7 +1,8 @@
 // Draws the director's draw list with WebGL: one vertex buffer filled once a frame, one shader
 // that multiplies a texture by the vertex colour, and a GL texture per engine texture, made on
-// first use (from the texture's pixels, or else decoded from its image file) and kept while
-// anyone else still holds the engine texture. Solid quads draw with a white texel.
+// first use (from the texture's pixels, or else decoded from its image file and shrunk to the
+// scale the canvas shows it) and kept while anyone else still holds the engine texture. Solid
+// quads draw with a white texel.
 //
 // The canvas keeps its picture between frames, so a paint redraws only the pixels the new list
 // can paint differently from the one painted before (changed_area.h), with the quads that reach
@@ -35,6 +36,9 @@ class WebGlRenderer {
     void paint(const DrawList& list, const View& view);
     // Uploads `texture` now rather than on its first draw (see texture_preparation.h).
     void prepare(Texture& texture) { textureFor(&texture); }
+    // The canvas's pixels per design unit, at which image files are uploaded, shrunk (see
+    // picture_scale.h). When it grows, those uploaded at a smaller scale are uploaded again.
+    void setPictureScale(float pixelsPerUnit);
     // After the browser took the context away (a phone short of memory): every GL object is
     // gone with it, so nothing is deleted; init() in the restored context starts again.
     void forgetLostContext();
@@ -64,6 +68,9 @@ class WebGlRenderer {
     // one; `id` is 0 when it could not be made (logged once) and its quads are skipped.
     struct Entry {
         GLuint id = 0;
+        // The picture scale it was uploaded at, for one decoded from its file.
+        bool fromFile = false;
+        float scale = 1;
     };
 
     // The frame pixels to paint again, which may be none; the whole frame when the mapping changed.
@@ -74,7 +81,7 @@ class WebGlRenderer {
                    const AffineTransform& worldToFrame, const AffineTransform& worldToClip,
                    Size frame);
     GLuint textureFor(Texture* texture);
-    GLuint upload(const Texture& texture);
+    Entry upload(const Texture& texture);
     // Lets go of the textures that only the cache still holds.
     void dropUnused();
     void drawChunk(const std::vector<DrawQuad>& quads, std::size_t first, std::size_t count,
@@ -88,6 +95,7 @@ class WebGlRenderer {
     GLint texCoordAttribute_ = -1;
     GLint colorAttribute_ = -1;
     std::unordered_map<Texture*, Entry> cache_;
+    float pictureScale_ = 1;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     // What the canvas shows: the list last painted, and how it was mapped onto the frame. The

@@ -27,7 +27,7 @@ class Painter : public ::testing::Test {
         surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        painter = new DrawListPainter(renderer);
+        painter = new DrawListPainter(renderer, SDL_PIXELFORMAT_RGBA32);
     }
     void TearDown() override {
         delete painter;
@@ -177,6 +177,69 @@ TEST_F(Painter, ANewSceneKeepsOnlyThePicturesItDraws) {
     EXPECT_EQ(shown(48, 32), (Rgb{0, 255, 0}));
     background->release();
     shared->release();
+}
+
+// A window half the design's size shows every picture at half its size: the painter keeps the
+// sheet shrunk to that, and makes it again at full size, prepared, once the output grows.
+TEST_F(PainterWithSheet, MakesASheetAtThePictureScaleAndAgainWhenTheOutputGrows) {
+    // A 4 x 4 sheet of red and blue texels in a checker, drawn at its own size.
+    SDL_Surface* checks = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const SDL_Rect texel{x, y, 1, 1};
+            const bool red = (x + y) % 2 == 0;
+            SDL_FillRect(checks, &texel,
+                         SDL_MapRGBA(checks->format, red ? 255 : 0, 0, red ? 0 : 255, 255));
+        }
+    }
+    ASSERT_EQ(IMG_SavePNG(checks, root.file("checks.png").c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(checks);
+    root.write("checks.plist",
+               R"({"image": "checks.png", "frames": {"c.png": {"x": 0, "y": 0, "w": 4, "h": 4}}})");
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteSheet("checks.plist"));
+    SpriteFrame* checker = SpriteFrameCache::shared().find("c.png");
+    ASSERT_NE(checker, nullptr);
+    DrawList list;
+    list.add(quadOver(Rect(0, 0, 4, 4), {255, 255, 255, 255}, checker->texture()));
+
+    painter->setPictureScale(0.5f);
+    painter->prepare(*checker->texture());
+    painter->paint(list, AffineTransform::identity());
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_TRUE(near(shown(x, 1), Rgb{128, 0, 128})) << "every texel an average, at " << x;
+    }
+
+    painter->setPictureScale(0.25f);
+    painter->setPictureScale(1.5f);
+    painter->paint(list, AffineTransform::identity());
+    EXPECT_EQ(shown(0, 0), (Rgb{255, 0, 0})) << "made again at the full size, never larger";
+    EXPECT_EQ(shown(1, 0), (Rgb{0, 0, 255}));
+    EXPECT_EQ(shown(3, 3), (Rgb{255, 0, 0}));
+    EXPECT_EQ(painter->filesDecodedWhilePainting(), 0u) << "a prepared sheet is made at once";
+}
+
+// An opaque picture is copied as it is, unless its quad fades it; a translucent one is mixed.
+TEST_F(Painter, MixesOnlyWhereAPictureOrItsQuadIsTranslucent) {
+    const struct {
+        const char* name;
+        Color4B texel;
+        std::uint8_t quadAlpha;
+        Rgb expected;
+    } cases[] = {
+        {"opaque", {0, 0, 255, 255}, 255, {0, 0, 255}},
+        {"opaque, faded by its quad", {0, 0, 255, 255}, 128, {127, 0, 128}},
+        {"translucent", {0, 0, 255, 128}, 255, {127, 0, 128}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Texture* picture = pixelTexture(1, 1, {row.texel});
+        DrawList list;
+        list.add(quadOver(Rect(0, 0, 64, 64), {255, 0, 0, 255}));
+        list.add(quadOver(Rect(0, 0, 64, 64), {255, 255, 255, row.quadAlpha}, picture));
+        painter->paint(list, AffineTransform::identity());
+        EXPECT_TRUE(near(shown(32, 32), row.expected));
+        ReleasePool::shared().drain();
+    }
 }
 
 TEST_F(Painter, ReportsATextureItCannotMakeOnceAndDrawsOverIt) {
