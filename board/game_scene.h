@@ -225,6 +225,7 @@ class GameScene : public eng::Scene, public KeyTarget {
 
     // The keyboard (shell/game_keys.cpp): the open popup's keys, or the board's.
     bool onKey(eng::Key key) override;
+    bool onUnclaimedText(std::string_view text) override;
     GameKeys keys;
 
     // The widgets (widgets.cpp).

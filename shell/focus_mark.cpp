@@ -38,6 +38,8 @@ bool FocusMark::init() {
         return false;
     }
     setAnchorPoint(eng::Vec2(0, 0));
+    // The bars take the opacity handed down to the mark, so that it fades out with its popup.
+    setCascadeOpacityEnabled(true);
     // Every light bar after every dark one, so that no dark bar covers a light corner.
     for (eng::Node*& side : outer_) {
         side = bar(this, OUTER_COLOUR);

@@ -26,6 +26,15 @@ bool GameKeys::onKey(GameScene& scene, eng::Key key) {
     return popup_.onKey(open.node, *open.keys, key);
 }
 
+bool GameKeys::onUnclaimedText(GameScene& scene, std::string_view text) {
+    const ScreenPopup open = openPopup(scene);
+    return open.node && popup_.onUnclaimedText(open.node, *open.keys, text);
+}
+
 bool GameScene::onKey(eng::Key key) {
     return keys.onKey(*this, key);
+}
+
+bool GameScene::onUnclaimedText(std::string_view text) {
+    return keys.onUnclaimedText(*this, text);
 }

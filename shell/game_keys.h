@@ -2,6 +2,8 @@
 // play the board.
 #pragma once
 
+#include <string_view>
+
 #include "board/keyboard_play.h"
 #include "engine/input/key.h"
 #include "shell/popup_focus.h"
@@ -11,6 +13,8 @@ class GameScene;
 class GameKeys {
   public:
     bool onKey(GameScene& scene, eng::Key key);
+    // Text typed while no field has the keyboard: into the open popup's first empty field.
+    bool onUnclaimedText(GameScene& scene, std::string_view text);
     const KeyboardPlay& play() const { return play_; }
     // The game rebuilt the held piece `old` as `fresh` where it stood.
     void pieceReplaced(Block* old, Block* fresh) { play_.pieceReplaced(old, fresh); }

@@ -58,6 +58,16 @@ void PopupFocus::open(eng::Node* popup, const PopupKeys& keys) {
     showFocus();
 }
 
+std::optional<std::size_t> PopupFocus::firstEmptyField() const {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        auto* field = dynamic_cast<eng::TextInput*>(items_[i]);
+        if (field && field->text().empty()) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
 void PopupFocus::close() {
     if (mark_) {
         mark_->hide();
@@ -74,18 +84,40 @@ void PopupFocus::close() {
     }
 }
 
-bool PopupFocus::onKey(eng::Node* shown, const PopupKeys& keys, eng::Key key) {
+bool PopupFocus::follow(eng::Node* shown, const PopupKeys& keys) {
     if (!shown) {
         close();
         return false;
     }
-    if (shown != popup_) {
+    const bool opened = shown != popup_;
+    if (opened) {
         open(shown, keys);
-        if (key == eng::KEY_TAB || key == eng::KEY_SHIFT_TAB) {
-            return popup_ != nullptr;
-        }
+    }
+    return opened;
+}
+
+bool PopupFocus::onKey(eng::Node* shown, const PopupKeys& keys, eng::Key key) {
+    if (follow(shown, keys) &&
+        (key == eng::KEY_SHIFT_TAB || (key == eng::KEY_TAB && !firstEmptyField()))) {
+        return popup_ != nullptr;
     }
     return act(key);
+}
+
+bool PopupFocus::onUnclaimedText(eng::Node* shown, const PopupKeys& keys, std::string_view text) {
+    follow(shown, keys);
+    const std::optional<std::size_t> field = popup_ ? firstEmptyField() : std::nullopt;
+    if (!field) {
+        return false;
+    }
+    focus_ = *field;
+    showFocus();
+    eng::TextInput* typing = eng::TextInputRouter::shared().focused();
+    if (typing != items_[focus_]) {
+        return false;
+    }
+    typing->insertText(text);
+    return true;
 }
 
 bool PopupFocus::act(eng::Key key) {
@@ -126,6 +158,13 @@ void PopupFocus::moveFocus(int step) {
         if (typing && items_[i] == typing) {
             focus_ = i;
         }
+    }
+    // From a button, Tab goes where typing is wanted first.
+    const std::optional<std::size_t> empty = firstEmptyField();
+    if (step > 0 && !typing && empty) {
+        focus_ = *empty;
+        showFocus();
+        return;
     }
     const int count = int(items_.size());
     focus_ = std::size_t(((int(focus_) + step) % count + count) % count);

@@ -162,6 +162,13 @@ class Builder {
         if (description.vAlign) {
             label->setVerticalAlignment(*description.vAlign);
         }
+        if (description.weight) {
+            label->setWeight(*description.weight);
+        }
+        if (description.outlineWidth) {
+            const Color3B outline = description.outlineColor.value_or(Color3B{0, 0, 0});
+            label->setOutline({outline.r, outline.g, outline.b, 255}, *description.outlineWidth);
+        }
         return label;
     }
 

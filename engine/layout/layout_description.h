@@ -61,6 +61,11 @@ struct NodeDescription {
     std::optional<std::string> text;
     std::optional<TextHAlignment> hAlign;
     std::optional<TextVAlignment> vAlign;
+    // Text labels: strokes thickened by `weight` units; a band of `outlineWidth` units in
+    // `outlineColor` (black when only the width is given) around them.
+    std::optional<float> weight;
+    std::optional<Color3B> outlineColor;
+    std::optional<float> outlineWidth;
     std::string placeholder;
     std::optional<int> maxLength;
     std::optional<float> percent;

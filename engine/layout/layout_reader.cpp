@@ -54,7 +54,7 @@ const std::set<std::string_view> NODE_MEMBERS = {
     "frame",    "image",          "normal",       "pressed",      "disabled",       "font",
     "fontSize", "text",           "placeholder",  "maxLength",    "percent",        "file",
     "layout",   "children",       "enabled",      "touchEnabled", "swallowTouches", "hAlign",
-    "vAlign",   "cascadeOpacity", "cascadeColor",
+    "vAlign",   "cascadeOpacity", "cascadeColor", "weight",       "outlineColor",   "outlineWidth",
 };
 const std::set<std::string_view> EDGE_MEMBERS = {
     "left", "right", "top", "bottom", "hcenter", "vcenter", "stretchWidth", "stretchHeight",
@@ -267,19 +267,20 @@ class Reader {
         return int(std::clamp(rounded, 0.0f, 255.0f));
     }
 
-    std::optional<Color3B> readColor(const Json& object, const std::string& where) {
-        const Json* value = member(object, "color");
+    std::optional<Color3B> readColor(const Json& object, const char* name,
+                                     const std::string& where) {
+        const Json* value = member(object, name);
         if (!value) {
             return std::nullopt;
         }
         float rgb[3];
         if (!numbers(*value, 3, rgb)) {
-            wrongType(where, "color", "an array of 3 numbers");
+            wrongType(where, name, "an array of 3 numbers");
             return std::nullopt;
         }
-        return Color3B{static_cast<unsigned char>(clampByte(rgb[0], where, "color")),
-                       static_cast<unsigned char>(clampByte(rgb[1], where, "color")),
-                       static_cast<unsigned char>(clampByte(rgb[2], where, "color"))};
+        return Color3B{static_cast<unsigned char>(clampByte(rgb[0], where, name)),
+                       static_cast<unsigned char>(clampByte(rgb[1], where, name)),
+                       static_cast<unsigned char>(clampByte(rgb[2], where, name))};
     }
 
     // `depth` counts the levels from the root, which is level 1.
@@ -307,7 +308,7 @@ class Reader {
         if (std::optional<float> opacity = readNumber(json, "opacity", path)) {
             node.opacity = clampByte(*opacity, path, "opacity");
         }
-        node.color = readColor(json, path);
+        node.color = readColor(json, "color", path);
         node.visible = readBool(json, "visible", path);
         node.z = readInt(json, "z", path);
         node.cascadeOpacity = readBool(json, "cascadeOpacity", path);
@@ -325,6 +326,9 @@ class Reader {
         node.text = readString(json, "text", path);
         node.hAlign = readChoice(json, "hAlign", H_ALIGNMENTS, path);
         node.vAlign = readChoice(json, "vAlign", V_ALIGNMENTS, path);
+        node.weight = readNumber(json, "weight", path);
+        node.outlineColor = readColor(json, "outlineColor", path);
+        node.outlineWidth = readNumber(json, "outlineWidth", path);
         node.placeholder = readString(json, "placeholder", path).value_or("");
         node.maxLength = readInt(json, "maxLength", path);
         node.percent = readNumber(json, "percent", path);

@@ -1,5 +1,7 @@
 #include "engine/ui/text_input_router.h"
 
+#include <utility>
+
 #include "engine/ui/text_input.h"
 
 namespace eng {
@@ -16,7 +18,13 @@ void TextInputRouter::setKeyboardHook(KeyboardHook hook) {
 void TextInputRouter::insertText(std::string_view utf8) {
     if (focused_) {
         focused_->insertText(utf8);
+    } else if (unclaimed_) {
+        unclaimed_(utf8);
     }
+}
+
+void TextInputRouter::setUnclaimedTextHandler(UnclaimedTextHandler handler) {
+    unclaimed_ = std::move(handler);
 }
 
 void TextInputRouter::deleteBackward() {

@@ -15,6 +15,9 @@ class TextInput;
 // `open` tells whether the keyboard is wanted; `worldRect` is where the input is, for a
 // platform that places its candidate window next to it.
 using KeyboardHook = std::function<void(bool open, Rect worldRect)>;
+// Text typed while no input has the keyboard; true when it found a place (the handler may focus
+// an input and hand the text on).
+using UnclaimedTextHandler = std::function<bool(std::string_view utf8)>;
 
 class TextInputRouter {
   public:
@@ -24,8 +27,9 @@ class TextInputRouter {
 
     void setKeyboardHook(KeyboardHook hook);
 
-    // From the backend; ignored when no input is focused.
+    // From the backend: to the focused input, else to the unclaimed-text handler, else dropped.
     void insertText(std::string_view utf8);
+    void setUnclaimedTextHandler(UnclaimedTextHandler handler);
     void deleteBackward();
     TextInput* focused() const { return focused_; }
 
@@ -40,6 +44,7 @@ class TextInputRouter {
     // Not retained: an input gives the focus up when it leaves the scene or dies.
     TextInput* focused_ = nullptr;
     KeyboardHook hook_;
+    UnclaimedTextHandler unclaimed_;
 };
 
 }  // namespace eng

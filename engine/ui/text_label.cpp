@@ -1,5 +1,7 @@
 #include "engine/ui/text_label.h"
 
+#include <cmath>
+
 #include "engine/assets/texture.h"
 #include "engine/core/log.h"
 #include "engine/ui/text_backend_generation.h"
@@ -24,10 +26,32 @@ bool TextLabel::init(const std::string& text, const std::string& fontName, float
     return true;
 }
 
-TextLabel::~TextLabel() {
-    if (texture_) {
-        texture_->release();
+namespace {
+
+void replaceTexture(Texture*& kept, Texture* fresh) {
+    if (kept) {
+        kept->release();
     }
+    kept = fresh;
+    if (kept) {
+        kept->retain();
+    }
+}
+
+float validWidth(float units) {
+    return std::isfinite(units) && units > 0 ? units : 0;
+}
+
+Rect grown(Rect rect, float by) {
+    return Rect(rect.origin.x - by, rect.origin.y - by, rect.size.width + 2 * by,
+                rect.size.height + 2 * by);
+}
+
+}  // namespace
+
+TextLabel::~TextLabel() {
+    replaceTexture(texture_, nullptr);
+    replaceTexture(outlineTexture_, nullptr);
 }
 
 void TextLabel::setString(const std::string& text) {
@@ -57,6 +81,23 @@ void TextLabel::setFontSize(float size) {
 
 void TextLabel::setTextColor(Color4B color) {
     textColor_ = color;
+}
+
+void TextLabel::setWeight(float units) {
+    units = validWidth(units);
+    if (units != weight_) {
+        weight_ = units;
+        textureGeneration_ = 0;
+    }
+}
+
+void TextLabel::setOutline(Color4B color, float width) {
+    width = validWidth(width);
+    outlineColor_ = color;
+    if (width != outlineWidth_) {
+        outlineWidth_ = width;
+        textureGeneration_ = 0;
+    }
 }
 
 void TextLabel::setHorizontalAlignment(TextHAlignment alignment) {
@@ -105,6 +146,10 @@ Rect TextLabel::textRect() const {
     return Rect(x, y, text.width, text.height);
 }
 
+Texture* TextLabel::rasterizeWith(float spread) const {
+    return rasterizeText({text_, fontName_, fontSize_, textRect().size, hAlignment_, spread});
+}
+
 void TextLabel::draw(DrawList& list, const AffineTransform& toWorld) {
     if (text_.empty() || !hasTextRasterizer()) {
         return;
@@ -113,13 +158,9 @@ void TextLabel::draw(DrawList& list, const AffineTransform& toWorld) {
     const std::uint64_t generation = textBackendGeneration();
     if (textureGeneration_ != generation) {
         textureGeneration_ = generation;
-        if (texture_) {
-            texture_->release();
-        }
-        texture_ = rasterizeText({text_, fontName_, fontSize_, rect.size, hAlignment_});
-        if (texture_) {
-            texture_->retain();
-        }
+        replaceTexture(texture_, rasterizeWith(weight_));
+        replaceTexture(outlineTexture_,
+                       outlineWidth_ > 0 ? rasterizeWith(weight_ + outlineWidth_) : nullptr);
     }
     Color4B shown = displayedColor4B(*this);
     Color4B color = {
@@ -131,7 +172,13 @@ void TextLabel::draw(DrawList& list, const AffineTransform& toWorld) {
     if (!texture_ || color.a == 0 || rect.size.width == 0 || rect.size.height == 0) {
         return;
     }
-    list.add(quadForRect(toWorld, rect, texture_, Rect(0, 0, 1, 1), color));
+    if (outlineTexture_) {
+        Color4B outline = outlineColor_;
+        outline.a = static_cast<unsigned char>(color.a * outlineColor_.a / 255);
+        list.add(quadForRect(toWorld, grown(rect, weight_ + outlineWidth_), outlineTexture_,
+                             Rect(0, 0, 1, 1), outline));
+    }
+    list.add(quadForRect(toWorld, grown(rect, weight_), texture_, Rect(0, 0, 1, 1), color));
 }
 
 void TextLabel::textChanged() {

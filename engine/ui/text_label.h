@@ -39,6 +39,16 @@ class TextLabel : public Widget {
     void setHorizontalAlignment(TextHAlignment alignment);
     TextVAlignment verticalAlignment() const { return vAlignment_; }
     void setVerticalAlignment(TextVAlignment alignment);
+    // Thickens every stroke by `units` on each side. The measured size, and so the layout, stay
+    // as they are: the thicker glyphs reach past the box. A negative or non-finite value is 0.
+    float weight() const { return weight_; }
+    void setWeight(float units);
+    // A band of `width` units in `color` around the (thickened) glyphs, drawn under them, so
+    // that the text stays readable over any backdrop; it fades with the label's opacity but is
+    // not tinted by its colour. A width of 0 draws none.
+    Color4B outlineColor() const { return outlineColor_; }
+    float outlineWidth() const { return outlineWidth_; }
+    void setOutline(Color4B color, float width);
     // A fixed box; (0, 0) goes back to the measured size. The same as setContentSize.
     void setDimensions(Size size);
 
@@ -55,6 +65,7 @@ class TextLabel : public Widget {
 
   private:
     void textChanged();
+    Texture* rasterizeWith(float spread) const;
 
     std::string text_;
     std::string fontName_;
@@ -62,11 +73,15 @@ class TextLabel : public Widget {
     Color4B textColor_;
     TextHAlignment hAlignment_ = TEXT_ALIGN_LEFT;
     TextVAlignment vAlignment_ = TEXT_VALIGN_TOP;
+    float weight_ = 0;
+    Color4B outlineColor_ = {0, 0, 0, 255};
+    float outlineWidth_ = 0;
     // Each kept with the text backend generation it was made under; 0 means "make it again".
     mutable Size measured_;
     mutable std::uint64_t measuredGeneration_ = 0;
     // Made on the first draw after a change, by the installed rasterizer.
     Texture* texture_ = nullptr;
+    Texture* outlineTexture_ = nullptr;
     std::uint64_t textureGeneration_ = 0;
 };
 

@@ -19,6 +19,9 @@ struct TextRasterRequest {
     // The measured size of the text, in design units, which the texture will cover.
     Size size;
     TextHAlignment alignment = TEXT_ALIGN_LEFT;
+    // Every glyph grown by this many design units on each side (a bolder weight, or the band
+    // an outline is drawn from); the texture then covers the box grown by as much each way.
+    float spread = 0;
 };
 
 // Returns a new (autoreleased) texture of white text on transparency, so that the label's

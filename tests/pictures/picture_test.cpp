@@ -7,6 +7,7 @@
 #include <rapidjson/document.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -121,6 +122,21 @@ class Shot {
         const eng::Vec2 pixel = toPixel.apply(world) + pixelShift;
         return meanAround(*texture_, int(std::floor(pixel.x)), int(std::floor(pixel.y)));
     }
+    // The pixels of a world rectangle, each with the one at the same place in `other`.
+    std::vector<std::pair<Rgb, Rgb>> pixelsBeside(const Shot& other, eng::Rect world) const {
+        const eng::AffineTransform toPixel =
+            eng::worldToPicture(SCREEN, texture_->width(), texture_->height());
+        const eng::Vec2 a = toPixel.apply(world.origin);
+        const eng::Vec2 b =
+            toPixel.apply(world.origin + eng::Vec2(world.size.width, world.size.height));
+        std::vector<std::pair<Rgb, Rgb>> pairs;
+        for (int y = int(std::min(a.y, b.y)); y < int(std::max(a.y, b.y)); ++y) {
+            for (int x = int(std::min(a.x, b.x)); x < int(std::max(a.x, b.x)); ++x) {
+                pairs.emplace_back(pixel(x, y), other.pixel(x, y));
+            }
+        }
+        return pairs;
+    }
     // The sample nearest to `colour` within SHIFT pixels of the point: the blitter may have
     // moved the art by a texel, which matters where the art has sharp detail.
     Rgb nearestAround(eng::Vec2 world, Rgb colour) const {
@@ -137,8 +153,31 @@ class Shot {
     }
 
   private:
+    Rgb pixel(int x, int y) const {
+        if (x < 0 || y < 0 || x >= texture_->width() || y >= texture_->height()) {
+            return {};
+        }
+        const std::uint8_t* p = &texture_->pixels()[(std::size_t(y) * texture_->width() + x) * 4];
+        return {double(p[0]), double(p[1]), double(p[2])};
+    }
+
     eng::Texture* texture_ = nullptr;
 };
+
+// The relative luminance and contrast ratio of the web's accessibility guidelines (sRGB).
+double luminance(Rgb c) {
+    auto linear = [](double channel) {
+        const double v = channel / 255;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double contrast(Rgb a, Rgb b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 // The art of a sprite frame at `offset` units from its middle (y up), as a shot would show it
 // at scale 1; the art must be opaque there.
@@ -659,7 +698,9 @@ TEST_P(ClearPictures, ThePraiseStaysInFrontOfTheCellsFlyingOffTheBoard) {
 
 INSTANTIATE_TEST_SUITE_P(TwoAndThreeLines, ClearPictures,
                          ::testing::Values(ClearCase{"clear_2_lines", "pan_soc_txt_good.png"},
-                                           ClearCase{"clear_3_lines", "pan_soc_txt_great.png"}),
+                                           ClearCase{"clear_3_lines", "pan_soc_txt_great.png"},
+                                           ClearCase{"clear_2_lines_record",
+                                                     "pan_soc_txt_good.png"}),
                          [](const auto& info) { return std::string(info.param.script); });
 
 // A field with the keyboard shows where the typed text goes: the caret lights the start of the
@@ -708,5 +749,76 @@ TEST_F(Pictures, WhileNothingCanBeSavedTheScreenSaysSoUnderTheTray) {
     }
     EXPECT_GT(lit, samples / 8) << "the notice's text shows over the ground " << describe(ground);
 }
+
+}  // namespace
+
+namespace {
+
+struct LabelOverCells {
+    const char* shot;
+    // Where the label stands in the shot, inside its text.
+    eng::Rect window;
+};
+
+class LabelContrast : public Pictures, public ::testing::WithParamInterface<LabelOverCells> {
+  protected:
+    static void SetUpTestSuite() {
+        Pictures::SetUpTestSuite();
+        runScript("label_contrast.script");
+    }
+};
+
+// The gain and the combo count over cells of each of the six colours, against a shot of the
+// same cells once they have faded: the pixels that differ are the label's. Its darkest and
+// brightest fifth are the two tones a player reads, the outline and the letters; one of them
+// must stand out from the cells behind by 3:1, and the letters from their outline as much.
+TEST_P(LabelContrast, ReadsAtThreeToOneOverEveryCellColour) {
+    const LabelOverCells& label = GetParam();
+    for (int colour = 1; colour <= 6; ++colour) {
+        SCOPED_TRACE("over colour " + std::to_string(colour));
+        Shot shot(shotPath(std::string(label.shot) + std::to_string(colour) + ".png"));
+        Shot bare(shotPath("cells_" + std::to_string(colour) + ".png"));
+        ASSERT_TRUE(shot.loaded() && bare.loaded());
+        std::vector<std::pair<Rgb, Rgb>> drawn;
+        for (const auto& [seen, behind] : shot.pixelsBeside(bare, label.window)) {
+            if (distance(seen, behind) > 40) {
+                drawn.emplace_back(seen, behind);
+            }
+        }
+        ASSERT_GE(drawn.size(), 400u) << "the label hardly shows";
+        std::sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) {
+            return luminance(a.first) < luminance(b.first);
+        });
+        const std::size_t fifth = drawn.size() / 5;
+        Rgb dark, bright, cells;
+        for (std::size_t i = 0; i < fifth; ++i) {
+            for (auto [sum, add] :
+                 {std::pair{&dark, drawn[i].first}, {&bright, drawn[drawn.size() - 1 - i].first}}) {
+                sum->r += add.r / double(fifth);
+                sum->g += add.g / double(fifth);
+                sum->b += add.b / double(fifth);
+            }
+        }
+        for (const auto& [seen, behind] : drawn) {
+            cells.r += behind.r / double(drawn.size());
+            cells.g += behind.g / double(drawn.size());
+            cells.b += behind.b / double(drawn.size());
+        }
+        EXPECT_GE(std::max(contrast(dark, cells), contrast(bright, cells)), 3.0)
+            << "outline " << describe(dark) << ", letters " << describe(bright) << ", cells "
+            << describe(cells);
+        EXPECT_GE(contrast(dark, bright), 3.0)
+            << "outline " << describe(dark) << ", letters " << describe(bright);
+    }
+}
+
+// The gain rises from the middle of the screen, the combo count stands right of its word 250
+// units above; 0.25 s after the line check both are whole.
+INSTANTIATE_TEST_SUITE_P(GainAndComboCount, LabelContrast,
+                         ::testing::Values(LabelOverCells{"gain_over_", {412, 880, 160, 90}},
+                                           LabelOverCells{"combo_over_", {600, 1050, 84, 90}}),
+                         [](const auto& info) {
+                             return std::string(info.param.shot).substr(0, 4);
+                         });
 
 }  // namespace

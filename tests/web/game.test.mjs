@@ -1,8 +1,8 @@
 // The game in the browser, as a player meets it: the consent tap and the name check typed in on
 // a phone, the tutorial's first step played by a touch drag, the same with the mouse and the
-// keyboard on a desktop, the whole opening by the keyboard alone, and a reload that brings the
-// saved round back. The state is read
-// through window.tavolin.dump() and the board's cells are sampled on the canvas.
+// keyboard on a desktop, the whole opening by the keyboard alone, the consent refused, and a
+// reload that brings the saved round back. The state is read through window.tavolin.dump() and
+// the board's cells are sampled on the canvas.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -71,6 +71,10 @@ for (const [name, input] of [["touch on a phone", touchOnPhone], ["the mouse on 
     const page = await openPage(context, server.url);
     const loading = await dump(page);
     assert.equal(loading.scene, "loading");
+    // The first frame already shows the consent: from then on the download indicator is gone,
+    // or its text would lie over the popup's while it faded.
+    assert.equal(await page.evaluate(() => document.getElementById("loading")), null,
+                 "the download indicator is still on the page after the first frame");
     await screenshot(page, `game-consent-${input.device.hasTouch ? "phone" : "desktop"}`);
 
     const device = input.device.hasTouch ? "phone" : "desktop";
@@ -170,8 +174,37 @@ test("on a 390 x 844 phone at one pixel per CSS pixel, a field's caret stands ri
   await context.close();
 });
 
+// A page cannot close itself: the refused consent stops the game, takes its picture (the popup
+// with its buttons) away and says on the page's own line what happened and what to do.
+test("the consent refused: the game stops, its picture goes and the page says why", async () => {
+  const context = await newContext(browser, PHONE);
+  const page = await openPage(context, server.url);
+  await waitForDump(page, (s) => s.popups && s.popups.consent === true);
+  await touchTap(page, await findOnPage(page, "btn_disagree"));
+  await page.waitForFunction(() => !document.getElementById("message").hidden, null, { timeout: 10000 });
+  const shown = await page.evaluate(() => {
+    const line = document.getElementById("message");
+    const box = line.getBoundingClientRect();
+    return {
+      text: line.textContent,
+      lineShows: box.width > 0 && box.height > 0 && getComputedStyle(line).display !== "none",
+      canvasShows: getComputedStyle(document.getElementById("canvas")).display !== "none",
+    };
+  });
+  await screenshot(page, "game-consent-refused");
+  assert.equal(shown.text, "你已拒绝用户协议与隐私政策，游戏已停止。刷新页面可重新选择。");
+  assert.ok(shown.lineShows, "the message line shows");
+  assert.ok(!shown.canvasShows, "the popup's picture is gone");
+  const framesThen = (await page.evaluate(() => window.tavolin.stats())).framesRun;
+  await page.waitForTimeout(300);
+  assert.equal((await page.evaluate(() => window.tavolin.stats())).framesRun, framesThen, "the game runs no more");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 // A computer's keyboard alone: Enter accepts the consent, Tab reaches the name check's fields,
-// Enter confirms, and the tutorial piece's number and Enter play the first step.
+// typing with the focus on a button fills the empty one, Enter confirms, and the tutorial
+// piece's number and Enter play the first step.
 test("with the keyboard alone: the consent, the name check and the tutorial's first step", async () => {
   const context = await newContext(browser, DESKTOP);
   const page = await openPage(context, server.url);
@@ -180,10 +213,11 @@ test("with the keyboard alone: the consent, the name check and the tutorial's fi
   let state = await waitForDump(page, (s) => s.scene === "game" && s.popups.name === true, 15000);
   assert.equal(state.store.isAgree, true, "Enter pressed the agree button");
 
-  // The first Tab shows the focus on the confirm button, the next ones reach the fields.
-  await page.keyboard.press("Tab");
+  // The first Tab starts in the empty name field. Two more pass the number's field and come to
+  // the confirm button: what is typed there goes to the first empty field, the number's.
   await page.keyboard.press("Tab");
   await page.keyboard.type("张伟");
+  await page.keyboard.press("Tab");
   await page.keyboard.press("Tab");
   await page.keyboard.type("11010519491231002X");
   await screenshot(page, "game-name-check-keys");

@@ -15,7 +15,9 @@ namespace {
 
 TextStyle praiseStyle(const PraiseWord& word) {
     TextStyle style;
+    style.font = &SystemFont::chinese();
     style.size = 132;
+    style.weight = 4;
     style.fillTop = word.top;
     style.fillBottom = word.bottom;
     style.outline = rgbFromHex(0x1D1F4D);
@@ -66,7 +68,9 @@ Canvas praiseGlow(const PraiseWord& word) {
 
 Canvas comboWord() {
     TextStyle style;
+    style.font = &SystemFont::chinese();
     style.size = 96;
+    style.weight = 3;
     style.fillTop = rgbFromHex(0xFFF2A8);
     style.fillBottom = rgbFromHex(0xFF8A2A);
     style.outline = rgbFromHex(0x5A1E2E);
@@ -75,7 +79,7 @@ Canvas comboWord() {
     style.shadowOffsetY = 6;
     style.shadowBlur = 2;
     style.glossAlpha = 0.55;
-    return textPicture("Combo", style, 4);
+    return textPicture("连击", style, 4);
 }
 
 Canvas newRecordBanner() {
@@ -119,7 +123,7 @@ Canvas newRecordBanner() {
     style.outline = rgbFromHex(0x7A1030);
     style.outlineWidth = 5;
     style.glossAlpha = 0.3;
-    drawTextCentred(canvas, "新纪录!", WIDTH / 2.0, 108, style);
+    drawTextCentred(canvas, "新纪录！", WIDTH / 2.0, 108, style);
     return canvas;
 }
 

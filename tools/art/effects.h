@@ -23,9 +23,9 @@ inline constexpr int PRAISE_WIDTH = 900;
 inline constexpr int PRAISE_HEIGHT = 230;
 Canvas praisePicture(const PraiseWord& word);
 Canvas praiseGlow(const PraiseWord& word);
-// "Combo" in warm lettering; the combo count is a bitmap-font label beside it.
+// "连击" (combo) in warm lettering; the combo count is a bitmap-font label beside it.
 Canvas comboWord();
-// A ribbon with "新纪录!" (new record) and a star on either side.
+// A ribbon with "新纪录！" (new record) and a star on either side.
 Canvas newRecordBanner();
 // Soft rays from the centre, to turn slowly behind a celebration.
 Canvas lightRays();

@@ -22,12 +22,12 @@ namespace {
 using namespace art;
 
 constexpr PraiseWord PRAISE_WORDS[] = {
-    {"good", "Good!", rgbFromHex(0xE9FF9A), rgbFromHex(0x49C25A), rgbFromHex(0x7CFF8A)},
-    {"great", "Great!", rgbFromHex(0xC8F1FF), rgbFromHex(0x3C8FEE), rgbFromHex(0x6FC8FF)},
-    {"excellent", "Excellent!", rgbFromHex(0xFFF1A0), rgbFromHex(0xFF9A1E), rgbFromHex(0xFFB347)},
-    {"unbelievable", "Unbelievable!", rgbFromHex(0xFFD3F1), rgbFromHex(0xE0408A),
+    {"good", "不错！", rgbFromHex(0xE9FF9A), rgbFromHex(0x49C25A), rgbFromHex(0x7CFF8A)},
+    {"great", "很棒！", rgbFromHex(0xC8F1FF), rgbFromHex(0x3C8FEE), rgbFromHex(0x6FC8FF)},
+    {"excellent", "太棒了！", rgbFromHex(0xFFF1A0), rgbFromHex(0xFF9A1E), rgbFromHex(0xFFB347)},
+    {"unbelievable", "不可思议！", rgbFromHex(0xFFD3F1), rgbFromHex(0xE0408A),
      rgbFromHex(0xFF6FB5)},
-    {"amazing", "Amazing!", rgbFromHex(0xFFF7C2), rgbFromHex(0xF2B01E), rgbFromHex(0xFFE066)},
+    {"amazing", "无人能敌！", rgbFromHex(0xFFF7C2), rgbFromHex(0xF2B01E), rgbFromHex(0xFFE066)},
 };
 
 std::string frameName(const char* format, int a, int b) {
@@ -163,7 +163,7 @@ bool writeImages(const std::string& images) {
     Canvas steps[3] = {
         tutorialCard(1, "把方块拖到发光的位置"),
         tutorialCard(2, "填满一行或一列即可消除"),
-        tutorialCard(3, "一次消除多行,得分更高"),
+        tutorialCard(3, "一次消除多行，得分更高"),
     };
     return writeJpeg(game, images + "/bg_x2.0.jpg") && writeJpeg(loading, images + "/pan_9.jpg") &&
            writePng(panel, images + "/9pat_pan_bg.png") &&

@@ -31,7 +31,7 @@ double styleReach(const TextStyle& style) {
     double shadow = style.shadowAlpha > 0 ? std::abs(style.shadowOffsetY) + 3.0 * style.shadowBlur +
                                                 style.outlineWidth
                                           : 0;
-    return std::ceil(std::max(style.outlineWidth, shadow)) + 2;
+    return std::ceil(std::max(style.outlineWidth, shadow) + style.weight) + 2;
 }
 
 void drawText(Canvas& canvas, const std::string& utf8, double x, double baseline,
@@ -46,10 +46,10 @@ void drawText(Canvas& canvas, const std::string& utf8, double x, double baseline
         Canvas shadow(canvas.width(), canvas.height());
         addTextPath(shadow.cr(), utf8, x, baseline + style.shadowOffsetY, style);
         setSource(shadow.cr(), BLACK, style.shadowAlpha);
-        cairo_set_line_width(shadow.cr(), 2 * style.outlineWidth);
+        cairo_set_line_width(shadow.cr(), 2 * (style.outlineWidth + style.weight));
         cairo_set_line_join(shadow.cr(), CAIRO_LINE_JOIN_ROUND);
         cairo_fill_preserve(shadow.cr());
-        if (style.outlineWidth > 0) {
+        if (style.outlineWidth + style.weight > 0) {
             cairo_stroke(shadow.cr());
         }
         blur(shadow, style.shadowBlur);
@@ -60,7 +60,7 @@ void drawText(Canvas& canvas, const std::string& utf8, double x, double baseline
     if (style.outlineWidth > 0) {
         addTextPath(cr, utf8, x, baseline, style);
         setSource(cr, style.outline);
-        cairo_set_line_width(cr, 2 * style.outlineWidth);
+        cairo_set_line_width(cr, 2 * (style.outlineWidth + style.weight));
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cr);
@@ -70,6 +70,11 @@ void drawText(Canvas& canvas, const std::string& utf8, double x, double baseline
     addTextPath(cr, utf8, x, baseline, style);
     setLinearGradient(cr, 0, top, style.fillTop, 0, bottom, style.fillBottom);
     cairo_fill_preserve(cr);
+    if (style.weight > 0) {
+        cairo_set_line_width(cr, 2 * style.weight);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(cr);
+    }
     if (style.glossAlpha > 0) {
         cairo_clip(cr);
         cairo_rectangle(cr, 0, top - 2, canvas.width(), ink.height * 0.48 + 2);
@@ -99,7 +104,7 @@ Canvas textPicture(const std::string& utf8, const TextStyle& style, int margin) 
 
 double sizeToFit(const std::string& utf8, const TextStyle& style, double maxWidth) {
     TextInk ink = measureText(utf8, style);
-    double room = maxWidth - 2 * style.outlineWidth;
+    double room = maxWidth - 2 * (style.outlineWidth + style.weight);
     if (ink.width <= room || ink.width <= 0) {
         return style.size;
     }

@@ -15,7 +15,9 @@ struct TextStyle {
     Rgb fillTop = WHITE;
     Rgb fillBottom = WHITE;
     Rgb outline = BLACK;
-    // Width of the outline outside the letters; 0 draws none.
+    // How far every stroke is thickened on each side, for a face that has no bold of its own.
+    double weight = 0;
+    // Width of the outline outside the (thickened) letters; 0 draws none.
     double outlineWidth = 0;
     double shadowAlpha = 0;
     double shadowOffsetY = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/input/input_feed.h"
@@ -181,6 +182,30 @@ std::optional<Key> gameKey(const SDL_Keysym& keysym) {
     }
 }
 
+// The letter or digit a key types, for a key pressed while no text input has the keyboard
+// (SDL then sends no text): the game may give it to a field, whose typing then goes on
+// through SDL's text input. Keys with Ctrl, Alt or the system key type nothing.
+std::optional<std::string> typedCharacter(const SDL_Keysym& keysym) {
+    if (keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) {
+        return std::nullopt;
+    }
+    const SDL_Keycode sym = keysym.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        const bool upper = ((keysym.mod & KMOD_SHIFT) != 0) != ((keysym.mod & KMOD_CAPS) != 0);
+        return std::string(1, char((upper ? 'A' : 'a') + (sym - SDLK_a)));
+    }
+    if (sym >= SDLK_0 && sym <= SDLK_9 && !(keysym.mod & KMOD_SHIFT)) {
+        return std::string(1, char(sym));
+    }
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) {
+        return std::string(1, char('1' + (sym - SDLK_KP_1)));
+    }
+    if (sym == SDLK_KP_0) {
+        return std::string("0");
+    }
+    return std::nullopt;
+}
+
 // While a text input has the keyboard, digits, letters and the space are what is typed.
 bool movesOutOfTheField(Key key) {
     return key == KEY_TAB || key == KEY_SHIFT_TAB || key == KEY_ENTER || key == KEY_ESCAPE;
@@ -198,7 +223,15 @@ void SdlEventRouter::handleKey(const SDL_KeyboardEvent& event) {
         return;
     }
     const std::optional<Key> key = gameKey(event.keysym);
-    if (!key || (keyboardOpen_ && !movesOutOfTheField(*key))) {
+    if (!key) {
+        if (!keyboardOpen_) {
+            if (std::optional<std::string> typed = typedCharacter(event.keysym)) {
+                feed.insertText(*typed);
+            }
+        }
+        return;
+    }
+    if (keyboardOpen_ && !movesOutOfTheField(*key)) {
         return;
     }
     // A held arrow walks on; any other key acts once per press.
@@ -206,9 +239,16 @@ void SdlEventRouter::handleKey(const SDL_KeyboardEvent& event) {
     if (event.repeat && !walks) {
         return;
     }
+    const bool used = feed.keyPressed(*key);
     // Enter that nothing takes still ends the typing, as a newline does.
-    if (!feed.keyPressed(*key) && keyboardOpen_ && *key == KEY_ENTER) {
+    if (!used && keyboardOpen_ && *key == KEY_ENTER) {
         feed.insertText("\n");
+    }
+    // A digit or letter key the game has no use for here (a popup's field waits) is typed.
+    if (!used && !keyboardOpen_) {
+        if (std::optional<std::string> typed = typedCharacter(event.keysym)) {
+            feed.insertText(*typed);
+        }
     }
 }
 

@@ -179,6 +179,15 @@ void DrawListPainter::drawQuads(const std::vector<DrawQuad>& quads,
             batchTexture_ = quad.texture;
         }
         batchTranslucent_ = batchTranslucent_ || quad.color.a != 255;
+        // SDL copies an upright textured quad as a scaled rectangle whose corner and size it
+        // cuts to whole pixels apart, so two pictures meeting between pixels (the board's
+        // slots in a window of any size) leave a line of background between them. Edges put
+        // on whole pixels first meet exactly, each where the other begins.
+        if (quad.texture && alongAxes(p)) {
+            for (Vec2& corner : p) {
+                corner = Vec2(std::round(corner.x), std::round(corner.y));
+            }
+        }
         const int first = int(vertices_.size());
         const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
         for (int i = 0; i < 4; ++i) {

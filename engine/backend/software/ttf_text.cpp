@@ -172,17 +172,43 @@ Size TtfText::measure(std::string_view text, const std::string& fontName, float 
     return {float(widest), float(lines * TTF_FontLineSkip(font))};
 }
 
+// The text in white, each glyph grown by `spread` pixels: FreeType's stroke gives the band
+// around the outlines, the plain glyphs laid over it fill their insides.
+SDL_Surface* TtfText::renderWhite(TTF_Font* font, const std::string& text, int spread) {
+    // A wrap length of 0 breaks lines at '\n' only.
+    SDL_Surface* plain =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!plain || spread <= 0) {
+        return plain;
+    }
+    TTF_SetFontOutline(font, spread);
+    SDL_Surface* band =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    TTF_SetFontOutline(font, 0);
+    if (!band) {
+        SDL_FreeSurface(plain);
+        return nullptr;
+    }
+    SDL_Rect inside{spread, spread, plain->w, plain->h};
+    SDL_SetSurfaceBlendMode(plain, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(plain, nullptr, band, &inside);
+    SDL_FreeSurface(plain);
+    return band;
+}
+
 Texture* TtfText::rasterize(const TextRasterRequest& request) {
     if (request.text.empty()) {
         return nullptr;
     }
     const Size natural = measure(request.text, request.fontName, request.fontSize);
     const bool hasBox = request.size.width > 0 && request.size.height > 0;
-    const Size covered = hasBox ? request.size : natural;
+    const Size inner = hasBox ? request.size : natural;
+    const float spread = std::isfinite(request.spread) ? std::max(0.0f, request.spread) : 0.0f;
+    const Size covered(inner.width + 2 * spread, inner.height + 2 * spread);
     // SDL_ttf draws the whole text at the chosen size before it is fitted into the box, so the
     // text's own size must keep to the limits as well as the box.
-    const Size extent(std::max(covered.width, natural.width),
-                      std::max(covered.height, natural.height));
+    const Size extent(std::max(covered.width, natural.width + 2 * spread),
+                      std::max(covered.height, natural.height + 2 * spread));
     const TextRasterSize raster =
         textRasterSize(request.text, request.fontSize, covered, extent, pixelsPerUnit_);
     if (raster.pixelsPerUnit == 0) {
@@ -193,9 +219,8 @@ Texture* TtfText::rasterize(const TextRasterRequest& request) {
         return nullptr;
     }
     TTF_SetFontWrappedAlign(font, wrappedAlignment(request.alignment));
-    // A wrap length of 0 breaks lines at '\n' only.
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, request.text.c_str(),
-                                                           SDL_Color{255, 255, 255, 255}, 0);
+    const int spreadPixels = int(std::lround(spread * raster.pixelsPerUnit));
+    SDL_Surface* rendered = renderWhite(font, request.text, spreadPixels);
     if (!rendered) {
         logf("text: cannot draw %s: %s", textForLog(request.text).c_str(), TTF_GetError());
         return nullptr;
@@ -211,8 +236,13 @@ Texture* TtfText::rasterize(const TextRasterRequest& request) {
     SDL_Surface* box = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     Texture* texture = nullptr;
     if (box) {
-        const float scale =
-            std::min({1.0f, float(width) / float(text->w), float(height) / float(text->h)});
+        // The plain text is fitted into the inner box; its grown band keeps the same scale.
+        const int innerWidth = std::max(1, width - 2 * spreadPixels);
+        const int innerHeight = std::max(1, height - 2 * spreadPixels);
+        const int plainWidth = std::max(1, text->w - 2 * spreadPixels);
+        const int plainHeight = std::max(1, text->h - 2 * spreadPixels);
+        const float scale = std::min(
+            {1.0f, float(innerWidth) / float(plainWidth), float(innerHeight) / float(plainHeight)});
         SDL_Rect target;
         target.w = std::max(1, int(std::lround(float(text->w) * scale)));
         target.h = std::max(1, int(std::lround(float(text->h) * scale)));

@@ -36,10 +36,10 @@ class TtfText {
     // In design units, the same at every pixel density; lines are split at '\n'. Without a
     // usable font, the headless estimate.
     Size measure(std::string_view text, const std::string& fontName, float fontSize);
-    // White text on transparency over the request's box, lines aligned as asked; text bigger
-    // than the box is scaled down to fit it, never up. The texture and SDL_ttf's drawing of the
-    // whole text keep to the limits of text_raster_size.h: a text past them is drawn at a lower
-    // density, or not at all (null), with a log line.
+    // White text on transparency over the request's box (grown by its spread), lines aligned as
+    // asked; text bigger than the box is scaled down to fit it, never up. The texture and SDL_ttf's
+    // drawing of the whole text keep to the limits of text_raster_size.h: a text past them is drawn
+    // at a lower density, or not at all (null), with a log line.
     Texture* rasterize(const TextRasterRequest& request);
 
     // Makes this object the engine's text rasterizer and, with `measureToo`, its measurer. The
@@ -51,6 +51,7 @@ class TtfText {
     // The font at a size in pixels, opened on first use.
     TTF_Font* fontFor(const std::string& fontName, float pixelSize);
     std::string fileFor(const std::string& fontName);
+    static SDL_Surface* renderWhite(TTF_Font* font, const std::string& text, int spread);
 
     bool ttfOpen_ = false;
     std::string systemFont_;

@@ -1,5 +1,6 @@
 #include "engine/backend/web/canvas_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -16,7 +17,7 @@ extern "C" {
 void tavolinCanvasTextMeasure(const char* text, const char* families, float pixelSize,
                               float* widthAndHeight);
 int tavolinCanvasTextDraw(const char* text, const char* families, float pixelSize, int alignment,
-                          int width, int height, std::uint8_t* rgba);
+                          float spread, int width, int height, std::uint8_t* rgba);
 }
 
 namespace eng {
@@ -50,7 +51,9 @@ Texture* CanvasText::rasterize(const TextRasterRequest& request) const {
         return nullptr;
     }
     const bool hasBox = request.size.width > 0 && request.size.height > 0;
-    const Size box = hasBox ? request.size : measure(request.text, request.fontSize);
+    const Size inner = hasBox ? request.size : measure(request.text, request.fontSize);
+    const float spread = std::isfinite(request.spread) ? std::max(0.0f, request.spread) : 0.0f;
+    const Size box(inner.width + 2 * spread, inner.height + 2 * spread);
     // The canvas draws the text scaled into the box, so only the box must keep to the limits.
     const TextRasterSize raster =
         textRasterSize(request.text, request.fontSize, box, box, pixelsPerUnit_);
@@ -62,7 +65,7 @@ Texture* CanvasText::rasterize(const TextRasterRequest& request) const {
     std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
     if (!tavolinCanvasTextDraw(request.text.c_str(), FONT_FAMILIES,
                                request.fontSize * raster.pixelsPerUnit, int(request.alignment),
-                               width, height, pixels.data())) {
+                               spread * raster.pixelsPerUnit, width, height, pixels.data())) {
         logf("text: the browser could not draw %s", textForLog(request.text).c_str());
         return nullptr;
     }

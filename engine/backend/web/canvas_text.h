@@ -30,11 +30,12 @@ class CanvasText {
 
     // In design units; lines are split at '\n'. Empty text measures (0, 0).
     Size measure(std::string_view text, float fontSize) const;
-    // White text on transparency over the request's box (the measured size when it has none),
-    // lines aligned as asked and centred down the box; text bigger than the box is scaled down
-    // to fit it, never up (a line that passes the box's height by no more than the pixel
-    // browsers add by rounding is drawn at full size). The texture keeps to the limits of text_raster_size.h: a text past
-    // them is drawn at a lower density, or not at all (null), with a log line.
+    // White text on transparency over the request's box (the measured size when it has none)
+    // grown by the request's spread, lines aligned as asked and centred down the box; text
+    // bigger than the box is scaled down to fit it, never up (a line that passes the box's
+    // height by no more than the pixel browsers add by rounding is drawn at full size). The
+    // texture keeps to the limits of text_raster_size.h: a text past them is drawn at a lower
+    // density, or not at all (null), with a log line.
     Texture* rasterize(const TextRasterRequest& request) const;
 
     // Makes this object the engine's text measurer and rasterizer.

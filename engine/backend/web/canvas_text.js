@@ -48,12 +48,15 @@ mergeInto(LibraryManager.library, {
     HEAPF32[(out >> 2) + 1] = Math.ceil(layout.lines.length * layout.lineHeight);
   },
 
-  // Alignment: 0 left, 1 centre, 2 right (the engine's TextHAlignment). Returns 1 when drawn.
+  // Alignment: 0 left, 1 centre, 2 right (the engine's TextHAlignment). `spread` pixels grow
+  // every glyph on each side, inside a texture as much larger each way. Returns 1 when drawn.
   tavolinCanvasTextDraw__deps: ["$tavolinTextCanvas"],
-  tavolinCanvasTextDraw: function (text, families, pixelSize, alignment, width, height, rgba) {
+  tavolinCanvasTextDraw: function (text, families, pixelSize, alignment, spread, width, height, rgba) {
     var context = tavolinTextCanvas.prepare(width, height);
     context.font = tavolinTextCanvas.font(pixelSize, UTF8ToString(families));
     var layout = tavolinTextCanvas.layout(context, UTF8ToString(text));
+    var innerWidth = Math.max(1, width - 2 * spread);
+    var innerHeight = Math.max(1, height - 2 * spread);
     var textWidth = Math.max(1, layout.widest);
     var textHeight = Math.max(1, layout.lines.length * layout.lineHeight);
     // Browsers round a font's ascent and descent to whole pixels at each size (Firefox more than
@@ -61,15 +64,24 @@ mergeInto(LibraryManager.library, {
     // from another. That pixel is no reason to shrink: the text would come out narrower than
     // its measured width, and a caret placed after it would stand in the void.
     var roundingSlack = layout.lines.length;
-    var scale = Math.min(1, width / textWidth, height / Math.max(1, textHeight - roundingSlack));
-    var top = (height - textHeight * scale) / 2;
+    var scale = Math.min(1, innerWidth / textWidth,
+                         innerHeight / Math.max(1, textHeight - roundingSlack));
+    var top = spread + (innerHeight - textHeight * scale) / 2;
     context.fillStyle = "#ffffff";
+    context.strokeStyle = "#ffffff";
+    context.lineJoin = "round";
+    // The stroke is drawn in the scaled space; it reaches `spread` pixels on screen.
+    context.lineWidth = 2 * spread / scale;
     context.textBaseline = "alphabetic";
     for (var i = 0; i < layout.lines.length; ++i) {
       var lineWidth = layout.widths[i] * scale;
-      var left = alignment === 1 ? (width - lineWidth) / 2 : alignment === 2 ? width - lineWidth : 0;
+      var left = spread + (alignment === 1 ? (innerWidth - lineWidth) / 2
+                           : alignment === 2 ? innerWidth - lineWidth : 0);
       context.setTransform(scale, 0, 0, scale, left,
                            top + (i * layout.lineHeight + layout.ascent) * scale);
+      if (spread > 0) {
+        context.strokeText(layout.lines[i], 0, 0);
+      }
       context.fillText(layout.lines[i], 0, 0);
     }
     var image = context.getImageData(0, 0, width, height);

@@ -35,6 +35,7 @@ extern "C" {
 void tavolinPageInstall();
 void tavolinPageFirstFrame(double milliseconds);
 void tavolinPageFailed(const char* message);
+void tavolinPageEnded();
 }
 
 namespace eng {
@@ -255,7 +256,9 @@ bool WebApp::frame(double time) {
     }
     ++framesRun_;
     if (director.hasEnded()) {
-        logLine("web: the game ended; the page stays as it is");
+        // A page cannot close itself: the last picture would stay, its buttons looking live.
+        logLine("web: the game ended; the page takes its picture away");
+        tavolinPageEnded();
         return false;
     }
     if (hidden_ || contextLost_) {

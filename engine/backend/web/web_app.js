@@ -1,7 +1,7 @@
 // The browser half of web_app.cpp: window.tavolin, the page's read-only hook for tests and bug
 // reports (it reads the game's state and converts places; it changes nothing), and the page's
-// signals (Module.onFirstFrame, Module.onFailure) that let it take its progress indicator down
-// or show why the game cannot run.
+// signals (Module.onFirstFrame, Module.onFailure, Module.onEnded) that let it take its progress
+// indicator down, show why the game cannot run, or take the picture of an ended game away.
 mergeInto(LibraryManager.library, {
   $tavolinPage__deps: ["malloc"],
   $tavolinPage: {
@@ -82,6 +82,12 @@ mergeInto(LibraryManager.library, {
       return (url.protocol === "http:" || url.protocol === "https:") && url.origin === window.location.origin ? 1 : 0;
     } catch (error) {
       return 0;
+    }
+  },
+
+  tavolinPageEnded: function () {
+    if (typeof Module["onEnded"] === "function") {
+      Module["onEnded"]();
     }
   },
 

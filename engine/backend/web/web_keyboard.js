@@ -25,6 +25,16 @@ mergeInto(LibraryManager.library, {
       }
       return null;
     },
+    // A letter, digit or sign typed while the field does not type: the game may give it to a
+    // field, which then takes the typing on. The key's own typing is held back, or the field
+    // focused meanwhile would take the character a second time.
+    typeUnclaimed: function (event) {
+      if (event.key.length !== 1 || event.key === " ") {
+        return;
+      }
+      event.preventDefault();
+      tavolinWithUtf8(event.key, function (utf8) { _tavolinWebKeyboardText(utf8); });
+    },
     // Whether the game used the key.
     press: function (name) {
       return tavolinWithUtf8(name, function (utf8) { return _tavolinWebKey(utf8) !== 0; });
@@ -86,7 +96,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // The keys of the page while the field does not type. A held arrow walks on; any other key
-  // acts once per press. Tab never moves the page's own focus.
+  // acts once per press, and one the game has no use for types its character. Tab never moves
+  // the page's own focus.
   tavolinKeysListen__deps: ["$tavolinKeyboard"],
   tavolinKeysListen: function () {
     if (tavolinKeyboard.listening) {
@@ -100,12 +111,15 @@ mergeInto(LibraryManager.library, {
       }
       var name = tavolinKeyboard.keyName(event);
       if (!name) {
+        tavolinKeyboard.typeUnclaimed(event);
         return;
       }
       var walks = name === "Left" || name === "Right" || name === "Up" || name === "Down";
       var used = (event.repeat && !walks) || tavolinKeyboard.press(name);
       if (used || name === "Tab" || name === "Shift+Tab") {
         event.preventDefault();
+      } else {
+        tavolinKeyboard.typeUnclaimed(event);
       }
     });
   },

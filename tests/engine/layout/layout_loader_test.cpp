@@ -46,7 +46,9 @@ TEST_F(LayoutLoader, NestedNamedNodesLoadIntoTheSameTree) {
           {"type": "panel", "name": "shield", "size": [984, 1688], "touchEnabled": true,
            "swallowTouches": false},
           {"type": "text", "name": "txt_warning", "text": "hello", "fontSize": 40,
-           "hAlign": "center", "vAlign": "bottom"},
+           "hAlign": "center", "vAlign": "bottom", "weight": 2, "outlineColor": [29, 31, 77],
+           "outlineWidth": 6},
+          {"type": "text", "name": "txt_outlined", "text": "+5", "outlineWidth": 3},
           {"type": "bitmapText", "name": "lb_score", "text": "120", "hAlign": "right"},
           {"type": "loadingBar", "name": "prg", "frame": "bar.png", "percent": 40},
           {"type": "textInput", "name": "TextField_id", "placeholder": "id", "maxLength": 18,
@@ -84,7 +86,7 @@ TEST_F(LayoutLoader, NestedNamedNodesLoadIntoTheSameTree) {
         names.push_back(node->name());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"btn_agree", "9pat_popup_1", "shield", "txt_warning",
-                                               "lb_score", "prg", "TextField_id"}));
+                                               "txt_outlined", "lb_score", "prg", "TextField_id"}));
 
     auto* button = child<eng::Button>(holder, "btn_agree");
     ASSERT_NE(button, nullptr);
@@ -110,6 +112,14 @@ TEST_F(LayoutLoader, NestedNamedNodesLoadIntoTheSameTree) {
     EXPECT_EQ(text->fontSize(), 40);
     EXPECT_EQ(text->horizontalAlignment(), eng::TEXT_ALIGN_CENTER);
     EXPECT_EQ(text->verticalAlignment(), eng::TEXT_VALIGN_BOTTOM);
+    EXPECT_EQ(text->weight(), 2);
+    EXPECT_EQ(text->outlineWidth(), 6);
+    EXPECT_EQ(text->outlineColor(), (eng::Color4B{29, 31, 77, 255}));
+    auto* outlined = child<eng::TextLabel>(holder, "txt_outlined");
+    ASSERT_NE(outlined, nullptr);
+    EXPECT_EQ(outlined->weight(), 0);
+    EXPECT_EQ(outlined->outlineWidth(), 3);
+    EXPECT_EQ(outlined->outlineColor(), (eng::Color4B{0, 0, 0, 255})) << "black by default";
 
     auto* score = child<eng::BitmapLabel>(holder, "lb_score");
     ASSERT_NE(score, nullptr);

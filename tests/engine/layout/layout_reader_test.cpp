@@ -214,7 +214,8 @@ TEST(LayoutReader, MembersThatAreReadAreNotReportedAsUnknown) {
     eng::LogCapture log;
     LayoutDescription layout = read(R"({"root": {"type": "button", "name": "b",
         "enabled": false, "touchEnabled": true, "swallowTouches": false, "hAlign": "left",
-        "vAlign": "top", "cascadeOpacity": false, "cascadeColor": true}})");
+        "vAlign": "top", "cascadeOpacity": false, "cascadeColor": true, "weight": 1,
+        "outlineColor": [0, 0, 0], "outlineWidth": 2}})");
     EXPECT_EQ(layout.root.name, "b");
     EXPECT_EQ(log.lines(), std::vector<std::string>{});
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -115,6 +116,66 @@ TEST_F(TextLabelTest, DrawsTheRasterizedTextTintedAndMakesItOncePerChange) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].text, "9");
     made->release();
+}
+
+// The outline is a second picture of the text, grown by weight and outline, drawn first and in
+// its own colour; the letters, grown by the weight alone, lie over it. Both keep to the
+// measured box's middle, so the layout does not move, and both fade with the label.
+TEST_F(TextLabelTest, AnOutlinedLabelDrawsItsBandUnderTheThickenedLetters) {
+    Texture* letters = Texture::create("letters", 8, 8);
+    Texture* band = Texture::create("band", 8, 8);
+    letters->retain();
+    band->retain();
+    std::vector<float> spreads;
+    setTextRasterizer([&](const TextRasterRequest& request) {
+        spreads.push_back(request.spread);
+        EXPECT_EQ(request.size, Size(24, 24)) << "the box is the measured one";
+        return request.spread > 2 ? band : letters;
+    });
+    TextLabel* label = TextLabel::create("88", "", 20);
+    label->setColor({255, 214, 90});
+    label->setOpacity(102);
+    label->setWeight(2);
+    label->setOutline({29, 31, 77, 255}, 6);
+    label->setPosition(100, 100);
+    scene->addChild(label);
+    EXPECT_EQ(label->contentSize(), Size(24, 24));
+
+    const DrawList& list = drawFrame();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(spreads, (std::vector<float>{2, 8}));
+    const DrawQuad& under = list.items()[0];
+    const DrawQuad& over = list.items()[1];
+    EXPECT_EQ(under.texture, band);
+    EXPECT_EQ(under.corners[0], Vec2(80, 80));
+    EXPECT_EQ(under.corners[2], Vec2(120, 120));
+    EXPECT_EQ(under.color, (Color4B{29, 31, 77, 102})) << "not tinted, but faded";
+    EXPECT_EQ(over.texture, letters);
+    EXPECT_EQ(over.corners[0], Vec2(86, 86));
+    EXPECT_EQ(over.corners[2], Vec2(114, 114));
+    EXPECT_EQ(over.color, (Color4B{255, 214, 90, 102}));
+
+    const struct {
+        const char* change;
+        float weight;
+        float outline;
+        std::vector<float> spreads;
+        std::size_t quads;
+    } cases[] = {
+        {"no outline", 2, 0, {2}, 1},
+        {"neither", 0, 0, {0}, 1},
+        {"a weight that is no number", std::nanf(""), 3, {0, 3}, 2},
+        {"a negative outline", 1, -4, {1}, 1},
+    };
+    for (const auto& c : cases) {
+        label->setWeight(c.weight);
+        label->setOutline({0, 0, 0, 255}, c.outline);
+        spreads.clear();
+        EXPECT_EQ(drawFrame().size(), c.quads) << c.change;
+        EXPECT_EQ(spreads, c.spreads) << c.change;
+    }
+    letters->release();
+    band->release();
 }
 
 // A still label costs nothing a frame: it is measured and drawn into a texture again only when

@@ -11,6 +11,7 @@
 #include "engine/input/input_feed.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text_input.h"
+#include "engine/ui/text_input_router.h"
 #include "engine/ui/text_label.h"
 #include "tests/board/game_fixture.h"
 
@@ -205,8 +206,9 @@ TEST_F(NamePopup, AHundredThousandCharactersTypedAreCutAtTheFieldsLimit) {
     }
 }
 
-// The whole form by keys: Tab shows the focus on the confirm button, then visits the fields,
-// each of which takes the typing with its caret; Enter confirms, Escape never leaves.
+// The whole form by keys: the first Tab starts in the name field, the next visits the number,
+// each field takes the typing with its caret while the frame stays on the button Enter
+// presses; Enter confirms, Escape never leaves.
 TEST_F(NamePopup, TabVisitsTheFieldsAndEnterConfirms) {
     eng::InputFeed& feed = eng::InputFeed::shared();
     auto* nameInput = dynamic_cast<eng::TextInput*>(part("TextField_name"));
@@ -215,20 +217,19 @@ TEST_F(NamePopup, TabVisitsTheFieldsAndEnterConfirms) {
     ASSERT_TRUE(nameInput && idInput && confirmButton);
 
     EXPECT_TRUE(feed.keyPressed(eng::KEY_TAB));
+    EXPECT_TRUE(nameInput->isAttachedWithIME()) << "the first Tab starts in the empty name";
+    EXPECT_TRUE(nameInput->caret()->isVisible());
     ASSERT_EQ(confirmButton->children().size(), 1u) << "the focus frame";
     EXPECT_TRUE(feed.keyPressed(eng::KEY_ENTER));
     EXPECT_EQ(warning(), EMPTY_NAME);
 
-    EXPECT_TRUE(feed.keyPressed(eng::KEY_TAB));
-    EXPECT_TRUE(nameInput->isAttachedWithIME());
-    EXPECT_TRUE(nameInput->caret()->isVisible());
     feed.insertText("张三");
     EXPECT_TRUE(feed.keyPressed(eng::KEY_TAB));
     EXPECT_FALSE(nameInput->caret()->isVisible());
+    EXPECT_TRUE(idInput->isAttachedWithIME());
     feed.insertText(EIGHTEEN_DIGITS);
     EXPECT_EQ(nameInput->text(), "张三");
     EXPECT_EQ(idInput->text(), EIGHTEEN_DIGITS);
-    // While a field types, the frame stays on the button that Enter presses.
     EXPECT_EQ(confirmButton->children().size(), 1u);
 
     EXPECT_TRUE(feed.keyPressed(eng::KEY_ESCAPE));
@@ -237,6 +238,75 @@ TEST_F(NamePopup, TabVisitsTheFieldsAndEnterConfirms) {
     EXPECT_TRUE(feed.keyPressed(eng::KEY_ENTER));
     EXPECT_TRUE(passed());
     EXPECT_FALSE(onScreen());
+}
+
+// Where the keys start and where text typed without a field goes: always the first empty field,
+// so that a number is never typed into the name because the focus stood on the button.
+TEST_F(NamePopup, KeysAndTypingWithoutAFieldGoToTheFirstEmptyField) {
+    struct Case {
+        const char* what;
+        // The fields as the finger left them, before any key.
+        const char* nameBefore;
+        const char* idBefore;
+        std::vector<eng::Key> keys;
+        const char* typed;
+        const char* nameAfter;
+        const char* idAfter;
+        // The field with the caret afterwards: "name", "id" or "" for none.
+        std::string typing;
+    };
+    const Case cases[] = {
+        {"typed before any key", "", "", {}, "张", "张", "", "name"},
+        {"a first Tab on a filled name", "张三", "", {eng::KEY_TAB}, "1", "张三", "1", "id"},
+        {"typed on a filled name, no key", "张三", "", {}, "1", "张三", "1", "id"},
+        {"Enter, then Tab from the button, on a filled name",
+         "张三",
+         "",
+         {eng::KEY_ENTER, eng::KEY_TAB},
+         "1",
+         "张三",
+         "1",
+         "id"},
+        {"typed while the button has the focus",
+         "",
+         "",
+         {eng::KEY_TAB, eng::KEY_TAB, eng::KEY_TAB},
+         "李",
+         "李",
+         "",
+         "name"},
+        {"both filled: nowhere to go",
+         "张三",
+         EIGHTEEN_DIGITS,
+         {},
+         "x",
+         "张三",
+         EIGHTEEN_DIGITS,
+         ""},
+    };
+    eng::InputFeed& feed = eng::InputFeed::shared();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openPopup();
+        auto* nameInput = dynamic_cast<eng::TextInput*>(part("TextField_name"));
+        auto* idInput = dynamic_cast<eng::TextInput*>(part("TextField_id"));
+        ASSERT_TRUE(nameInput && idInput);
+        nameInput->setText(c.nameBefore);
+        idInput->setText(c.idBefore);
+        for (eng::Key key : c.keys) {
+            EXPECT_TRUE(feed.keyPressed(key));
+        }
+        if (c.keys.size() == 3) {
+            ASSERT_EQ(eng::TextInputRouter::shared().focused(), nullptr) << "the button has it";
+        }
+        feed.insertText(c.typed);
+        EXPECT_EQ(nameInput->text(), c.nameAfter);
+        EXPECT_EQ(idInput->text(), c.idAfter);
+        const eng::TextInput* expected = c.typing == "name" ? nameInput
+                                         : c.typing == "id" ? idInput
+                                                            : nullptr;
+        EXPECT_EQ(eng::TextInputRouter::shared().focused(), expected);
+    }
 }
 
 }  // namespace

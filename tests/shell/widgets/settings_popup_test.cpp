@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"
 #include "engine/host/desktop_host_table.h"
+#include "engine/input/input_feed.h"
 #include "engine/layout/timeline.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -143,6 +144,33 @@ TEST_F(SettingsPopup, ThePauseButtonOpensItAndLocksTheBoardUntilClose) {
 
     drag(0, 7, 0);
     EXPECT_EQ(board(), ONE_CELL) << "the board takes the finger again, on the same round";
+}
+
+// Escape closes the popup through its close button, where the focus frame stands: the frame
+// fades with the popup instead of staying opaque over it until it is gone.
+TEST_F(SettingsPopup, TheFocusFrameFadesOutWithThePopup) {
+    openSettings();
+    eng::InputFeed& feed = eng::InputFeed::shared();
+    ASSERT_TRUE(feed.keyPressed(eng::KEY_TAB));
+    eng::Node* close = GameScene::findNode(scene->settingsPopup().node(), "btn_close");
+    ASSERT_NE(close, nullptr);
+    ASSERT_EQ(close->children().size(), 1u) << "the focus frame";
+    const eng::Node* frame = close->children()[0];
+    ASSERT_FALSE(frame->children().empty());
+    ASSERT_TRUE(feed.keyPressed(eng::KEY_ESCAPE));
+    int fading = 0;
+    // The panel fades over the last ten frames of the "out".
+    for (int f = 0; f < 15 && popupShown(); ++f) {
+        runFrames(1);
+        const unsigned char button = close->displayedOpacity();
+        if (button < 255) {
+            ++fading;
+            for (const eng::Node* bar : frame->children()) {
+                EXPECT_LE(bar->displayedOpacity(), button) << "frame " << f;
+            }
+        }
+    }
+    EXPECT_GT(fading, 3) << "the close button faded in so few frames";
 }
 
 TEST_F(SettingsPopup, RestartPressedTwiceBeforeItsOutEndsStartsOneRound) {

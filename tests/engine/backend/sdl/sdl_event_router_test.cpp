@@ -14,6 +14,7 @@
 #include "engine/input/touch_listener.h"
 #include "engine/scene/director.h"
 #include "engine/ui/text_input.h"
+#include "engine/ui/text_input_router.h"
 
 namespace eng {
 namespace {
@@ -258,6 +259,25 @@ TEST_F(SdlEventRouting, GameKeysReachTheKeyHandler) {
     EXPECT_TRUE(input->isAttachedWithIME()) << "an Enter the handler took is not a newline";
     InputFeed::shared().setKeyHandler(nullptr);
     input->removeFromParent();
+}
+
+// While no field types, SDL sends keys but no text: a letter or digit key the game does not use
+// is handed on as the character it types, for the game to give a field; keys the game used,
+// the space and keys with Ctrl are not.
+TEST_F(SdlEventRouting, KeysTheGameDoesNotUseTypeTheirCharacterWhileNoFieldTypes) {
+    std::vector<std::string> typed;
+    TextInputRouter::shared().setUnclaimedTextHandler([&typed](std::string_view text) {
+        typed.emplace_back(text);
+        return true;
+    });
+    InputFeed::shared().setKeyHandler([](Key pressed) { return pressed == KEY_2; });
+    send({key(SDLK_a), keyWith(SDLK_x, KMOD_LSHIFT), keyWith(SDLK_x, KMOD_CAPS),
+          keyWith(SDLK_x, KMOD_LSHIFT | KMOD_CAPS), key(SDLK_1), key(SDLK_2), key(SDLK_KP_0),
+          key(SDLK_KP_9), key(SDLK_SPACE), keyWith(SDLK_c, KMOD_LCTRL),
+          keyWith(SDLK_5, KMOD_LSHIFT), key(SDLK_r), key(SDLK_F1)});
+    EXPECT_EQ(typed, (std::vector<std::string>{"a", "X", "X", "x", "1", "0", "9", "r"}));
+    TextInputRouter::shared().setUnclaimedTextHandler(nullptr);
+    InputFeed::shared().setKeyHandler(nullptr);
 }
 
 class CountingLifecycle : public DesktopLifecycle {

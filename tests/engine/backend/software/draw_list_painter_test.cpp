@@ -275,3 +275,43 @@ TEST_F(Painter, ReportsATextureItCannotMakeOnceAndDrawsOverIt) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// Pictures cut into pieces that meet edge to edge (the board's slots) must still look whole at
+// any magnification: a window 700 pixels high shows the design at 0.4147, where every piece's
+// edges fall between pixels. Not one pixel along a meeting edge may show the black under them.
+TEST_F(Painter, PiecesThatMeetEdgeToEdgeLeaveNoSeamAtAnyScale) {
+    Texture* white = pixelTexture(2, 2, std::vector<Color4B>(4, {255, 255, 255, 255}));
+    white->retain();
+    for (float scale : {0.4147f, 0.5f, 0.6931f, 0.75f, 1.0f, 1.3333f}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        // Eight pieces a row, 15.3 units apart from 1.7 on, so that the edges land anywhere.
+        DrawList list;
+        const float side = 15.3f;
+        for (int row = 0; row < 8; ++row) {
+            for (int column = 0; column < 8; ++column) {
+                list.add(quadOver(
+                    Rect(1.7f + side * float(column), 1.7f + side * float(row), side, side),
+                    {255, 255, 255, 255}, white));
+            }
+        }
+        const AffineTransform toPixel{scale, 0, 0, scale, 0.3f, 0.2f};
+        painter->paint(list, toPixel);
+        const int first = int(std::ceil(toPixel.apply({1.7f, 1.7f}).x)) + 1;
+        const int last = std::min(63, int(std::floor(toPixel.apply({1.7f + 8 * side, 0}).x)) - 2);
+        for (int y = first; y <= last; ++y) {
+            for (int x = first; x <= last; ++x) {
+                ASSERT_EQ(shown(x, y), (Rgb{255, 255, 255}))
+                    << "a seam at (" << x << ", " << y << ")";
+            }
+        }
+    }
+    white->release();
+}
+
+}  // namespace
+}  // namespace eng

@@ -124,6 +124,32 @@ TEST_F(TtfTextTest, RasterizesWhiteTextOverItsBoxAtThePixelDensity) {
     EXPECT_GT(last, texture->width() * 9 / 10) << "the text fills its own measured box";
 }
 
+// A spread grows the texture by as much on each side and every glyph with it: the ink reaches
+// that far past the plain text's on both sides, and covers more than the plain glyphs do.
+TEST_F(TtfTextTest, ASpreadGrowsTheGlyphsAndTheirTextureByAsMuchOnEachSide) {
+    text.setPixelsPerUnit(2);
+    const Size box = text.measure("+24", "", 40);
+    Texture* plain = text.rasterize({"+24", "", 40, box, TEXT_ALIGN_CENTER});
+    Texture* grown = text.rasterize({"+24", "", 40, box, TEXT_ALIGN_CENTER, 5});
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(grown->width(), plain->width() + 20);
+    EXPECT_EQ(grown->height(), plain->height() + 20);
+    auto inkOf = [](const Texture& t) {
+        int ink = 0;
+        for (std::size_t i = 3; i < t.pixels().size(); i += 4) {
+            ink += t.pixels()[i] > 127 ? 1 : 0;
+        }
+        return ink;
+    };
+    EXPECT_GT(inkOf(*grown), inkOf(*plain) * 3 / 2);
+    auto [plainFirst, plainLast] = inkColumns(*plain);
+    auto [grownFirst, grownLast] = inkColumns(*grown);
+    // The plain ink sits 10 pixels further in, in the grown texture; the band reaches 10 out.
+    EXPECT_NEAR(grownFirst, plainFirst, 2);
+    EXPECT_NEAR(grownLast, plainLast + 20, 2);
+}
+
 struct AlignmentCase {
     TextHAlignment alignment;
     // Where the ink lies in a box three times as wide as the text, as thirds 0 to 2.
