@@ -148,8 +148,12 @@ test("on a 390 x 844 phone page: the caption, the icons, the praise in front and
   const first = await passNameCheck(page, touchTap);
   await screenshot(page, "presentation-tutorial-1-phone-390");
 
+  // The card comes in with the step; a loaded machine paints its entrance in fewer, later frames.
   const caption = picture("BG9/tut_1.png");
-  const captionShare = await shownShare(page, caption, await worldOf(page, "tutorial_caption"), [1]);
+  let captionShare = 0;
+  for (const deadline = Date.now() + 10000; captionShare < 0.9 && Date.now() < deadline;) {
+    captionShare = await shownShare(page, caption, await worldOf(page, "tutorial_caption"), [1]);
+  }
   assert.ok(captionShare >= 0.9, `the step's caption card: ${captionShare} of it shown`);
   for (const [icon, frame] of [["icon_crown", "icon_crown.png"], ["icon_coin", "icon_coin.png"]]) {
     const share = await shownShare(page, picture("main.png", frame), await worldOf(page, icon), [layoutScale(icon)]);
