@@ -140,7 +140,7 @@ void GameScene::cancelRotateMode() {
         // rebuilt one where the old one was.
         if (old == heldPiece_.piece()) {
             heldPiece_.hold(fresh);
-            keys.pieceReplaced(old, fresh);
+            keys_.pieceReplaced(old, fresh);
             fresh->setPosition(old->position());
             if (old->isLifted) {
                 fresh->setScale(old->scale());

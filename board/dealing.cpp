@@ -60,7 +60,7 @@ void GameScene::clearTraySlot(int slot) {
     }
     if (heldPiece_.piece() && heldPiece_.piece() == tray_.piece(slot)) {
         heldPiece_.hold(nullptr);
-        keys.pieceTaken(*this);
+        keys_.pieceTaken(*this);
     }
     Tray::detach(tray_.piece(slot));
     Tray::detach(tray_.preview(slot));
