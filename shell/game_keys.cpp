@@ -32,9 +32,9 @@ bool GameKeys::onUnclaimedText(GameScene& scene, std::string_view text) {
 }
 
 bool GameScene::onKey(eng::Key key) {
-    return keys.onKey(*this, key);
+    return keys_.onKey(*this, key);
 }
 
 bool GameScene::onUnclaimedText(std::string_view text) {
-    return keys.onUnclaimedText(*this, text);
+    return keys_.onUnclaimedText(*this, text);
 }

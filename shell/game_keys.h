@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "board/keyboard_play.h"
 #include "engine/input/key.h"
+#include "shell/keyboard_play.h"
 #include "shell/popup_focus.h"
 
 class GameScene;
