@@ -1,10 +1,11 @@
-// Rotate mode on the game screen: entering it with its panel and rings, a tap's quarter turn, and
-// leaving it with the charge or, cancelled, with the tray rebuilt as it was on entering.
+// Rotate mode on the game screen: the buttons' handler, the offer, entering the mode with its
+// panel and rings, a tap's quarter turn, and leaving it with the charge or, cancelled, with the
+// tray rebuilt as it was on entering.
 #include <string>
 
 #include "board/game_scene.h"
 #include "board/tray_companion.h"
-#include "engine/layout/timeline.h"
+#include "engine/core/log.h"
 #include "pieces/block.h"
 #include "pieces/block_factory.h"
 #include "pieces/u_block.h"
@@ -12,28 +13,42 @@
 
 static_assert(RotateMode::SLOTS == GameScene::TRAY_SLOTS);
 
-namespace {
-
-void playPanel(eng::Timeline* timeline, const char* animation) {
-    if (timeline) {
-        timeline->play(animation, false);
-    }
+void GameScene::initRotateUI() {
+    rotatePanel_.build(rootNode, [this](const char* button) { onRotateButton(button); });
 }
 
-}  // namespace
+void GameScene::onRotateButton(const std::string& button) {
+    eng::logLine(button);
+    SoundManager::getInstance().playEffect("res/sound/btn_pause.mp3");
+    if (!round_.isTutorialFinished()) {
+        return;
+    }
+    removeRotateHand();
+    if (rotateMode_.active()) {
+        cancelRotateMode();
+        return;
+    }
+    if (!coins_.canAfford(RotateMode::PRICE)) {
+        eng::logLine("金币不足");
+        rotatePanel_.play("no_ad");
+        return;
+    }
+    enterRotateMode();
+}
+
+void GameScene::autoUseRotate() {
+    rotateOffer_.offer(tray_.markerPosition(0), rotatePanel_.panel());
+}
+
+void GameScene::removeRotateHand() {
+    rotateOffer_.remove();
+}
 
 void GameScene::enterRotateMode() {
     SoundManager::getInstance().playEffect("res/sound/rotate_in.mp3");
-    playPanel(rotatePanelTimeline, "to_on");
+    rotatePanel_.play("to_on");
     rotateMode_.enter(tray_.pieces());
-    for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
-        if (eng::Node* marker = rotateLoopMarkers[slot]) {
-            marker->setVisible(true);
-        }
-        if (eng::Timeline* timeline = rotateLoopTimelines[slot]) {
-            timeline->playFrames(0, timeline->data().lastFrame(), true);
-        }
-    }
+    rotatePanel_.showMarkers();
 }
 
 bool GameScene::isTrayTurned() const {
@@ -67,12 +82,8 @@ void GameScene::exitRotateMode() {
     if (rotateMode_.active()) {
         subCoin(RotateMode::PRICE);
         rotateMode_.leave();
-        for (eng::Node* marker : rotateLoopMarkers) {
-            if (marker) {
-                marker->setVisible(false);
-            }
-        }
-        playPanel(rotatePanelTimeline, "to_off");
+        rotatePanel_.hideMarkers();
+        rotatePanel_.play("to_off");
     }
     checkGameOver();
 }
@@ -112,18 +123,14 @@ Block* rebuildSavedPiece(GameScene& scene, int slot) {
 }  // namespace
 
 void GameScene::cancelRotateMode() {
-    playPanel(rotatePanelTimeline, "to_off");
+    rotatePanel_.play("to_off");
     SoundManager::getInstance().playEffect("res/sound/rotate_out.mp3");
     if (!rotateMode_.active()) {
         checkGameOver();
         return;
     }
     rotateMode_.leave();
-    for (eng::Node* marker : rotateLoopMarkers) {
-        if (marker) {
-            marker->setVisible(false);
-        }
-    }
+    rotatePanel_.hideMarkers();
     bool heldPieceWaits = false;
     for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
         // A slot refilled since entering holds a new deal, which stays as dealt.

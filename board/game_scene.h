@@ -13,6 +13,8 @@
 
 #include "assists/coins.h"
 #include "assists/rotate_mode.h"
+#include "assists/rotate_offer.h"
+#include "assists/rotate_panel.h"
 #include "board/board.h"
 #include "board/game_state.h"
 #include "board/held_piece.h"
@@ -41,8 +43,6 @@ class GameScene : public eng::Scene, public KeyTarget {
   public:
     static constexpr int TRAY_SLOTS = Tray::SLOTS;
     static constexpr int PRAISE_ROWS = 5;
-    // The rotate offer's pointing hand, a child of the scene.
-    static constexpr int ROTATE_HAND_TAG = 5274;
     // How far a held piece rises above the finger.
     static constexpr float LIFT_HEIGHT = 300;
 
@@ -173,12 +173,7 @@ class GameScene : public eng::Scene, public KeyTarget {
     // Whether a piece saved on entering now stands in another shape.
     bool isTrayTurned() const;
     void removeRotateHand();
-
-    eng::Node* rotatePanel = nullptr;
-    eng::Timeline* rotatePanelTimeline = nullptr;
-    eng::Node* rotateLoopMarkers[TRAY_SLOTS] = {};
-    eng::Timeline* rotateLoopTimelines[TRAY_SLOTS] = {};
-    bool rotateUIBuilt = false;
+    const RotatePanel& rotatePanel() const { return rotatePanel_; }
 
     // Widgets, popups and the name check (shell/).
     // Tags of the timelines the screen keeps, so that one a cleanup has stopped is made anew.
@@ -281,6 +276,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     Scoring scoring_;
     Coins coins_;
     RotateMode rotateMode_;
+    RotatePanel rotatePanel_;
+    RotateOffer rotateOffer_{*this};
     IdleHint idleHint_;
     Round round_;
     HeldPiece heldPiece_;

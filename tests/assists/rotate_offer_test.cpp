@@ -91,8 +91,8 @@ TEST_F(RotationOffer, TheHandSlidesFromTheTrayToThePanelAndKeepsTappingIt) {
     EXPECT_EQ(shown->localZOrder(), 15000);
     EXPECT_EQ(shown->anchorPoint(), eng::Vec2(0.1f, 0.9f));
     EXPECT_EQ(shown->worldPosition(), scene->tray().markerPosition(0));
-    ASSERT_NE(scene->rotatePanel, nullptr);
-    const eng::Vec2 panel = scene->rotatePanel->worldPosition();
+    ASSERT_NE(scene->rotatePanel().panel(), nullptr);
+    const eng::Vec2 panel = scene->rotatePanel().panel()->worldPosition();
 
     // The loop starts on the panel at 0.8 s and lasts 4.1 s: two presses of 0.8 s, a 0.5 s fade
     // and 2 s of rest. The samples fall where the hand holds still.
