@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assists/coins.h"
+#include "assists/rotate_assist.h"
 #include "assists/rotate_mode.h"
 #include "assists/rotate_offer.h"
 #include "assists/rotate_panel.h"
@@ -283,6 +284,9 @@ class GameScene : public eng::Scene, public KeyTarget {
     HeldPiece heldPiece_;
     Tray tray_;
     Tutorial tutorial_;
+    // What rotate mode asks of the screen (assists/rotate_turns.cpp).
+    RotateAssist::Hooks rotateHooks();
+    RotateAssist rotateAssist_{rotateMode_, rotatePanel_, tray_, heldPiece_, round_, rotateHooks()};
 
     void installTouchHandlers();
     void buildTutorialStep(GameState state);
