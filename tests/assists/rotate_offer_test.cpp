@@ -46,7 +46,8 @@ struct OfferCase {
     bool offered;
 };
 
-TEST_F(RotationOffer, TheHandShowsWhenATurnWouldFreeTheOneStuckPieceAndACoinPaysForIt) {
+TEST_F(RotationOffer,
+       TheHandShowsWhenATurnWouldFreeTheOneStuckPieceAndTheBalancePaysTheRotatePrice) {
     const OfferCase cases[] = {
         {"a turn frees the wide five",
          NO_ROW_OF_FIVE,
@@ -58,7 +59,11 @@ TEST_F(RotationOffer, TheHandShowsWhenATurnWouldFreeTheOneStuckPieceAndACoinPays
          {SINGLE, WIDE_FIVE, SINGLE},
          RotateMode::PRICE - 1,
          false},
-        {"no turn frees the square", CHEQUERED, {SINGLE, SQUARE, SINGLE}, 3, false},
+        {"no turn frees the square, though the balance pays",
+         CHEQUERED,
+         {SINGLE, SQUARE, SINGLE},
+         RotateMode::PRICE,
+         false},
     };
     for (const OfferCase& c : cases) {
         SCOPED_TRACE(c.what);
