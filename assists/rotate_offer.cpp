@@ -1,6 +1,6 @@
-// The rotation offer: when one piece is stuck and a turn would free it, a hand slides from the
-// tray to the rotate panel and keeps tapping it.
-#include "board/game_scene.h"
+// The rotation offer's hand and its tapping.
+#include "assists/rotate_offer.h"
+
 #include "engine/actions/action_factories.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
@@ -35,29 +35,29 @@ eng::Action* tapLoop() {
 
 }  // namespace
 
-void GameScene::removeRotateHand() {
-    if (eng::Node* hand = getChildByTag(ROTATE_HAND_TAG)) {
+void RotateOffer::remove() {
+    if (eng::Node* hand = layer_.getChildByTag(HAND_TAG)) {
         hand->removeFromParent();
     }
 }
 
-void GameScene::autoUseRotate() {
+void RotateOffer::offer(eng::Vec2 from, const eng::Node* panel) {
     eng::logLine("GameScene: a quarter turn would let the stuck piece fit; offering rotation");
-    removeRotateHand();
+    remove();
     eng::Sprite* hand = eng::Sprite::create();
     if (eng::SpriteFrame* frame = eng::SpriteFrameCache::shared().find("hand.png")) {
         hand->setSpriteFrame(frame);
     }
     hand->setOpacity(0);
     hand->setAnchorPoint(HAND_ANCHOR);
-    hand->setPosition(convertToNodeSpace(tray_.markerPosition(0)));
-    hand->setTag(ROTATE_HAND_TAG);
+    hand->setPosition(layer_.convertToNodeSpace(from));
+    hand->setTag(HAND_TAG);
     hand->setScale(HAND_SCALE);
-    addChild(hand, HAND_DRAWING_ORDER);
+    layer_.addChild(hand, HAND_DRAWING_ORDER);
 
     // Without the panel the hand has nowhere to go, and taps where it appeared.
     const eng::Vec2 target =
-        rotatePanel ? convertToNodeSpace(rotatePanel->worldPosition()) : hand->position();
+        panel ? layer_.convertToNodeSpace(panel->worldPosition()) : hand->position();
     hand->runAction(eng::spawn({
         eng::fadeIn(0.5f),
         eng::sequence({

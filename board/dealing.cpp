@@ -3,36 +3,21 @@
 #include <optional>
 #include <string>
 
+#include "platform/feedback.h"
 #include "board/game_scene.h"
 #include "board/hint_search.h"
 #include "board/timer_keys.h"
-#include "board/tray_companion.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "pieces/block.h"
 #include "pieces/block_factory.h"
-#include "platform/feedback.h"
 
 namespace {
 
-// The 3 x 3 square: a deal holds at most one.
-constexpr int SQUARE_SHAPE = 34;
-constexpr float EVEN_WIDTH_SHIFT = 22;
 constexpr eng::Vec2 SLIDE_IN_OFFSET{1000, 0};
 constexpr float SLIDE_IN_TIME = 0.6f;
 constexpr float GREY_TEST_DELAY = 0.26f;
-
-bool dealNeedsRedeal(Block* const (&pieces)[GameScene::TRAY_SLOTS]) {
-    int squares = 0;
-    for (const Block* piece : pieces) {
-        squares += piece && piece->getShapeId() == SQUARE_SHAPE ? 1 : 0;
-    }
-    const bool allAlike = pieces[0] && pieces[1] && pieces[2] &&
-                          pieces[0]->getShapeId() == pieces[1]->getShapeId() &&
-                          pieces[1]->getShapeId() == pieces[2]->getShapeId();
-    return squares > 1 || allAlike;
-}
 
 }  // namespace
 
@@ -41,16 +26,7 @@ int GameScene::drawPoolColor() const {
 }
 
 eng::Vec2 GameScene::trayPositionFor(int slot, const Block* piece) const {
-    if (slot < 0 || slot >= TRAY_SLOTS) {
-        eng::logf("GameScene: tray slot %d does not exist; the piece stays where it is", slot);
-        return piece ? piece->position() : eng::Vec2();
-    }
-    eng::Vec2 position = layout_.gameRoot()->convertToNodeSpace(tray_.markerPosition(slot));
-    const int columns = piece ? piece->getColumnCount() : 0;
-    if (columns == 2 || columns == 4) {
-        position.x += EVEN_WIDTH_SHIFT;
-    }
-    return position;
+    return tray_.homeOf(slot, piece, *layout_.gameRoot());
 }
 
 void GameScene::clearTraySlot(int slot) {
@@ -64,33 +40,6 @@ void GameScene::clearTraySlot(int slot) {
     tray_.detachSlot(slot);
 }
 
-namespace {
-
-// Puts a fresh piece into its slot, at its home position, with both companions.
-void seatInSlot(GameScene& scene, int slot, Block* piece) {
-    const eng::Vec2 home = scene.trayPositionFor(slot, piece);
-    piece->setPosition(home);
-    piece->trayPosition = home;
-    piece->setName("preBlock" + std::to_string(slot));
-    scene.layout().gameRoot()->addChild(piece);
-    piece->trayIndex = slot;
-    scene.tray().setPiece(slot, piece);
-    piece->setState(BLOCK_STATE_TRAY);
-    piece->setUScale(scene.tray().pieceUnitScale());
-    piece->setScale(scene.tray().pieceScale());
-
-    for (BLOCK_STATE state : {BLOCK_STATE_TIP, BLOCK_STATE_FRAME}) {
-        Block* companion = makeTrayCompanion(scene.tray(), slot, piece->getShapeId(),
-                                             piece->getBlockColor(), state);
-        scene.tray().setCompanion(slot, state, companion);
-        if (companion) {
-            scene.layout().gameRoot()->addChild(companion);
-        }
-    }
-}
-
-}  // namespace
-
 void GameScene::flushPreBlocks(bool, bool) {
     BlockFactory& factory = BlockFactory::getInstance();
     factory.initWeightBlockGroup(scoring_.score());
@@ -102,14 +51,14 @@ void GameScene::flushPreBlocks(bool, bool) {
             if (!piece) {
                 continue;
             }
-            seatInSlot(*this, slot, piece);
+            tray_.seat(slot, piece, *layout_.gameRoot());
             // Above the board cells, whatever their order in gameRoot.
             piece->setGlobalZOrder(1.0f);
             const eng::Vec2 home = piece->trayPosition;
             piece->setPosition(home + SLIDE_IN_OFFSET);
             piece->runAction(eng::easeOutCubic(eng::moveTo(SLIDE_IN_TIME, home)));
         }
-    } while (dealNeedsRedeal(tray_.pieces()));
+    } while (tray_.needsRedeal());
     scheduleOnce([this](float) { checkPreBlock(); }, GREY_TEST_DELAY, timer_keys::GREY_TEST);
 }
 
@@ -123,7 +72,7 @@ void GameScene::flushPreblock(int slot, int shape, int colorNumber) {
         colorNumber = drawPoolColor();
     }
     if (Block* piece = BlockFactory::getInstance().getNewBlock(shape, colorNumber)) {
-        seatInSlot(*this, slot, piece);
+        tray_.seat(slot, piece, *layout_.gameRoot());
     }
 }
 

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "assists/coins.h"
+#include "assists/rotate_assist.h"
 #include "assists/rotate_mode.h"
+#include "assists/rotate_offer.h"
+#include "assists/rotate_panel.h"
 #include "board/board.h"
 #include "board/game_state.h"
 #include "board/held_piece.h"
@@ -48,8 +51,6 @@ class Touch;
 class GameScene : public eng::Scene, public KeyTarget {
   public:
     static constexpr int TRAY_SLOTS = Tray::SLOTS;
-    // The rotate offer's pointing hand, a child of the scene.
-    static constexpr int ROTATE_HAND_TAG = 5274;
     // How far a held piece rises above the finger.
     static constexpr float LIFT_HEIGHT = 300;
 
@@ -180,12 +181,7 @@ class GameScene : public eng::Scene, public KeyTarget {
     // Whether a piece saved on entering now stands in another shape.
     bool isTrayTurned() const;
     void removeRotateHand();
-
-    eng::Node* rotatePanel = nullptr;
-    eng::Timeline* rotatePanelTimeline = nullptr;
-    eng::Node* rotateLoopMarkers[TRAY_SLOTS] = {};
-    eng::Timeline* rotateLoopTimelines[TRAY_SLOTS] = {};
-    bool rotateUIBuilt = false;
+    const RotatePanel& rotatePanel() const { return rotatePanel_; }
 
     // Widgets, popups and the name check (shell/).
     // Readies the popups' timelines and the start animations; runs on every entry of the screen
@@ -256,11 +252,16 @@ class GameScene : public eng::Scene, public KeyTarget {
     Scoring scoring_;
     Coins coins_;
     RotateMode rotateMode_;
+    RotatePanel rotatePanel_;
+    RotateOffer rotateOffer_{*this};
     IdleHint idleHint_;
     Round round_;
     HeldPiece heldPiece_;
     Tray tray_;
     Tutorial tutorial_;
+    // What rotate mode asks of the screen (assists/rotate_turns.cpp).
+    RotateAssist::Hooks rotateHooks();
+    RotateAssist rotateAssist_{rotateMode_, rotatePanel_, tray_, heldPiece_, round_, rotateHooks()};
 
     // A new round, not the saved one: the popups' play-again and the settings' restart.
     void startNewRound();

@@ -16,9 +16,7 @@ void GameScene::dropBlock(Block* piece, const eng::Vec2& position) {
     if (!piece) {
         return;
     }
-    if (eng::Node* hand = getChildByTag(ROTATE_HAND_TAG)) {
-        hand->removeFromParent();
-    }
+    removeRotateHand();
     const int colorNumber = piece->getBlockColor();
     const MapPos anchor = convertToMapPosition(position);
     for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {

@@ -1,12 +1,69 @@
-// The tray's own rules: the colour a deal draws, the grey test of a piece that fits nowhere
-// and taking a piece out of the tree safely.
+// The tray's own rules: where a piece rests and how it is seated, when a deal is dealt again,
+// the colour a deal draws, the grey test of a piece that fits nowhere and taking a piece out of
+// the tree safely.
 #include "board/tray.h"
 
 #include "board/board.h"
 #include "board/piece_fit.h"
+#include "board/tray_companion.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/scene/node.h"
 #include "pieces/block.h"
+
+namespace {
+
+// The 3 x 3 square: a deal holds at most one.
+constexpr int SQUARE_SHAPE = 34;
+constexpr float EVEN_WIDTH_SHIFT = 22;
+
+}  // namespace
+
+eng::Vec2 Tray::homeOf(int slot, const Block* piece, const eng::Node& layer) const {
+    if (slot < 0 || slot >= SLOTS) {
+        eng::logf("GameScene: tray slot %d does not exist; the piece stays where it is", slot);
+        return piece ? piece->position() : eng::Vec2();
+    }
+    eng::Vec2 position = layer.convertToNodeSpace(markers_[slot]);
+    const int columns = piece ? piece->getColumnCount() : 0;
+    if (columns == 2 || columns == 4) {
+        position.x += EVEN_WIDTH_SHIFT;
+    }
+    return position;
+}
+
+void Tray::seat(int slot, Block* piece, eng::Node& layer) {
+    const eng::Vec2 home = homeOf(slot, piece, layer);
+    piece->setPosition(home);
+    piece->trayPosition = home;
+    piece->setName("preBlock" + std::to_string(slot));
+    layer.addChild(piece);
+    piece->trayIndex = slot;
+    setPiece(slot, piece);
+    piece->setState(BLOCK_STATE_TRAY);
+    piece->setUScale(pieceUnitScale());
+    piece->setScale(pieceScale());
+
+    for (BLOCK_STATE state : {BLOCK_STATE_TIP, BLOCK_STATE_FRAME}) {
+        Block* companion =
+            makeTrayCompanion(*this, slot, piece->getShapeId(), piece->getBlockColor(), state);
+        setCompanion(slot, state, companion);
+        if (companion) {
+            layer.addChild(companion);
+        }
+    }
+}
+
+bool Tray::needsRedeal() const {
+    int squares = 0;
+    for (const Block* piece : pieces_) {
+        squares += piece && piece->getShapeId() == SQUARE_SHAPE ? 1 : 0;
+    }
+    const bool allAlike = pieces_[0] && pieces_[1] && pieces_[2] &&
+                          pieces_[0]->getShapeId() == pieces_[1]->getShapeId() &&
+                          pieces_[1]->getShapeId() == pieces_[2]->getShapeId();
+    return squares > 1 || allAlike;
+}
 
 int Tray::drawColor() const {
     if (colorPool_.empty()) {

@@ -13,6 +13,10 @@
 class Block;
 class Board;
 
+namespace eng {
+class Node;
+}  // namespace eng
+
 class Tray {
   public:
     static constexpr int SLOTS = 3;
@@ -42,6 +46,14 @@ class Tray {
     // A slot marker's world position, read from the layout when the screen is made.
     eng::Vec2 markerPosition(int slot) const { return markers_[slot]; }
     void setMarkerPosition(int slot, eng::Vec2 position) { markers_[slot] = position; }
+
+    // Where a slot's piece rests in `layer`'s space: the slot marker, 22 units further right for
+    // a piece of 2 or 4 columns.
+    eng::Vec2 homeOf(int slot, const Block* piece, const eng::Node& layer) const;
+    // Puts a fresh piece into the empty slot, at home in `layer`, with both companions.
+    void seat(int slot, Block* piece, eng::Node& layer);
+    // A deal is dealt again when it holds more than one 3 x 3 square or three alike pieces.
+    bool needsRedeal() const;
 
     // The deal's colour pool, as a new round starts it.
     void resetColorPool() { colorPool_ = {2, 4, 4, 5, 5, 6, 6}; }

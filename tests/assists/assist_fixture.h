@@ -88,7 +88,7 @@ class AssistTest : public GameTest {
     }
 
     bool ringsShown() const {
-        for (const eng::Node* marker : scene->rotateLoopMarkers) {
+        for (const eng::Node* marker : scene->rotatePanel().markers()) {
             if (!marker || !marker->isVisible()) {
                 return false;
             }
@@ -97,11 +97,11 @@ class AssistTest : public GameTest {
     }
 
     bool panelPlays(const std::string& animation) const {
-        const eng::Timeline* timeline = scene->rotatePanelTimeline;
+        const eng::Timeline* timeline = scene->rotatePanel().timeline();
         return timeline && timeline->animationName() == animation;
     }
 
-    eng::Node* hand() const { return scene->getChildByTag(GameScene::ROTATE_HAND_TAG); }
+    eng::Node* hand() const { return scene->getChildByTag(RotateOffer::HAND_TAG); }
 };
 
 }  // namespace testing_support

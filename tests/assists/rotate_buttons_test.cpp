@@ -22,7 +22,7 @@ TEST_F(RotateButtons, EitherButtonTurnsTheModeOnAndTheOtherTurnsItOffForFree) {
             press(first);
             EXPECT_TRUE(scene->rotateMode().active());
             EXPECT_TRUE(ringsShown());
-            for (const eng::Timeline* ring : scene->rotateLoopTimelines) {
+            for (const eng::Timeline* ring : scene->rotatePanel().markerTimelines()) {
                 ASSERT_NE(ring, nullptr);
                 EXPECT_TRUE(ring->isPlaying());
             }
@@ -59,7 +59,7 @@ class RotateButtonsWithoutCoins : public testing_support::AssistTest,
 INSTANTIATE_TEST_SUITE_P(Stored, RotateButtonsWithoutCoins, ::testing::Values(0, -5));
 
 TEST_P(RotateButtonsWithoutCoins, StartTheRoundWithNoneAndTheButtonsOnlyRefuse) {
-    ASSERT_NE(scene->rotatePanelTimeline, nullptr);
+    ASSERT_NE(scene->rotatePanel().timeline(), nullptr);
     EXPECT_EQ(scene->coins().balance(), 0);
     EXPECT_EQ(coinLabel(), "0");
     for (const std::string& button : BUTTONS) {
@@ -74,7 +74,7 @@ TEST_P(RotateButtonsWithoutCoins, StartTheRoundWithNoneAndTheButtonsOnlyRefuse) 
         EXPECT_EQ(scene->coins().balance(), 0);
         EXPECT_EQ(eng::KeyValueStore::shared().getInt("coin", -1), GetParam())
             << "a refusal rewrote the balance";
-        scene->rotatePanelTimeline->showFrame(0);
+        scene->rotatePanel().timeline()->showFrame(0);
     }
 }
 

@@ -46,7 +46,8 @@ struct OfferCase {
     bool offered;
 };
 
-TEST_F(RotationOffer, TheHandShowsWhenATurnWouldFreeTheOneStuckPieceAndACoinPaysForIt) {
+TEST_F(RotationOffer,
+       TheHandShowsWhenATurnWouldFreeTheOneStuckPieceAndTheBalancePaysTheRotatePrice) {
     const OfferCase cases[] = {
         {"a turn frees the wide five",
          NO_ROW_OF_FIVE,
@@ -58,7 +59,11 @@ TEST_F(RotationOffer, TheHandShowsWhenATurnWouldFreeTheOneStuckPieceAndACoinPays
          {SINGLE, WIDE_FIVE, SINGLE},
          RotateMode::PRICE - 1,
          false},
-        {"no turn frees the square", CHEQUERED, {SINGLE, SQUARE, SINGLE}, 3, false},
+        {"no turn frees the square, though the balance pays",
+         CHEQUERED,
+         {SINGLE, SQUARE, SINGLE},
+         RotateMode::PRICE,
+         false},
     };
     for (const OfferCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,8 +96,8 @@ TEST_F(RotationOffer, TheHandSlidesFromTheTrayToThePanelAndKeepsTappingIt) {
     EXPECT_EQ(shown->localZOrder(), 15000);
     EXPECT_EQ(shown->anchorPoint(), eng::Vec2(0.1f, 0.9f));
     EXPECT_EQ(shown->worldPosition(), scene->tray().markerPosition(0));
-    ASSERT_NE(scene->rotatePanel, nullptr);
-    const eng::Vec2 panel = scene->rotatePanel->worldPosition();
+    ASSERT_NE(scene->rotatePanel().panel(), nullptr);
+    const eng::Vec2 panel = scene->rotatePanel().panel()->worldPosition();
 
     // The loop starts on the panel at 0.8 s and lasts 4.1 s: two presses of 0.8 s, a 0.5 s fade
     // and 2 s of rest. The samples fall where the hand holds still.
