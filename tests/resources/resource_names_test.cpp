@@ -102,6 +102,27 @@ std::string resourcePath(const std::string& name) {
     return std::string(TAVOLIN_RESOURCE_ROOT) + "/" + name;
 }
 
+// A sheet's JSON; not an object when it cannot be read.
+rapidjson::Document sheetDocument(const char* sheet) {
+    rapidjson::Document document;
+    if (std::optional<std::string> text = FileUtils::shared().readText(sheet)) {
+        document.Parse(text->c_str());
+    }
+    return document;
+}
+
+// The size of the image a sheet's document names; empty when it cannot be read.
+std::optional<ImageSize> sheetImageSize(const char* sheet, const rapidjson::Document& document) {
+    std::string image = FileUtils::pathBeside(FileUtils::shared().fullPathFor(sheet),
+                                              document["image"].GetString());
+    std::optional<std::vector<std::uint8_t>> bytes = FileUtils::shared().readBytes(image);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return readImageSize(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
 class Content : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -126,17 +147,9 @@ TEST_F(Content, EverySheetOfTheLoadingSceneLoadsWithinTheSideLimit) {
     for (const char* sheet : SHEETS) {
         SCOPED_TRACE(sheet);
         EXPECT_TRUE(SpriteFrameCache::shared().addSpriteSheet(sheet));
-        std::optional<std::string> text = FileUtils::shared().readText(sheet);
-        ASSERT_TRUE(text);
-        rapidjson::Document document;
-        document.Parse(text->c_str());
+        rapidjson::Document document = sheetDocument(sheet);
         ASSERT_TRUE(document.IsObject() && document["image"].IsString());
-        std::string image = FileUtils::pathBeside(FileUtils::shared().fullPathFor(sheet),
-                                                  document["image"].GetString());
-        std::optional<std::vector<std::uint8_t>> bytes = FileUtils::shared().readBytes(image);
-        ASSERT_TRUE(bytes);
-        std::optional<ImageSize> size = readImageSize(
-            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        std::optional<ImageSize> size = sheetImageSize(sheet, document);
         ASSERT_TRUE(size);
         EXPECT_LE(size->width, 2048);
         EXPECT_LE(size->height, 2048);
@@ -180,10 +193,7 @@ TEST_F(Content, CellFacesShareOneSizeThatSuitsTheCellPitch) {
 TEST_F(Content, FramesOfASheetKeepTheirPaddingApart) {
     for (const char* sheet : SHEETS) {
         SCOPED_TRACE(sheet);
-        std::optional<std::string> text = FileUtils::shared().readText(sheet);
-        ASSERT_TRUE(text);
-        rapidjson::Document document;
-        document.Parse(text->c_str());
+        rapidjson::Document document = sheetDocument(sheet);
         ASSERT_TRUE(document.IsObject() && document["frames"].IsObject());
         struct Box {
             std::string name;
@@ -205,6 +215,51 @@ TEST_F(Content, FramesOfASheetKeepTheirPaddingApart) {
                 EXPECT_TRUE(apart) << a.name << " and " << b.name;
             }
         }
+    }
+}
+
+// A window at half the design's size shows every sheet and font page shrunk to half, and SDL
+// cuts a picture's rectangle there to whole texels: a picture starting on an odd texel, or a
+// page with an odd side, would be drawn half a pixel away from where the layout puts it.
+TEST_F(Content, EveryPictureOfASheetOrFontStartsOnAnEvenTexelOfAnEvenSidedPage) {
+    auto even = [](int texels) { return texels % 2 == 0; };
+    for (const char* sheet : SHEETS) {
+        SCOPED_TRACE(sheet);
+        rapidjson::Document document = sheetDocument(sheet);
+        ASSERT_TRUE(document.IsObject() && document["frames"].IsObject() &&
+                    document["image"].IsString());
+        for (const auto& member : document["frames"].GetObject()) {
+            const auto& r = member.value;
+            EXPECT_TRUE(even(r["x"].GetInt()) && even(r["y"].GetInt()))
+                << member.name.GetString() << " at " << r["x"].GetInt() << ", " << r["y"].GetInt();
+        }
+        std::optional<ImageSize> size = sheetImageSize(sheet, document);
+        ASSERT_TRUE(size);
+        EXPECT_TRUE(even(size->width) && even(size->height))
+            << size->width << " x " << size->height;
+    }
+    for (const char* path : FONTS) {
+        SCOPED_TRACE(path);
+        std::optional<std::string> text = FileUtils::shared().readText(path);
+        ASSERT_TRUE(text);
+        int glyphs = 0;
+        std::size_t start = 0;
+        while (start < text->size()) {
+            std::size_t end = text->find('\n', start);
+            const std::string line =
+                text->substr(start, end == std::string::npos ? std::string::npos : end - start);
+            start = end == std::string::npos ? text->size() : end + 1;
+            int id = 0, x = 0, y = 0, width = 0, height = 0;
+            if (std::sscanf(line.c_str(), "common lineHeight=%*d base=%*d scaleW=%d scaleH=%d",
+                            &width, &height) == 2) {
+                EXPECT_TRUE(even(width) && even(height)) << width << " x " << height;
+            } else if (std::sscanf(line.c_str(), "char id=%d x=%d y=%d", &id, &x, &y) == 3) {
+                ++glyphs;
+                EXPECT_TRUE(even(x) && even(y))
+                    << "U+" << std::hex << id << std::dec << " at " << x << ", " << y;
+            }
+        }
+        EXPECT_GT(glyphs, 0);
     }
 }
 

@@ -10,6 +10,14 @@
 
 namespace art {
 
+namespace {
+
+int aligned(int texels) {
+    return (texels + SHEET_ALIGNMENT - 1) / SHEET_ALIGNMENT * SHEET_ALIGNMENT;
+}
+
+}  // namespace
+
 int packShelves(std::vector<PackedFrame>& frames, int width) {
     std::sort(frames.begin(), frames.end(), [](const PackedFrame& a, const PackedFrame& b) {
         if (a.height != b.height) {
@@ -20,21 +28,22 @@ int packShelves(std::vector<PackedFrame>& frames, int width) {
         }
         return a.name < b.name;
     });
-    int x = SHEET_PADDING;
-    int y = SHEET_PADDING;
+    const int start = aligned(SHEET_PADDING);
+    int x = start;
+    int y = start;
     int rowHeight = 0;
     for (PackedFrame& frame : frames) {
-        if (x + frame.width + SHEET_PADDING > width && x > SHEET_PADDING) {
-            y += rowHeight + SHEET_PADDING;
-            x = SHEET_PADDING;
+        if (x + frame.width + SHEET_PADDING > width && x > start) {
+            y = aligned(y + rowHeight + SHEET_PADDING);
+            x = start;
             rowHeight = 0;
         }
         frame.x = x;
         frame.y = y;
-        x += frame.width + SHEET_PADDING;
+        x = aligned(x + frame.width + SHEET_PADDING);
         rowHeight = std::max(rowHeight, frame.height);
     }
-    return y + rowHeight + SHEET_PADDING;
+    return aligned(y + rowHeight + SHEET_PADDING);
 }
 
 void SpriteSheet::add(std::string name, Canvas picture) {
@@ -54,7 +63,7 @@ bool SpriteSheet::write(const std::string& folder, const std::string& stem,
     int bestWidth = 0;
     int bestSide = std::numeric_limits<int>::max();
     long bestArea = std::numeric_limits<long>::max();
-    for (int width = std::max(64, widest); width <= SHEET_MAX_SIDE; width += 16) {
+    for (int width = aligned(std::max(64, widest)); width <= SHEET_MAX_SIDE; width += 16) {
         std::vector<PackedFrame> trial = frames;
         int height = packShelves(trial, width);
         int side = std::max(width, height);

@@ -13,6 +13,10 @@ inline constexpr int SHEET_MAX_SIDE = 2048;
 // Free pixels between neighbouring pictures and along the sheet's edges, so that filtering at a
 // picture's border never reads its neighbour.
 inline constexpr int SHEET_PADDING = 2;
+// Every picture's corner and the sheet's sides are a multiple of this. A window at half the
+// design's size shows the sheet shrunk to half, and SDL cuts a picture's rectangle there to
+// whole texels: a picture starting on an odd texel would be drawn half a pixel off.
+inline constexpr int SHEET_ALIGNMENT = 2;
 
 struct PackedFrame {
     std::string name;
@@ -40,7 +44,8 @@ class SpriteSheet {
 };
 
 // Shelf packing of rectangles (given as frames with a size) inside `width`: tallest first, then
-// widest, then by name, each row as tall as its first picture. Returns the height used.
+// widest, then by name, each row as tall as its first picture, every corner on a multiple of
+// SHEET_ALIGNMENT. Returns the height used, a multiple of SHEET_ALIGNMENT too.
 int packShelves(std::vector<PackedFrame>& frames, int width);
 
 }  // namespace art
