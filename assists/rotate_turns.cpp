@@ -1,7 +1,6 @@
 // Rotate mode on the game screen: entering it with its panel and rings, a tap's quarter turn, and
 // leaving it with the charge or, cancelled, with the tray rebuilt as it was on entering.
 #include <string>
-#include <utility>
 
 #include "board/game_scene.h"
 #include "board/tray_companion.h"
@@ -140,7 +139,7 @@ void GameScene::cancelRotateMode() {
         // rebuilt one where the old one was.
         if (old == heldPiece_.piece()) {
             heldPiece_.hold(fresh);
-            keys.pieceReplaced(old, fresh);
+            keys_.pieceReplaced(old, fresh);
             fresh->setPosition(old->position());
             if (old->isLifted) {
                 fresh->setScale(old->scale());
@@ -152,22 +151,20 @@ void GameScene::cancelRotateMode() {
                 heldPieceWaits = true;
             }
         }
-        Tray::detach(tray_.piece(slot));
-        tray_.piece(slot) = fresh;
+        tray_.replacePiece(slot, fresh);
 
         // The companions take the saved shape too: an outline left turned would hint at a
         // shape the tray no longer holds.
-        for (auto [companion, state] : {std::pair{&tray_.preview(slot), BLOCK_STATE_TIP},
-                                        std::pair{&tray_.outline(slot), BLOCK_STATE_FRAME}}) {
-            if (!*companion) {
+        for (BLOCK_STATE state : {BLOCK_STATE_TIP, BLOCK_STATE_FRAME}) {
+            const Block* companion = tray_.companion(slot, state);
+            if (!companion) {
                 continue;
             }
             Block* rebuilt = makeTrayCompanion(tray_, slot, rotateMode_.savedShape(slot),
-                                               (*companion)->getBlockColor(), state);
+                                               companion->getBlockColor(), state);
             if (rebuilt) {
                 layout_.gameRoot()->addChild(rebuilt);
-                Tray::detach(*companion);
-                *companion = rebuilt;
+                tray_.replaceCompanion(slot, state, rebuilt);
             }
         }
     }

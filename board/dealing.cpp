@@ -2,7 +2,6 @@
 // hint that outlines the placement completing the most lines.
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "board/game_scene.h"
 #include "board/hint_search.h"
@@ -60,11 +59,9 @@ void GameScene::clearTraySlot(int slot) {
     }
     if (heldPiece_.piece() && heldPiece_.piece() == tray_.piece(slot)) {
         heldPiece_.hold(nullptr);
-        keys.pieceTaken(*this);
+        keys_.pieceTaken(*this);
     }
-    Tray::detach(tray_.piece(slot));
-    Tray::detach(tray_.preview(slot));
-    Tray::detach(tray_.outline(slot));
+    tray_.detachSlot(slot);
 }
 
 namespace {
@@ -77,17 +74,17 @@ void seatInSlot(GameScene& scene, int slot, Block* piece) {
     piece->setName("preBlock" + std::to_string(slot));
     scene.layout().gameRoot()->addChild(piece);
     piece->trayIndex = slot;
-    scene.tray().piece(slot) = piece;
+    scene.tray().setPiece(slot, piece);
     piece->setState(BLOCK_STATE_TRAY);
     piece->setUScale(scene.tray().pieceUnitScale());
     piece->setScale(scene.tray().pieceScale());
 
-    for (auto [companion, state] : {std::pair{&scene.tray().preview(slot), BLOCK_STATE_TIP},
-                                    std::pair{&scene.tray().outline(slot), BLOCK_STATE_FRAME}}) {
-        *companion = makeTrayCompanion(scene.tray(), slot, piece->getShapeId(),
-                                       piece->getBlockColor(), state);
-        if (*companion) {
-            scene.layout().gameRoot()->addChild(*companion);
+    for (BLOCK_STATE state : {BLOCK_STATE_TIP, BLOCK_STATE_FRAME}) {
+        Block* companion = makeTrayCompanion(scene.tray(), slot, piece->getShapeId(),
+                                             piece->getBlockColor(), state);
+        scene.tray().setCompanion(slot, state, companion);
+        if (companion) {
+            scene.layout().gameRoot()->addChild(companion);
         }
     }
 }

@@ -33,7 +33,7 @@ bool GameScene::init() {
     }
     initUI();
     preload();
-    saveNotice.attach(this);
+    saveNotice_.attach(this);
     // Without the board's two anchors there is nothing to play on.
     if (!layout_.gameRoot() || !layout_.boardCenter()) {
         eng::logf("GameScene: %s lacks \"game_root\" or \"board_center\"",

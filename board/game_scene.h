@@ -225,20 +225,20 @@ class GameScene : public eng::Scene, public KeyTarget {
 
     // The keyboard (shell/game_keys.cpp): the open popup's keys, or the board's.
     bool onKey(eng::Key key) override;
-    GameKeys keys;
+    const GameKeys& keys() const { return keys_; }
 
     // The widgets (widgets.cpp).
     void initUI();
     void preload();
-
-    // Tells the player while progress is not being saved, and tries again.
-    SaveFailureNotice saveNotice;
 
     const ScreenLayout& layout() const { return layout_; }
 
     const ScorePopups& scorePopups() const { return scorePopups_; }
 
   private:
+    GameKeys keys_;
+    // Tells the player while progress is not being saved, and tries again.
+    SaveFailureNotice saveNotice_;
     // The main layout's root, the game root, the board centre and the main timeline.
     ScreenLayout layout_;
     // The praise, combo and points popups of a scoring placement.

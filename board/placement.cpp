@@ -59,9 +59,7 @@ void GameScene::dropBlock(Block* piece, const eng::Vec2& position) {
     }
     const int slot = piece->trayIndex;
     if (slot >= 0 && slot < TRAY_SLOTS) {
-        Tray::detach(tray_.piece(slot));
-        Tray::detach(tray_.preview(slot));
-        Tray::detach(tray_.outline(slot));
+        tray_.detachSlot(slot);
     }
     // A piece that was not in its slot's entry leaves the tree all the same.
     if (piece->parent()) {

@@ -22,6 +22,31 @@ void Tray::setScales(float pieceScale, float pieceUnitScale, float unitScale) {
     unitScale_ = unitScale;
 }
 
+Block* Tray::companion(int slot, BLOCK_STATE state) const {
+    return state == BLOCK_STATE_TIP ? previews_[slot] : outlines_[slot];
+}
+
+void Tray::setCompanion(int slot, BLOCK_STATE state, Block* companion) {
+    companionSlot(slot, state) = companion;
+}
+
+void Tray::detachSlot(int slot) {
+    detach(pieces_[slot]);
+    detach(previews_[slot]);
+    detach(outlines_[slot]);
+}
+
+void Tray::replacePiece(int slot, Block* fresh) {
+    detach(pieces_[slot]);
+    pieces_[slot] = fresh;
+}
+
+void Tray::replaceCompanion(int slot, BLOCK_STATE state, Block* fresh) {
+    Block*& kept = companionSlot(slot, state);
+    detach(kept);
+    kept = fresh;
+}
+
 void Tray::detach(Block*& piece) {
     if (!piece) {
         return;

@@ -8,6 +8,7 @@
 
 #include "board/game_state.h"
 #include "engine/core/geometry.h"
+#include "pieces/block_state.h"
 
 class Block;
 class Board;
@@ -19,11 +20,20 @@ class Tray {
 
     // A slot's piece and companions; null where there is none.
     Block* piece(int slot) const { return pieces_[slot]; }
-    Block*& piece(int slot) { return pieces_[slot]; }
     Block* preview(int slot) const { return previews_[slot]; }
-    Block*& preview(int slot) { return previews_[slot]; }
     Block* outline(int slot) const { return outlines_[slot]; }
-    Block*& outline(int slot) { return outlines_[slot]; }
+    // The companion of a state: BLOCK_STATE_TIP is the landing preview, BLOCK_STATE_FRAME the
+    // idle hint's outline.
+    Block* companion(int slot, BLOCK_STATE state) const;
+    void setPiece(int slot, Block* piece) { pieces_[slot] = piece; }
+    void setPreview(int slot, Block* preview) { previews_[slot] = preview; }
+    void setOutline(int slot, Block* outline) { outlines_[slot] = outline; }
+    void setCompanion(int slot, BLOCK_STATE state, Block* companion);
+    // Takes the slot's piece and both companions out of the tree; the slot is empty afterwards.
+    void detachSlot(int slot);
+    // The slot's piece, or a companion, taken out of the tree for another.
+    void replacePiece(int slot, Block* fresh);
+    void replaceCompanion(int slot, BLOCK_STATE state, Block* fresh);
     const Pieces& pieces() const { return pieces_; }
     const Pieces& previews() const { return previews_; }
     const Pieces& outlines() const { return outlines_; }
@@ -55,6 +65,10 @@ class Tray {
     static void detach(Block*& piece);
 
   private:
+    Block*& companionSlot(int slot, BLOCK_STATE state) {
+        return state == BLOCK_STATE_TIP ? previews_[slot] : outlines_[slot];
+    }
+
     Pieces pieces_ = {};
     Pieces previews_ = {};
     Pieces outlines_ = {};

@@ -27,5 +27,5 @@ bool GameKeys::onKey(GameScene& scene, eng::Key key) {
 }
 
 bool GameScene::onKey(eng::Key key) {
-    return keys.onKey(*this, key);
+    return keys_.onKey(*this, key);
 }

@@ -2,8 +2,8 @@
 // play the board.
 #pragma once
 
-#include "board/keyboard_play.h"
 #include "engine/input/key.h"
+#include "shell/keyboard_play.h"
 #include "shell/popup_focus.h"
 
 class GameScene;

@@ -123,7 +123,7 @@ void Monkey::typeSomeDigits() {
 // meets the finger's touches on the way.
 void Monkey::pressSomeKey() {
     const GameScene* game = shownGame();
-    if (game && game->keys.play().carriedSlot(*game) >= 0 && eng::randomInt(0, 1) == 0) {
+    if (game && game->keys().play().carriedSlot(*game) >= 0 && eng::randomInt(0, 1) == 0) {
         press(ARROWS[eng::randomInt(0, int(std::size(ARROWS)) - 1)]);
         return;
     }

@@ -68,7 +68,7 @@ BotMove RoundBot::step() {
     }
     // A piece the keys carry stays theirs, out of a finger's reach: the keys send it home first,
     // and it is back in its slot after its short way home.
-    if (game->keys.play().carriedSlot(*game) >= 0) {
+    if (game->keys().play().carriedSlot(*game) >= 0) {
         play("key Escape");
         runner_.advance(HOME_FRAMES);
         return BotMove::WAITED;

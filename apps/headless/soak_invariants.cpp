@@ -69,7 +69,7 @@ bool boardEmpty(const GameScene& game) {
 std::optional<BrokenInvariant> SoakInvariants::check(bool fingerUp) {
     // A piece carried by keys is held by the keys' own touch.
     const GameScene* shown = shownGame();
-    const std::size_t keys = shown && shown->keys.play().carriedSlot(*shown) >= 0 ? 1 : 0;
+    const std::size_t keys = shown && shown->keys().play().carriedSlot(*shown) >= 0 ? 1 : 0;
     const std::size_t all = eng::TouchDispatcher::shared().heldTouchCount();
     const std::size_t held = all - std::min(all, keys);
     if (fingerUp && held != 0) {

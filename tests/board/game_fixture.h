@@ -126,15 +126,15 @@ class GameTest : public EngineTest {
         piece->setPosition(piece->trayPosition);
         piece->setScale(scene->tray().pieceScale());
         scene->layout().gameRoot()->addChild(piece);
-        scene->tray().piece(slot) = piece;
+        scene->tray().setPiece(slot, piece);
         Block* preview = factory.getNewBlock(shapeId, colorNumber);
         preview->setState(BLOCK_STATE_TIP);
         scene->layout().gameRoot()->addChild(preview);
-        scene->tray().preview(slot) = preview;
+        scene->tray().setPreview(slot, preview);
         Block* outline = factory.getNewBlock(shapeId, colorNumber);
         outline->setState(BLOCK_STATE_FRAME);
         scene->layout().gameRoot()->addChild(outline);
-        scene->tray().outline(slot) = outline;
+        scene->tray().setOutline(slot, outline);
         return piece;
     }
 

@@ -262,8 +262,8 @@ TEST_F(TrayPart, ADetachedPieceLeavesItsSlotAndTheTreeButLivesToTheFramesEnd) {
     holder->retain();
     Block* piece = BlockFactory::getInstance().getNewBlock(0, 4);
     holder->addChild(piece);
-    tray.piece(1) = piece;
-    ::Tray::detach(tray.piece(1));
+    tray.setPiece(1, piece);
+    tray.detachSlot(1);
     EXPECT_EQ(tray.piece(1), nullptr);
     EXPECT_TRUE(holder->children().empty());
     EXPECT_EQ(piece->getShapeId(), 0) << "still alive for a caller that holds it";

@@ -1,4 +1,4 @@
-#include "board/keyboard_play.h"
+#include "shell/keyboard_play.h"
 
 #include <algorithm>
 #include <optional>
