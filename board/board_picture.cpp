@@ -1,5 +1,6 @@
 #include "board/board_picture.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -41,24 +42,40 @@ class SlotPieces : public eng::Node {
     }
 
     void draw(eng::DrawList& list, const eng::AffineTransform& toWorld) override {
-        const unsigned char alpha = displayedOpacity();
-        if (alpha == 0) {
-            return;
-        }
         const eng::Color3B color = displayedColor();
-        for (const SlotPiece& piece : pieces_) {
-            if (piece.size.width == 0 || piece.size.height == 0) {
-                continue;
+        const eng::Color4B tint{color.r, color.g, color.b, displayedOpacity()};
+        // The board stays put for whole rounds: the quads of the last frame are reused while the
+        // transform and the tint are the same to the bit, so they are exactly what the pieces'
+        // own sprites would give.
+        if (!quadsFresh_ || std::memcmp(&toWorld, &quadsToWorld_, sizeof toWorld) != 0 ||
+            !(tint == quadsTint_)) {
+            quads_.clear();
+            if (tint.a != 0) {
+                for (const SlotPiece& piece : pieces_) {
+                    if (piece.size.width != 0 && piece.size.height != 0) {
+                        quads_.push_back(
+                            eng::quadForRect(toWorld.after(piece.toParent),
+                                             eng::Rect(0, 0, piece.size.width, piece.size.height),
+                                             whole_->texture(), piece.uv, tint));
+                    }
+                }
             }
-            list.add(eng::quadForRect(
-                toWorld.after(piece.toParent), eng::Rect(0, 0, piece.size.width, piece.size.height),
-                whole_->texture(), piece.uv, eng::Color4B{color.r, color.g, color.b, alpha}));
+            quadsToWorld_ = toWorld;
+            quadsTint_ = tint;
+            quadsFresh_ = true;
+        }
+        for (const eng::DrawQuad& quad : quads_) {
+            list.add(quad);
         }
     }
 
   private:
     eng::SpriteFrame* whole_ = nullptr;
     std::vector<SlotPiece> pieces_;
+    std::vector<eng::DrawQuad> quads_;
+    bool quadsFresh_ = false;
+    eng::AffineTransform quadsToWorld_;
+    eng::Color4B quadsTint_;
 };
 
 }  // namespace
