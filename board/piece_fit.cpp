@@ -10,6 +10,47 @@
 #include "pieces/block.h"
 #include "pieces/u_block.h"
 
+namespace {
+
+// Where the piece's cells lie in the world, relative to the piece: one world transform read for
+// all of them.
+class CellOffsets {
+  public:
+    explicit CellOffsets(const Block& piece) : toWorld_(piece.nodeToWorldTransform()) {
+        const eng::Size size = piece.contentSize();
+        pieceWorld_ = toWorld_.apply(
+            eng::Vec2(piece.anchorPoint().x * size.width, piece.anchorPoint().y * size.height));
+    }
+
+    eng::Vec2 of(const UBlock& cell) const { return toWorld_.apply(cell.position()) - pieceWorld_; }
+
+  private:
+    eng::AffineTransform toWorld_;
+    eng::Vec2 pieceWorld_;
+};
+
+// The cell's board offset from the anchor's cell, in 64 bits: a cell's row field is any 32-bit
+// number.
+std::int64_t rowOffset(const UBlock& cell) {
+    return std::int64_t(cell.row) - Block::ANCHOR_ROW;
+}
+std::int64_t columnOffset(const UBlock& cell) {
+    return std::int64_t(cell.column) - Block::ANCHOR_COLUMN;
+}
+
+// The board's edges count as outside.
+bool outside(const eng::Rect& bounds, eng::Vec2 point) {
+    return point.y >= bounds.maxY() || point.y <= bounds.minY() || point.x <= bounds.minX() ||
+           point.x >= bounds.maxX();
+}
+
+// A tutorial step accepts its one target cell only.
+bool isTarget(const TutorialStep& step, MapPos anchor) {
+    return anchor.row == step.targetRow && anchor.column == step.targetColumn;
+}
+
+}  // namespace
+
 PieceFit::PieceFit(const Board& board, GameState state, const Block& piece)
     : board_(board), tutorialStep_(tutorialStepFor(state)), cells_(board.mapping()) {
     const eng::Rect bounds = board.bounds();
@@ -18,27 +59,21 @@ PieceFit::PieceFit(const Board& board, GameState state, const Block& piece)
     right_ = bounds.maxX();
     top_ = bounds.maxY();
 
-    const eng::AffineTransform toWorld = piece.nodeToWorldTransform();
-    const eng::Size size = piece.contentSize();
-    const eng::Vec2 anchorInNode(piece.anchorPoint().x * size.width,
-                                 piece.anchorPoint().y * size.height);
-    const eng::Vec2 pieceWorld = toWorld.apply(anchorInNode);
+    const CellOffsets offsets(piece);
     for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
         for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
             const UBlock* cell = piece.getCell(pr, pc);
             if (!cell) {
                 continue;
             }
-            const eng::Vec2 offset = toWorld.apply(cell->position()) - pieceWorld;
+            const eng::Vec2 offset = offsets.of(*cell);
             // A NaN compares false and so is passed over.
             lowest_.x = offset.x < lowest_.x ? offset.x : lowest_.x;
             lowest_.y = offset.y < lowest_.y ? offset.y : lowest_.y;
             highest_.x = offset.x > highest_.x ? offset.x : highest_.x;
             highest_.y = offset.y > highest_.y ? offset.y : highest_.y;
-            // The cell's board offset from the anchor's cell, in 64 bits: a cell's row field is
-            // any 32-bit number.
-            const std::int64_t row = std::int64_t(cell->row) - Block::ANCHOR_ROW;
-            const std::int64_t column = std::int64_t(cell->column) - Block::ANCHOR_COLUMN;
+            const std::int64_t row = rowOffset(*cell);
+            const std::int64_t column = columnOffset(*cell);
             if (cellCount_ == 0) {
                 minRow_ = maxRow_ = row;
                 minColumn_ = maxColumn_ = column;
@@ -62,8 +97,7 @@ bool PieceFit::fitsAt(eng::Vec2 position) const {
     }
     const MapPos anchor = cells_.cellAt(position);
     if (tutorialStep_) {
-        return anchor.row == tutorialStep_->targetRow &&
-               anchor.column == tutorialStep_->targetColumn;
+        return isTarget(*tutorialStep_, anchor);
     }
     // The rows and columns the cells span lie on the board, so every cell's entry is in play.
     const std::int64_t row = anchor.row, column = anchor.column;
@@ -78,4 +112,36 @@ bool PieceFit::fitsAt(eng::Vec2 position) const {
         }
     }
     return true;
+}
+
+bool PieceFit::fitsOnce(const Board& board, GameState state, const Block& piece,
+                        eng::Vec2 position) {
+    const eng::Rect bounds = board.bounds();
+    const CellOffsets offsets(piece);
+    const MapPos anchor = board.cellAt(position);
+    const TutorialStep* step = tutorialStepFor(state);
+    const std::int64_t size = std::clamp(board.size(), 0, Board::MAP_SIZE);
+    // Any cell off the board refuses the position, and so, outside the tutorial, does any cell
+    // over a taken or missing board cell: whichever is met first answers.
+    for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
+        for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
+            const UBlock* cell = piece.getCell(pr, pc);
+            if (!cell) {
+                continue;
+            }
+            if (outside(bounds, position + offsets.of(*cell))) {
+                return false;
+            }
+            if (step) {
+                continue;
+            }
+            const std::int64_t row = anchor.row + rowOffset(*cell);
+            const std::int64_t column = anchor.column + columnOffset(*cell);
+            if (row < 0 || row >= size || column < 0 || column >= size ||
+                board.cell(int(row), int(column))) {
+                return false;
+            }
+        }
+    }
+    return !step || isTarget(*step, anchor);
 }

@@ -3,7 +3,9 @@
 // position is read when it is made: the board's bounds, the tutorial's target, and the piece's
 // cells from one world transform. It answers exactly as the cell-by-cell test does, so it must
 // not outlive a change of the piece, the board's geometry or the round state; the grid itself is
-// read at each question.
+// read at each question. A touch move asks one position only: fitsOnce answers it without the
+// preparation, which would cost as much as the test itself, and stops at the first cell that
+// refuses.
 #pragma once
 
 #include <array>
@@ -25,6 +27,10 @@ class PieceFit {
 
     // May the piece go down with its anchor at `position` (world coordinates)?
     bool fitsAt(eng::Vec2 position) const;
+
+    // The same answer for one position, with nothing kept.
+    static bool fitsOnce(const Board& board, GameState state, const Block& piece,
+                         eng::Vec2 position);
 
   private:
     static constexpr int MATRIX_CELLS = 25;

@@ -9,7 +9,7 @@
 #include "pieces/u_block.h"
 
 bool GameScene::canDropBlock(Block* piece, const eng::Vec2& position) const {
-    return piece && PieceFit(board_, round_.state(), *piece).fitsAt(position);
+    return piece && PieceFit::fitsOnce(board_, round_.state(), *piece, position);
 }
 
 void GameScene::dropBlock(Block* piece, const eng::Vec2& position) {

@@ -130,7 +130,7 @@ TEST_F(PieceFitTest, AnswersAsTheCellByCellRuleOnRandomBoardsPiecesAndPoints) {
 
 // Points and pieces no play produces: a NaN or infinite point, a piece scaled to the end of the
 // range of floats and beyond, a cell at a NaN position; the prepared test still answers as the
-// rule does.
+// rule does, and so does the test of one position.
 TEST_F(PieceFitTest, AnswersAsTheRuleForPointsAndPiecesBeyondPlay) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -150,10 +150,15 @@ TEST_F(PieceFitTest, AnswersAsTheRuleForPointsAndPiecesBeyondPlay) {
                     piece->setRotation(rotation);
                     const PieceFit fit(scene->board(), scene->round().state(), *piece);
                     for (const eng::Vec2 point : points) {
-                        EXPECT_EQ(fit.fitsAt(point), fitsCellByCell(*scene, *piece, point))
+                        const bool expected = fitsCellByCell(*scene, *piece, point);
+                        EXPECT_EQ(fit.fitsAt(point), expected)
                             << "state " << state << ", shape " << shape << ", scale " << scale
                             << ", rotation " << rotation << " at (" << point.x << ", " << point.y
                             << ")";
+                        EXPECT_EQ(scene->canDropBlock(piece, point), expected)
+                            << "one position: state " << state << ", shape " << shape << ", scale "
+                            << scale << ", rotation " << rotation << " at (" << point.x << ", "
+                            << point.y << ")";
                     }
                 }
             }
@@ -171,8 +176,10 @@ TEST_F(PieceFitTest, AnswersAsTheRuleForPointsAndPiecesBeyondPlay) {
     first->setPosition(eng::Vec2(nan, first->position().y));
     const PieceFit fit(scene->board(), scene->round().state(), *bar);
     for (int column = 0; column < 8; ++column) {
-        EXPECT_EQ(fit.fitsAt(centre(7, column)), fitsCellByCell(*scene, *bar, centre(7, column)))
-            << "anchor on column " << column;
+        const bool expected = fitsCellByCell(*scene, *bar, centre(7, column));
+        EXPECT_EQ(fit.fitsAt(centre(7, column)), expected) << "anchor on column " << column;
+        EXPECT_EQ(scene->canDropBlock(bar, centre(7, column)), expected)
+            << "one position, anchor on column " << column;
     }
 }
 
