@@ -26,6 +26,7 @@
 #include "board/score_popups.h"
 #include "board/scoring.h"
 #include "board/tray.h"
+#include "board/tray_dealer.h"
 #include "board/tutorial.h"
 #include "engine/core/geometry.h"
 #include "engine/scene/scene.h"
@@ -262,6 +263,9 @@ class GameScene : public eng::Scene, public KeyTarget {
     // What rotate mode asks of the screen (assists/rotate_turns.cpp).
     RotateAssist::Hooks rotateHooks();
     RotateAssist rotateAssist_{rotateMode_, rotatePanel_, tray_, heldPiece_, round_, rotateHooks()};
+    // What a deal asks of the screen (dealing.cpp).
+    TrayDealer::Hooks dealerHooks();
+    TrayDealer dealer_{tray_, heldPiece_, board_, scoring_, round_, dealerHooks()};
 
     // A new round, not the saved one: the popups' play-again and the settings' restart.
     void startNewRound();
