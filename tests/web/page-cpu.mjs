@@ -11,12 +11,12 @@
 // time per painted frame is the figure to compare between machines. Screenshots of the last
 // run's two screens go to test-artifacts/web/cpu-hand.png and cpu-blink.png.
 import { readFileSync, readdirSync } from "node:fs";
-import { loadavg } from "node:os";
 
 import {
-  PHONE, launchBrowser, newContext, openPage, screenshot, servePage, touchDrag, touchTap,
+  PHONE, launchBrowser, newContext, openPage, screenshot, touchDrag, touchTap,
   waitForDump, waitForFirstFrame,
 } from "./harness.mjs";
+import { median, runOnServedPage } from "./figure_runs.mjs";
 import {
   STATE_PLAYING, acceptConsent, passNameCheck, playTutorial,
 } from "./player.mjs";
@@ -172,23 +172,7 @@ async function replaceSavedRound(page, text) {
   }, text);
 }
 
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-}
-
-const server = await servePage();
-const loadBefore = loadavg();
-const all = [];
-try {
-  for (let i = 0; i < runs; ++i) {
-    all.push(await oneRun(server.url));
-    process.stderr.write(`run ${i + 1}: ${JSON.stringify(all.at(-1))}\n`);
-  }
-} finally {
-  await server.stop();
-}
+const { all, load } = await runOnServedPage(runs, oneRun);
 const medians = {};
 for (const screen of ["hand", "blink"]) {
   medians[screen] = {
@@ -198,6 +182,6 @@ for (const screen of ["hand", "blink"]) {
   };
 }
 console.log(JSON.stringify({
-  seconds, runs, load: { before: loadBefore.map((l) => l.toFixed(1)), after: loadavg().map((l) => l.toFixed(1)) },
+  seconds, runs, load,
   medians, all,
 }));

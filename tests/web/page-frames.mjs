@@ -10,11 +10,11 @@
 // TAVOLIN_WEB_DIR picks the page folder (default: build/web/apps/web). Chromium only: the
 // throttling is its own. The figures depend on the machine's load, which the output records as
 // the load averages before and after.
-import { loadavg } from "node:os";
 
 import {
-  ENGINE, launchBrowser, newContext, openPage, servePage, touchDrag, touchTap,
+  ENGINE, launchBrowser, newContext, openPage, touchDrag, touchTap,
 } from "./harness.mjs";
+import { median, runOnServedPage } from "./figure_runs.mjs";
 import { STATE_PLAYING, acceptConsent, passNameCheck, playTutorial } from "./player.mjs";
 
 const PHONE_390_3X = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
@@ -42,12 +42,6 @@ function recordIntervals() {
     }
   };
   requestAnimationFrame(tick);
-}
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
 async function oneRun(url) {
@@ -91,20 +85,10 @@ async function oneRun(url) {
   }
 }
 
-const server = await servePage();
-const loadBefore = loadavg();
-const all = [];
-try {
-  for (let i = 0; i < runs; ++i) {
-    all.push(await oneRun(server.url));
-    process.stderr.write(`run ${i + 1}: ${JSON.stringify(all.at(-1))}\n`);
-  }
-} finally {
-  await server.stop();
-}
+const { all, load } = await runOnServedPage(runs, oneRun);
 console.log(JSON.stringify({
   throttling, runs,
-  load: { before: loadBefore.map((l) => l.toFixed(1)), after: loadavg().map((l) => l.toFixed(1)) },
+  load,
   medians: {
     over20msPercent: median(all.map((r) => r.over20msPercent)),
     medianMs: median(all.map((r) => r.medianMs)),
