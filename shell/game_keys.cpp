@@ -1,6 +1,6 @@
 #include "shell/game_keys.h"
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 
 namespace {
 
@@ -29,12 +29,4 @@ bool GameKeys::onKey(GameScene& scene, eng::Key key) {
 bool GameKeys::onUnclaimedText(GameScene& scene, std::string_view text) {
     const ScreenPopup open = openPopup(scene);
     return open.node && popup_.onUnclaimedText(open.node, *open.keys, text);
-}
-
-bool GameScene::onKey(eng::Key key) {
-    return keys_.onKey(*this, key);
-}
-
-bool GameScene::onUnclaimedText(std::string_view text) {
-    return keys_.onUnclaimedText(*this, text);
 }

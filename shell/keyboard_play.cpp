@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "board/hint_search.h"
 #include "engine/input/touch_dispatcher.h"
 #include "engine/scene/find_node.h"

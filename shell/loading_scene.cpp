@@ -5,7 +5,7 @@
 #include <iterator>
 #include <span>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/audio/audio_player.h"

@@ -4,7 +4,7 @@
 
 #include "apps/headless/monkey.h"
 #include "apps/headless/round_bot.h"
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "board/label_text.h"
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"

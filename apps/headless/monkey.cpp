@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "apps/headless/script.h"
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "engine/core/random.h"
 #include "engine/input/input_feed.h"
 #include "engine/scene/director.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "apps/headless/script.h"
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "board/piece_fit.h"
 #include "engine/scene/director.h"
 #include "engine/scene/node.h"

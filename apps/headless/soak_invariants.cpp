@@ -5,7 +5,7 @@
 #include <string>
 
 #include "apps/headless/round_bot.h"
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "engine/input/touch_dispatcher.h"
 #include "engine/store/key_value_store.h"
 #include "pieces/block.h"

@@ -11,7 +11,7 @@
 
 #include "tests/engine/files/temp_directory.h"
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "board/piece_fit.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"

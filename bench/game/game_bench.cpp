@@ -19,7 +19,7 @@
 #include "apps/headless/game_screen_driver.h"
 #include "apps/headless/headless_runner.h"
 #include "apps/headless/round_bot.h"
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "engine/host/desktop_host_table.h"
 #include "platform/bp_operation.h"
 #include "tests/board/game_fixture.h"

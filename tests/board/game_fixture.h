@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "board/save_failure_notice.h"
 #include "engine/backend/headless/recording_audio_player.h"
 #include "engine/files/file_utils.h"

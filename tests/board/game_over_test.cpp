@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assists/rotate_mode.h"
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "board/timer_keys.h"
 #include "engine/core/log.h"
 #include "tests/board/game_fixture.h"

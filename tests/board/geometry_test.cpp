@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "engine/core/log.h"
 #include "tests/board/game_fixture.h"
 

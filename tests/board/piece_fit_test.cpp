@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "board/tutorial_steps.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"

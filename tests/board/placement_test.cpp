@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "tests/board/game_fixture.h"
 
 namespace {

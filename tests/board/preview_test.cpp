@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "tests/board/game_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "engine/ui/text_label.h"
 #include "tests/board/game_fixture.h"
 

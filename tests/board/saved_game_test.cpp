@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "board/save_failure_notice.h"
 #include "engine/core/log.h"
 #include "persistence/saved_round_file.h"

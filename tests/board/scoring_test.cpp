@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "board/label_text.h"
 #include "board/scoring.h"
 #include "engine/layout/timeline.h"

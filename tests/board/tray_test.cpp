@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "board/tray.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"

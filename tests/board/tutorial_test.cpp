@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
 #include "engine/scene/sprite.h"

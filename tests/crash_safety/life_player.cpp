@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "apps/headless/script.h"
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "engine/scene/director.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"

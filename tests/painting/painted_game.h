@@ -11,7 +11,7 @@
 
 #include <SDL.h>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "engine/assets/texture_preparation.h"
 #include "engine/backend/software/frame_painter.h"
 #include "engine/backend/software/software_renderer.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/backend/software/image_decoding.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "board/label_text.h"
 #include "engine/core/log.h"
 #include "tests/results/results_fixture.h"

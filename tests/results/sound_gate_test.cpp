@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "tests/results/results_fixture.h"
 
 namespace {

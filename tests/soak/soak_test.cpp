@@ -23,7 +23,7 @@
 #include "apps/headless/headless_runner.h"
 #include "apps/headless/round_bot.h"
 #include "apps/headless/soak_invariants.h"
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "engine/core/log.h"
 #include "engine/input/touch_dispatcher.h"
 #include "pieces/block.h"

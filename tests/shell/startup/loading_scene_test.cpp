@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_scene.h"
+#include "shell/game_scene.h"
 #include "engine/files/json_document.h"
 #include "engine/input/input_feed.h"
 #include "engine/store/key_value_store.h"

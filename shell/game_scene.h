@@ -1,7 +1,7 @@
-// The game screen: one scene that owns the board, the tray, the score and the round. Its methods
-// are spread over the files of board/, one per concern (geometry, placement, scoring, clearing,
-// the round, the tutorial, the game-over test, the tray, the touches, the line preview, the saved
-// round, the widgets).
+// The game screen: the composition root that builds the parts of the board, the tray, the score,
+// the round, rotate mode, the results and the popups, wires their callbacks and keeps the
+// entry points that call into them (shell/game_scene.cpp, game_scene_play.cpp and
+// game_scene_round.cpp).
 #pragma once
 
 #include <array>
@@ -65,7 +65,7 @@ class GameScene : public eng::Scene, public KeyTarget {
 
     void initGame();
 
-    // Board geometry (geometry.cpp).
+    // Board geometry.
     const Board& board() const { return board_; }
     Board& board() { return board_; }
     void computeBoardGeometry(eng::Vec2 center);
@@ -76,42 +76,42 @@ class GameScene : public eng::Scene, public KeyTarget {
     // subtree in child order.
     static eng::Node* findNode(eng::Node* root, std::string_view name);
 
-    // Placement (placement.cpp).
+    // Placement.
     bool canDropBlock(Block* piece, const eng::Vec2& position) const;
     void dropBlock(Block* piece, const eng::Vec2& position);
 
-    // Line clearing (clearing.cpp).
+    // Line clearing.
     void check();
     void eliminateBlock(UBlock* cell);
     int checkCanEliminateBlock(Block* piece, eng::Vec2 position);
     // Full rows plus full columns of the board, counted on the same board.
     int countFullLines() const;
 
-    // Scoring (score_gain.cpp).
+    // Scoring.
     const Scoring& scoring() const { return scoring_; }
     Scoring& scoring() { return scoring_; }
     void checkAndAddCoin();
     void addScoreByCount(int lines);
     void addScore(int points);
 
-    // The round (round.cpp).
+    // The round.
     const Round& round() const { return round_; }
     Round& round() { return round_; }
     void restart();
     void update(float dt) override;
     void onEnter() override;
     void onExit() override;
-    // The tutorial (round.cpp): steps 1 to 3, or 6 to finish it.
+    // The tutorial: steps 1 to 3, or 6 to finish it.
     const Tutorial& tutorial() const { return tutorial_; }
     void changeState(GameState state);
-    // The end of a round (game_over.cpp).
+    // The end of a round.
     void checkGameOver();
     void gameOver();
     void realOver();
     // The rotation help's offer, made when a quarter turn would let the one stuck piece fit.
     void autoUseRotate();
 
-    // The tray (dealing.cpp).
+    // The tray.
     const Tray& tray() const { return tray_; }
     Tray& tray() { return tray_; }
     void flushPreBlocks(bool, bool);
@@ -128,7 +128,7 @@ class GameScene : public eng::Scene, public KeyTarget {
     // for a piece of 2 or 4 columns.
     eng::Vec2 trayPositionFor(int slot, const Block* piece) const;
 
-    // The finger (finger.cpp).
+    // The finger.
     const HeldPiece& heldPiece() const { return heldPiece_; }
     HeldPiece& heldPiece() { return heldPiece_; }
     bool onTouchBegan(eng::Touch& touch);
@@ -139,12 +139,12 @@ class GameScene : public eng::Scene, public KeyTarget {
     // The line check and what follows it, 0.4 s after a drop.
     void afterDrop();
 
-    // The line preview (preview.cpp).
+    // The line preview.
     void tryChangeColor();
     // Every board cell back to its own colour and BLOCK_STATE_NORMAL.
     void revertLinePreview();
 
-    // The saved round (saved_game.cpp). The save is false when the round did not reach the
+    // The saved round. The save is false when the round did not reach the
     // disk; it is then kept and retried, and the store's score waits for it.
     bool saveGameData();
     // False, changing nothing, when there is no file at `path` or it cannot be read.
@@ -155,7 +155,7 @@ class GameScene : public eng::Scene, public KeyTarget {
     // Takes every board cell off the board.
     void clearBoard();
 
-    // Coins and rotate mode (assists/).
+    // Coins and rotate mode.
     const Coins& coins() const { return coins_; }
     Coins& coins() { return coins_; }
     // Shows the coin balance in "lb_ro".
@@ -184,9 +184,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     void removeRotateHand();
     const RotatePanel& rotatePanel() const { return rotatePanel_; }
 
-    // Widgets, popups and the name check (shell/).
-    // Readies the popups' timelines and the start animations; runs on every entry of the screen
-    // (widgets.cpp).
+    // Widgets, popups and the name check.
+    // Readies the popups' timelines and the start animations; runs on every entry of the screen.
     void resetUI();
     // Opens the settings popup and locks the board, only during play while the board is
     // unlocked. It replaces the engine's pause: the scene's callbacks and actions keep running.
@@ -205,7 +204,7 @@ class GameScene : public eng::Scene, public KeyTarget {
     // Tests start the name check anew through it.
     NameCheckPopup& namePopup() { return namePopup_; }
 
-    // Results and records (results/).
+    // Results and records.
     // One tick of the running score label: lastScore, the score it shows, climbs towards score.
     void scrollScore(float dt);
     // Starts the running score label anew, a tick every 0.05 s until it shows the score.
@@ -220,12 +219,12 @@ class GameScene : public eng::Scene, public KeyTarget {
     const ResultPopup& resultPopup() const { return resultPopup_; }
     const NewRecordPopup& newRecordPopup() const { return newRecordPopup_; }
 
-    // The keyboard (shell/game_keys.cpp): the open popup's keys, or the board's.
+    // The keyboard: the open popup's keys, or the board's.
     bool onKey(eng::Key key) override;
     bool onUnclaimedText(std::string_view text) override;
     const GameKeys& keys() const { return keys_; }
 
-    // The widgets (widgets.cpp).
+    // The widgets.
     void initUI();
     void preload();
 
@@ -260,10 +259,10 @@ class GameScene : public eng::Scene, public KeyTarget {
     HeldPiece heldPiece_;
     Tray tray_;
     Tutorial tutorial_;
-    // What rotate mode asks of the screen (assists/rotate_turns.cpp).
+    // What rotate mode asks of the screen.
     RotateAssist::Hooks rotateHooks();
     RotateAssist rotateAssist_{rotateMode_, rotatePanel_, tray_, heldPiece_, round_, rotateHooks()};
-    // What a deal asks of the screen (dealing.cpp).
+    // What a deal asks of the screen.
     TrayDealer::Hooks dealerHooks();
     TrayDealer dealer_{tray_, heldPiece_, board_, scoring_, round_, dealerHooks()};
 
