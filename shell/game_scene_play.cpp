@@ -3,17 +3,15 @@
 #include "shell/game_scene.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <optional>
 #include <utility>
 
-#include "board/hint_search.h"
-#include "board/piece_anchor.h"
+#include "board/line_clear.h"
+#include "board/line_preview.h"
 #include "board/piece_fit.h"
+#include "board/placement.h"
 #include "board/timer_keys.h"
 #include "engine/actions/action_factories.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/input/touch.h"
 #include "engine/input/touch_listener.h"
 #include "engine/store/key_value_store.h"
@@ -50,117 +48,25 @@ void GameScene::dropBlock(Block* piece, const eng::Vec2& position) {
         return;
     }
     removeRotateHand();
-    const int colorNumber = piece->getBlockColor();
-    const MapPos anchor = convertToMapPosition(position);
-    for (int pr = 0; pr < Block::MATRIX_SIZE; ++pr) {
-        for (int pc = 0; pc < Block::MATRIX_SIZE; ++pc) {
-            UBlock* pieceCell = piece->getCell(pr, pc);
-            if (!pieceCell) {
-                continue;
-            }
-            const MapPos under = boardCellOf(anchor, pr, pc);
-            const int r = under.row, c = under.column;
-            // The caller has checked the placement; a cell off the board would corrupt the
-            // grid's neighbours, so it is dropped with a log line instead.
-            if (r < 0 || r >= board_.size() || c < 0 || c >= board_.size()) {
-                eng::logf("dropBlock: cell (%d, %d) of the piece lands off the board at (%d, %d)",
-                          pr, pc, r, c);
-                continue;
-            }
-            const eng::Vec2 centre = board_.centre(r, c);
-            UBlock* cell = UBlock::create();
-            cell->initWithColor(colorNumber);
-            cell->setScale(tray_.unitScale());
-            cell->setPosition(pieceCell->worldPosition());
-            board_.setCell(r, c, cell);
-            cell->row = r;
-            cell->column = c;
-            cell->setScale(0.72f);
-            cell->runAction(eng::scaleTo(0.02f, 1.0f));
-            cell->runAction(eng::sequence({
-                eng::easeOutCubic(eng::moveTo(0.2f, centre + eng::Vec2(0, 10))),
-                eng::delay(0.05f),
-                eng::callFunc([cell, r] { cell->setLocalZOrder(r); }),
-                eng::easeOutCubic(eng::moveTo(0.2f, centre + eng::Vec2(0, 8))),
-            }));
-            cell->setState(BLOCK_STATE_PLACED);
-            cell->moveShadow();
-            layout_.gameRoot()->addChild(cell, 50);
-        }
-    }
-    const int slot = piece->trayIndex;
-    if (slot >= 0 && slot < TRAY_SLOTS) {
-        tray_.detachSlot(slot);
-    }
-    // A piece that was not in its slot's entry leaves the tree all the same.
-    if (piece->parent()) {
-        Block* stray = piece;
-        Tray::detach(stray);
-    }
+    placePiece(board_, tray_, *piece, position, *layout_.gameRoot());
 }
 
 // Line clearing: after a placement every full row and column is marked, scored and cleared
 // together; the same full-line count on a scratch copy predicts what a placement would clear.
-namespace {
-
-// Cleared cells start their exit at random moments within this many seconds, so that a line
-// dissolves cell by cell.
-constexpr float MAX_EXIT_DELAY = 0.15f;
-
-}  // namespace
-
 int GameScene::countFullLines() const {
     return board_.countFullLines();
 }
 
 void GameScene::check() {
-    const int size = board_.sizeInPlay();
-    // Both passes read the same, unchanged board: a crossing cell is marked once.
-    for (int r = 0; r < size; ++r) {
-        if (board_.rowIsFull(r)) {
-            for (int c = 0; c < size; ++c) {
-                board_.cell(r, c)->mark();
-            }
-        }
-    }
-    for (int c = 0; c < size; ++c) {
-        if (board_.columnIsFull(c)) {
-            for (int r = 0; r < size; ++r) {
-                board_.cell(r, c)->mark();
-            }
-        }
-    }
+    markFullLines(board_);
     checkAndAddCoin();
-    int cleared = 0;
-    for (int r = 0; r < size; ++r) {
-        for (int c = 0; c < size; ++c) {
-            UBlock* cell = board_.cell(r, c);
-            if (cell && cell->marked()) {
-                ++cleared;
-                eliminateBlock(cell);
-            }
-        }
-    }
-    if (cleared == 0) {
+    if (clearMarkedLines(board_, scoring_.comboSoundIndex()) == 0) {
         checkPreBlock();
-        return;
     }
-    char sound[64];
-    std::snprintf(sound, sizeof sound, "res/sound/sfx_combo_%d.mp3", scoring_.comboSoundIndex());
-    playSoundEffect(sound);
-    playVibration();
 }
 
 void GameScene::eliminateBlock(UBlock* cell) {
-    if (!cell) {
-        return;
-    }
-    const int r = cell->row, c = cell->column;
-    if (r >= 0 && r < Board::MAP_SIZE && c >= 0 && c < Board::MAP_SIZE &&
-        board_.cell(r, c) == cell) {
-        board_.setCell(r, c, nullptr);
-    }
-    cell->eliminate(eng::random01() * MAX_EXIT_DELAY);
+    eliminateCell(board_, cell);
 }
 
 int GameScene::checkCanEliminateBlock(Block* piece, eng::Vec2 position) {
@@ -169,79 +75,14 @@ int GameScene::checkCanEliminateBlock(Block* piece, eng::Vec2 position) {
 
 // The line preview: while a piece hovers where it can be dropped, the cells already lying in the
 // lines it would complete take its colour; everywhere else cells show their own colour.
-namespace {
-
-void showPreviewColor(UBlock* cell, int colorNumber) {
-    // A new colour resets the state, so the preview's state comes after it.
-    cell->setBlockColor(colorNumber);
-    cell->setState(BLOCK_STATE_PLACED);
-}
-
-void showOwnColor(UBlock* cell) {
-    cell->setOriginColor();
-    cell->setState(BLOCK_STATE_NORMAL);
-}
-
-}  // namespace
-
 void GameScene::tryChangeColor() {
-    Block* piece = heldPiece_.piece();
-    if (!piece) {
-        return;
-    }
-    const int size = board_.sizeInPlay();
-    const Board::Grid& laid =
-        board_.withPieceOver(piece, convertToMapPosition(piece->worldPosition()));
-
-    const int colorNumber = piece->getBlockColor();
-    bool inFullRow[Board::MAP_SIZE][Board::MAP_SIZE] = {};
-    for (int r = 0; r < size; ++r) {
-        bool full = true;
-        for (int c = 0; c < size && full; ++c) {
-            full = laid[r][c] != nullptr;
-        }
-        for (int c = 0; c < size; ++c) {
-            UBlock* cell = board_.cell(r, c);
-            if (!cell) {
-                continue;
-            }
-            if (full) {
-                inFullRow[r][c] = true;
-                showPreviewColor(cell, colorNumber);
-            } else {
-                showOwnColor(cell);
-            }
-        }
-    }
-    // A cell of a full row keeps the preview even when its column is not full.
-    for (int c = 0; c < size; ++c) {
-        bool full = true;
-        for (int r = 0; r < size && full; ++r) {
-            full = laid[r][c] != nullptr;
-        }
-        for (int r = 0; r < size; ++r) {
-            UBlock* cell = board_.cell(r, c);
-            if (!cell || inFullRow[r][c]) {
-                continue;
-            }
-            if (full) {
-                showPreviewColor(cell, colorNumber);
-            } else {
-                showOwnColor(cell);
-            }
-        }
+    if (const Block* piece = heldPiece_.piece()) {
+        showLinePreview(board_, *piece, convertToMapPosition(piece->worldPosition()));
     }
 }
 
 void GameScene::revertLinePreview() {
-    const int size = board_.sizeInPlay();
-    for (int r = 0; r < size; ++r) {
-        for (int c = 0; c < size; ++c) {
-            if (UBlock* cell = board_.cell(r, c)) {
-                showOwnColor(cell);
-            }
-        }
-    }
+    clearLinePreview(board_);
 }
 
 // The finger: picking a tray piece up, carrying it over the board with its landing preview,
@@ -521,20 +362,7 @@ TrayDealer::Hooks GameScene::dealerHooks() {
 }
 
 void GameScene::showBlocksTip() {
-    if (round_.state() != STATE_PLAYING) {
-        return;
-    }
-    const std::optional<HintSpot> spot =
-        findHintSpot(board_, tray_, round_.state(), 0, TRAY_SLOTS - 1);
-    if (!spot || !tray_.outline(spot->slot)) {
-        return;
-    }
-    Block* outline = tray_.outline(spot->slot);
-    outline->setPosition(board_.centre(spot->cell.row, spot->cell.column));
-    outline->setVisible(true);
-    outline->setShowBlockShadow(false);
-    outline->playBlinkBlockActions();
-    idleHint_.markShown();
+    idleHint_.show(board_, tray_, round_.state());
 }
 
 // What a gain shows and stores: the progress counter written, the running label started, the
