@@ -32,6 +32,7 @@
 #include "engine/scene/scene.h"
 #include "results/new_record_popup.h"
 #include "results/result_popup.h"
+#include "results/score_gain.h"
 #include "results/score_ticker.h"
 #include "shell/game_keys.h"
 #include "shell/key_target.h"
@@ -272,4 +273,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     void buildTutorialStep(GameState state);
     // Sends the held piece back to its slot in 0.02 s; `whenHome` runs once it has arrived.
     void sendHome(Block* piece, std::function<void()> whenHome);
+
+    // A gain's score and what it shows.
+    ScoreGain::Hooks scoreGainHooks();
+    ScoreGain scoreGain_{scoring_, scorePopups_, scoreTicker_, scoreGainHooks()};
 };

@@ -368,44 +368,24 @@ void GameScene::showBlocksTip() {
 // What a gain shows and stores: the progress counter written, the running label started, the
 // best label and the popup each outcome of a placement shows.
 void GameScene::checkAndAddCoin() {
-    const int lines = countFullLines();
-    if (lines >= 1) {
-        scoring_.extendCombo();
-        addScoreByCount(lines);
-        return;
-    }
-    scoring_.breakCombo();
-    addScore(scoring_.dropScore());
-    scoring_.setComboSoundIndex(0);
+    scoreGain_.afterPlacement(countFullLines());
 }
 
 void GameScene::addScoreByCount(int lines) {
-    const int points = scoring_.linePoints(lines);
-    addScore(points);
-    const int combo = scoring_.comboCount();
-    const int soundIndex = scoring_.lineSoundIndex(lines);
-    if (combo >= 2) {
-        scorePopups_.showCombo(combo);
-    } else if (lines >= 2) {
-        scorePopups_.showPraise(lines);
-    }
-    scoring_.setComboSoundIndex(soundIndex);
-    scorePopups_.showGain(points);
+    scoreGain_.addLines(lines);
 }
 
 void GameScene::addScore(int points) {
-    const Scoring::Gain gain = scoring_.add(points);
-    if (gain.totalGrew) {
-        settings::write(settings::KEY_TOTAL_SCORE, scoring_.totalScore());
-    }
-    // A burst of gains starts the running label once, 0.1 s after the last of them.
-    scheduleOnce([this](float) { gunFen(); }, 0.1f, timer_keys::SCORE_LABEL);
-    if (gain.reachesBest) {
-        reachHighScore();
-    }
-    if (scoring_.score() >= scoring_.highScore()) {
-        scoreTicker_.showBest(scoring_.score());
-    }
+    scoreGain_.add(points);
+}
+
+ScoreGain::Hooks GameScene::scoreGainHooks() {
+    return {
+        .scheduleOnce = [this](eng::SchedulerCallback callback, float delay,
+                               const char* key) { scheduleOnce(std::move(callback), delay, key); },
+        .runScoreLabel = [this] { gunFen(); },
+        .celebrateBest = [this] { reachHighScore(); },
+    };
 }
 
 // The round that survives closing the app: the tray's shapes and the board's cells go to the
