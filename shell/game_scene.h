@@ -22,6 +22,7 @@
 #include "board/idle_hint.h"
 #include "board/map_pos.h"
 #include "board/round.h"
+#include "board/round_snapshot.h"
 #include "board/save_failure_notice.h"
 #include "board/score_popups.h"
 #include "board/scoring.h"
@@ -274,7 +275,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     // Sends the held piece back to its slot in 0.02 s; `whenHome` runs once it has arrived.
     void sendHome(Block* piece, std::function<void()> whenHome);
 
-    // A gain's score and what it shows.
+    // A gain's score and what it shows, and the saved round.
     ScoreGain::Hooks scoreGainHooks();
     ScoreGain scoreGain_{scoring_, scorePopups_, scoreTicker_, scoreGainHooks()};
+    RoundSnapshot snapshot_{board_, tray_, scoring_, dealer_};
 };
