@@ -279,4 +279,7 @@ class GameScene : public eng::Scene, public KeyTarget {
     ScoreGain::Hooks scoreGainHooks();
     ScoreGain scoreGain_{scoring_, scorePopups_, scoreTicker_, scoreGainHooks()};
     RoundSnapshot snapshot_{board_, tray_, scoring_, dealer_};
+    // The screen's scheduler as the parts' hook: runs a callback once, replacing what is pending
+    // under its key.
+    std::function<void(eng::SchedulerCallback, float, const char*)> scheduleOnceHook();
 };

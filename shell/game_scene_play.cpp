@@ -350,8 +350,7 @@ TrayDealer::Hooks GameScene::dealerHooks() {
     return {
         .play = [](const char* sound) { playSoundEffect(sound); },
         .pieceTaken = [this] { keys_.pieceTaken(*this); },
-        .scheduleOnce = [this](eng::SchedulerCallback callback, float delay,
-                               const char* key) { scheduleOnce(std::move(callback), delay, key); },
+        .scheduleOnce = scheduleOnceHook(),
     };
 }
 
@@ -373,10 +372,15 @@ void GameScene::addScore(int points) {
     scoreGain_.add(points);
 }
 
+std::function<void(eng::SchedulerCallback, float, const char*)> GameScene::scheduleOnceHook() {
+    return [this](eng::SchedulerCallback callback, float delay, const char* key) {
+        scheduleOnce(std::move(callback), delay, key);
+    };
+}
+
 ScoreGain::Hooks GameScene::scoreGainHooks() {
     return {
-        .scheduleOnce = [this](eng::SchedulerCallback callback, float delay,
-                               const char* key) { scheduleOnce(std::move(callback), delay, key); },
+        .scheduleOnce = scheduleOnceHook(),
         .runScoreLabel = [this] { gunFen(); },
         .celebrateBest = [this] { reachHighScore(); },
     };
