@@ -1,13 +1,16 @@
-// The tray's own rules: where a piece rests and how it is seated, when a deal is dealt again,
-// the colour a deal draws, the grey test of a piece that fits nowhere and taking a piece out of
-// the tree safely.
+// The tray's own rules: where its slot markers lie and a piece rests, how a piece is seated,
+// when a deal is dealt again, the colour a deal draws, the grey test of a piece that fits nowhere
+// and taking a piece out of the tree safely.
 #include "board/tray.h"
+
+#include <string>
 
 #include "board/board.h"
 #include "board/piece_fit.h"
 #include "board/tray_companion.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/scene/find_node.h"
 #include "engine/scene/node.h"
 #include "pieces/block.h"
 
@@ -30,6 +33,17 @@ eng::Vec2 Tray::homeOf(int slot, const Block* piece, const eng::Node& layer) con
         position.x += EVEN_WIDTH_SHIFT;
     }
     return position;
+}
+
+void Tray::findMarkers(eng::Node* root) {
+    for (int slot = 0; slot < SLOTS; ++slot) {
+        const std::string name = "preBlock" + std::to_string(slot);
+        if (eng::Node* marker = eng::findNode(root, name)) {
+            setMarkerPosition(slot, marker->worldPosition());
+        } else {
+            eng::logf("GameScene: the tray marker \"%s\" is missing", name.c_str());
+        }
+    }
 }
 
 void Tray::seat(int slot, Block* piece, eng::Node& layer) {

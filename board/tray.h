@@ -46,6 +46,9 @@ class Tray {
     // A slot marker's world position, read from the layout when the screen is made.
     eng::Vec2 markerPosition(int slot) const { return markers_[slot]; }
     void setMarkerPosition(int slot, eng::Vec2 position) { markers_[slot] = position; }
+    // Takes every slot marker's position from the layout's "preBlock0" to "preBlock2" below
+    // `root`; a missing marker is logged and its position left as it was.
+    void findMarkers(eng::Node* root);
 
     // Where a slot's piece rests in `layer`'s space: the slot marker, 22 units further right for
     // a piece of 2 or 4 columns.

@@ -13,6 +13,7 @@
 
 #include "assists/coins.h"
 #include "assists/rotate_assist.h"
+#include "assists/rotate_buttons.h"
 #include "assists/rotate_mode.h"
 #include "assists/rotate_offer.h"
 #include "assists/rotate_panel.h"
@@ -272,4 +273,8 @@ class GameScene : public eng::Scene, public KeyTarget {
     void buildTutorialStep(GameState state);
     // Sends the held piece back to its slot in 0.02 s; `whenHome` runs once it has arrived.
     void sendHome(Block* piece, std::function<void()> whenHome);
+
+    // What a press of either rotate button does.
+    RotateButtons rotateButtons_{round_,       coins_,       rotateMode_,
+                                 rotatePanel_, rotateOffer_, rotateAssist_};
 };
