@@ -44,8 +44,8 @@ bool Finger::boardClosed() const {
     return round_.state() == STATE_OVER || round_.inputLocked();
 }
 
-bool Finger::fits(Block* piece) const {
-    return PieceFit::fitsOnce(board_, round_.state(), *piece, piece->worldPosition());
+bool Finger::fits(const Block& piece) const {
+    return PieceFit::fitsOnce(board_, round_.state(), piece, piece.worldPosition());
 }
 
 bool Finger::press(eng::Vec2 point) {
@@ -115,7 +115,7 @@ void Finger::move(eng::Vec2 delta) {
     }
     Block* preview = tray_.previewOf(*piece);
     const MapPos cell = board_.cellAt(piece->worldPosition());
-    if (board_.contains(cell) && fits(piece)) {
+    if (board_.contains(cell) && fits(*piece)) {
         if (preview) {
             showLandingPreview(preview, board_.centre(cell.row, cell.column));
         }
@@ -156,13 +156,13 @@ void Finger::release(bool carriedByKeys) {
     // A drop within 0.4 s of the previous one first settles that one, which would otherwise be
     // cancelled with its points when the key is scheduled again. Ending rotate mode there may
     // put the held piece back unturned, so the drop is tested again afterwards.
-    if (held_.piece() && hooks_.isScheduled(timer_keys::LINE_CHECK) && fits(held_.piece())) {
+    if (held_.piece() && hooks_.isScheduled(timer_keys::LINE_CHECK) && fits(*held_.piece())) {
         hooks_.unschedule(timer_keys::LINE_CHECK);
         hooks_.afterDrop();
     }
     if (Block* piece = held_.piece()) {
         idleHint_.release();
-        if (fits(piece)) {
+        if (fits(*piece)) {
             dropHeld(piece);
             extraDelay = DROP_EXTRA_DELAY;
         } else {

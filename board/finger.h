@@ -75,7 +75,8 @@ class Finger {
   private:
     // Touches are ignored while the round is over or the board is locked.
     bool boardClosed() const;
-    bool fits(Block* piece) const;
+    // Whether the piece may go down where it is.
+    bool fits(const Block& piece) const;
     void dropHeld(Block* piece);
     // Sends the piece back to its slot in a moment; `whenHome` runs once it has arrived.
     void sendHome(Block* piece, std::function<void()> whenHome);
