@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "assists/rotate_offer.h"
 #include "assists/rotate_panel.h"
 #include "board/board.h"
+#include "board/finger.h"
 #include "board/game_state.h"
 #include "board/held_piece.h"
 #include "board/idle_hint.h"
@@ -53,8 +53,6 @@ class Touch;
 class GameScene : public eng::Scene, public KeyTarget {
   public:
     static constexpr int TRAY_SLOTS = Tray::SLOTS;
-    // How far a held piece rises above the finger.
-    static constexpr float LIFT_HEIGHT = 300;
 
     // The one game screen of the process, built and set up on the first call and kept alive by
     // an extra reference for good. Null when its set-up failed.
@@ -271,10 +269,11 @@ class GameScene : public eng::Scene, public KeyTarget {
     void startNewRound();
     void installTouchHandlers();
     void buildTutorialStep(GameState state);
-    // Sends the held piece back to its slot in 0.02 s; `whenHome` runs once it has arrived.
-    void sendHome(Block* piece, std::function<void()> whenHome);
-
     // What a press of either rotate button does.
     RotateButtons rotateButtons_{round_,       coins_,       rotateMode_,
                                  rotatePanel_, rotateOffer_, rotateAssist_};
+
+    // The finger: what a touch on the board asks of the screen.
+    Finger::Hooks fingerHooks();
+    Finger finger_{heldPiece_, tray_, idleHint_, scoring_, board_, round_, fingerHooks()};
 };

@@ -96,12 +96,7 @@ void GameScene::restart() {
 
 void GameScene::update(float dt) {
     idleHint_.wait(dt);
-    heldPiece_.tick(dt);
-    // In rotate mode a held piece lifts only after a while, so that a tap can turn it instead.
-    Block* held = heldPiece_.piece();
-    if (rotateMode_.active() && held && !held->isLifted && heldPiece_.heldToLift(dt)) {
-        popUpPressingBlock();
-    }
+    finger_.tick(dt);
     if (idleHint_.takeDue()) {
         showBlocksTip();
     }
