@@ -23,6 +23,7 @@
 #include "board/idle_hint.h"
 #include "board/map_pos.h"
 #include "board/round.h"
+#include "board/round_snapshot.h"
 #include "board/save_failure_notice.h"
 #include "board/score_popups.h"
 #include "board/scoring.h"
@@ -33,6 +34,7 @@
 #include "engine/scene/scene.h"
 #include "results/new_record_popup.h"
 #include "results/result_popup.h"
+#include "results/score_gain.h"
 #include "results/score_ticker.h"
 #include "shell/game_keys.h"
 #include "shell/key_target.h"
@@ -276,4 +278,9 @@ class GameScene : public eng::Scene, public KeyTarget {
     // The finger: what a touch on the board asks of the screen.
     Finger::Hooks fingerHooks();
     Finger finger_{heldPiece_, tray_, idleHint_, scoring_, board_, round_, fingerHooks()};
+
+    // A gain's score and what it shows, and the saved round.
+    ScoreGain::Hooks scoreGainHooks();
+    ScoreGain scoreGain_{scoring_, scorePopups_, scoreTicker_, scoreGainHooks()};
+    RoundSnapshot snapshot_{board_, tray_, scoring_, dealer_};
 };
