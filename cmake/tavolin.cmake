@@ -9,6 +9,23 @@ function(tavolin_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# tavolin_game_layer(FOLDER DEPS ...): the static library tavolin_FOLDER of every .cpp below
+# FOLDER, linked to DEPS, the folders beneath it. Beside it a program that links every object of
+# the library, needed or not, with only DEPS: a symbol the folder takes from a folder above it is
+# left undefined there, and the build fails with the folder and the symbol named.
+function(tavolin_game_layer folder)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    tavolin_library(tavolin_${folder} SOURCES ${sources} DEPS ${ARG_DEPS})
+    # The desktop builds check for every build; the browser's links the same sources.
+    if(EMSCRIPTEN)
+        return()
+    endif()
+    add_executable(tavolin_${folder}_layer_check ${PROJECT_SOURCE_DIR}/cmake/layer_check_main.cpp)
+    target_link_libraries(tavolin_${folder}_layer_check PRIVATE
+        "$<LINK_LIBRARY:WHOLE_ARCHIVE,tavolin_${folder}>" ${ARG_DEPS})
+endfunction()
+
 # tavolin_folder_sources(VAR [EXCEPT file ...]): every .cpp of the current source folder, found
 # again whenever one is added or removed, less the ones another program of the folder builds. A
 # folder's main test program takes these, so that a new test file cannot go unbuilt.
