@@ -28,10 +28,10 @@ void ScoreTicker::showScores(const Scoring& scoring) {
 }
 
 void ScoreTicker::tick(Scoring& scoring, eng::Node& host) {
-    const ScoreTick tick = nextScoreTick(scoring.lastScore(), scoring.score());
-    scoring.setLastScore(tick.displayed);
+    const ScoreTick next = nextScoreTick(scoring.lastScore(), scoring.score());
+    scoring.setLastScore(next.displayed);
     showScore(scoring.lastScore());
-    if (tick.finished) {
+    if (next.finished) {
         stop(host);
     }
 }
