@@ -18,6 +18,7 @@
 #include "assists/rotate_panel.h"
 #include "board/board.h"
 #include "board/finger.h"
+#include "board/game_over_check.h"
 #include "board/game_state.h"
 #include "board/held_piece.h"
 #include "board/idle_hint.h"
@@ -259,7 +260,7 @@ class GameScene : public eng::Scene, public KeyTarget {
     Round round_;
     HeldPiece heldPiece_;
     Tray tray_;
-    Tutorial tutorial_;
+    Tutorial tutorial_{board_, tray_, *this, tutorialHooks()};
     // What rotate mode asks of the screen.
     RotateAssist::Hooks rotateHooks();
     RotateAssist rotateAssist_{rotateMode_, rotatePanel_, tray_, heldPiece_, round_, rotateHooks()};
@@ -283,4 +284,13 @@ class GameScene : public eng::Scene, public KeyTarget {
     ScoreGain::Hooks scoreGainHooks();
     ScoreGain scoreGain_{scoring_, scorePopups_, scoreTicker_, scoreGainHooks()};
     RoundSnapshot snapshot_{board_, tray_, scoring_, dealer_};
+
+    // The round's start and end: the game-over check, what a tutorial step asks of the screen,
+    // and restart's steps, the clearing of the tray shared with leaving the screen.
+    GameOverCheck gameOverCheck_{tray_, board_, round_};
+    Tutorial::Hooks tutorialHooks();
+    void clearRound();
+    void clearTray();
+    // The tutorial, the saved round or a new deal.
+    void beginRound();
 };
