@@ -1,6 +1,10 @@
 #include "assists/coins.h"
 
+#include <string>
+
+#include "board/label_text.h"
 #include "engine/core/log.h"
+#include "engine/scene/find_node.h"
 #include "persistence/counter_arithmetic.h"
 #include "persistence/settings_keys.h"
 
@@ -16,4 +20,8 @@ void Coins::load() {
 void Coins::spend(int amount) {
     balance_ = addToCounter(balance_, -std::int64_t(amount));
     settings::write(settings::KEY_COIN, balance_);
+}
+
+void Coins::show(eng::Node* root) const {
+    setLabelText(eng::findNode(root, "lb_ro"), std::to_string(balance_));
 }

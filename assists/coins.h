@@ -1,8 +1,12 @@
-// The coin balance: the game's one currency, spent on rotate mode and mirrored into the store on
-// every change.
+// The coin balance: the game's one currency, spent on rotate mode, mirrored into the store on
+// every change and shown in the screen's coin label.
 #pragma once
 
 #include <cstdint>
+
+namespace eng {
+class Node;
+}  // namespace eng
 
 class Coins {
   public:
@@ -13,6 +17,8 @@ class Coins {
     // Takes `amount` coins without a check (the balance stops at the limits of its type) and
     // stores the balance; a negative amount is a coin earned.
     void spend(int amount);
+    // Shows the balance in the main layout's "lb_ro" below `root`.
+    void show(eng::Node* root) const;
     // The balance as it is in memory, not stored: a test's or a replay's starting point.
     void setBalance(std::int32_t balance) { balance_ = balance; }
 

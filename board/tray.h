@@ -42,10 +42,21 @@ class Tray {
     const Pieces& previews() const { return previews_; }
     const Pieces& outlines() const { return outlines_; }
     bool isEmpty() const { return !pieces_[0] && !pieces_[1] && !pieces_[2]; }
+    // The landing preview of the piece's slot; null for a piece of no slot.
+    Block* previewOf(const Block& piece) const;
+
+    // The first piece, from slot 0, whose pick-up square holds `point`: the same square for
+    // every piece, so that a finger beside a small piece still takes it.
+    Block* pieceAt(eng::Vec2 point) const;
+    // Stops and hides every idle-hint outline.
+    void hideOutlines();
 
     // A slot marker's world position, read from the layout when the screen is made.
     eng::Vec2 markerPosition(int slot) const { return markers_[slot]; }
     void setMarkerPosition(int slot, eng::Vec2 position) { markers_[slot] = position; }
+    // Takes every slot marker's position from the layout's "preBlock0" to "preBlock2" below
+    // `root`; a missing marker is logged and its position left as it was.
+    void findMarkers(eng::Node* root);
 
     // Where a slot's piece rests in `layer`'s space: the slot marker, 22 units further right for
     // a piece of 2 or 4 columns.

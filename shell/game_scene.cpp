@@ -2,14 +2,9 @@
 // coin and rotate entry points, each a short call into the part that carries it out.
 #include "shell/game_scene.h"
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
-#include "board/label_text.h"
-#include "engine/assets/animation_cache.h"
-#include "engine/assets/sprite_frame_cache.h"
-#include "engine/core/log.h"
+#include "board/exit_animations.h"
 #include "engine/scene/find_node.h"
 #include "platform/host_bridge.h"
 #include "platform/sound_manager.h"
@@ -34,31 +29,16 @@ GameScene* GameScene::create() {
 }
 
 bool GameScene::init() {
-    if (!Scene::init()) {
-        return false;
-    }
-    if (!layout_.load(this)) {
+    if (!Scene::init() || !layout_.load(this)) {
         return false;
     }
     initUI();
     preload();
     saveNotice_.attach(this);
-    // Without the board's two anchors there is nothing to play on.
-    if (!layout_.gameRoot() || !layout_.boardCenter()) {
-        eng::logf("GameScene: %s lacks \"game_root\" or \"board_center\"",
-                  ScreenLayout::MAIN_LAYOUT);
+    if (!layout_.holdsTheBoard()) {
         return false;
     }
-
-    for (int slot = 0; slot < TRAY_SLOTS; ++slot) {
-        const std::string name = "preBlock" + std::to_string(slot);
-        if (eng::Node* marker = findNode(layout_.root(), name)) {
-            tray_.setMarkerPosition(slot, marker->worldPosition());
-        } else {
-            eng::logf("GameScene: the tray marker \"%s\" is missing", name.c_str());
-        }
-    }
-
+    tray_.findMarkers(layout_.root());
     installTouchHandlers();
     initGame();
     game_screen_pictures::prepareAll();
@@ -79,33 +59,6 @@ eng::Node* GameScene::findNode(eng::Node* root, std::string_view name) {
 // The game screen's widgets: built once with the scene (the board's root and centre, the score
 // labels, the rotate panel, the result and settings popups, the three feedback animations, the
 // pause button and the cells' exit animations) and readied again on every entry of the screen.
-namespace {
-
-constexpr int COLOR_COUNT = 6;
-constexpr int EXIT_FRAME_COUNT = 40;
-constexpr float EXIT_FRAME_DELAY = 0.025f;
-
-// The exit animation of one colour and variant: frames named by `format` (colour, frame 1 to 40).
-void registerExitAnimation(const char* format, const char* animationFormat, int colorNumber) {
-    eng::SpriteFrameCache& frames = eng::SpriteFrameCache::shared();
-    std::vector<eng::SpriteFrame*> sequence;
-    char name[48];
-    for (int frame = 1; frame <= EXIT_FRAME_COUNT; ++frame) {
-        std::snprintf(name, sizeof name, format, colorNumber, frame);
-        if (!frames.contains(name)) {
-            eng::logf("GameScene: the exit frame %s is missing; its animation is left out", name);
-            return;
-        }
-        sequence.push_back(frames.find(name));
-    }
-    std::snprintf(name, sizeof name, animationFormat, colorNumber);
-    if (eng::Animation* animation = eng::Animation::create(std::move(sequence), EXIT_FRAME_DELAY)) {
-        eng::AnimationCache::shared().add(name, animation);
-    }
-}
-
-}  // namespace
-
 void GameScene::initUI() {
     layout_.placeGameRoot(layout_.root());
     scoreTicker_.attach(layout_.root());
@@ -132,12 +85,7 @@ void GameScene::resetUI() {
 }
 
 void GameScene::preload() {
-    for (int colorNumber = 1; colorNumber <= COLOR_COUNT; ++colorNumber) {
-        registerExitAnimation("ani_cube_%d_%02d.png", "eliminateAnimation_%d_a", colorNumber);
-    }
-    for (int colorNumber = 1; colorNumber <= COLOR_COUNT; ++colorNumber) {
-        registerExitAnimation("ani_cube_%d_b_%02d.png", "eliminateAnimation_%d_b", colorNumber);
-    }
+    registerExitAnimations();
 }
 
 // The game screen's popups seen together: the list the keys, the runner and the bot read, the
@@ -175,7 +123,7 @@ void GameScene::showVirify() {
 
 // The coin balance on screen, in the main layout's "lb_ro", and the screen's calls that change it.
 void GameScene::updateCoinText() {
-    setLabelText(eng::findNode(layout_.root(), "lb_ro"), std::to_string(coins_.balance()));
+    coins_.show(layout_.root());
 }
 
 void GameScene::loadCoins() {
@@ -196,22 +144,7 @@ void GameScene::initRotateUI() {
 }
 
 void GameScene::onRotateButton(const std::string& button) {
-    eng::logLine(button);
-    SoundManager::getInstance().playEffect("res/sound/btn_pause.mp3");
-    if (!round_.isTutorialFinished()) {
-        return;
-    }
-    removeRotateHand();
-    if (rotateMode_.active()) {
-        cancelRotateMode();
-        return;
-    }
-    if (!coins_.canAfford(RotateMode::PRICE)) {
-        eng::logLine("金币不足");
-        rotatePanel_.play("no_ad");
-        return;
-    }
-    enterRotateMode();
+    rotateButtons_.press(button, layout_.gameRoot());
 }
 
 void GameScene::autoUseRotate() {

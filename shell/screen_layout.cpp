@@ -62,6 +62,14 @@ void ScreenLayout::findBoardCenter() {
     boardCenter_ = eng::findNode(root_, "board_center");
 }
 
+bool ScreenLayout::holdsTheBoard() const {
+    if (!gameRoot_ || !boardCenter_) {
+        eng::logf("GameScene: %s lacks \"game_root\" or \"board_center\"", MAIN_LAYOUT);
+        return false;
+    }
+    return true;
+}
+
 void ScreenLayout::reset() {
     if (gameRoot_) {
         gameRoot_->setVisible(true);

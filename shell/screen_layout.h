@@ -20,6 +20,9 @@ class ScreenLayout {
     // Starts the main timeline on its resting frame.
     void startTimeline();
     void findBoardCenter();
+    // Whether the game root and the board centre were found; logged when not, since without
+    // them there is nothing to play on.
+    bool holdsTheBoard() const;
     // The game root shown and the main timeline's "in" played, on every entry of the screen.
     void reset();
 

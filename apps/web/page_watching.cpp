@@ -1,13 +1,14 @@
 #include "apps/web/page_watching.h"
 
-#include <emscripten/emscripten.h>
-
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/backend/desktop/desktop_host.h"
+#include "engine/backend/web/page_watching_panel.h"
 #include "engine/backend/web/web_app.h"
 #include "engine/backend/web/web_content.h"
 #include "engine/core/log.h"
@@ -15,17 +16,9 @@
 #include "engine/session/recorded_files.h"
 #include "engine/store/key_value_store.h"
 
-// page_watching.js
-extern "C" {
-void tavolinWatchInstall();
-}
-
 namespace web {
 
 namespace {
-
-// How often a recording waiting for the content looks again, in milliseconds.
-constexpr int CONTENT_POLL_MS = 20;
 
 // One recording a page: the text stays in memory while it is read.
 struct Watched {
@@ -43,18 +36,12 @@ struct Watched {
 Watched* watched = nullptr;
 std::function<bool()> launchGame;
 eng::RecordingPlayback::FinalState describeEnd;
-std::string answer;
-std::string state;
 // Said on the page when the game could not start after the recording was taken.
 std::string startFailure;
 
-void launchOnceContentArrived(void*) {
-    if (std::optional<std::string> failure = eng::WebContent::failure()) {
+void launchOnceContentArrived(std::optional<std::string> failure) {
+    if (failure) {
         startFailure = *failure;
-        return;
-    }
-    if (!eng::WebContent::arrived()) {
-        emscripten_async_call(launchOnceContentArrived, nullptr, CONTENT_POLL_MS);
         return;
     }
     eng::watchInPage(watched->playback);
@@ -86,7 +73,7 @@ std::string watch(std::string text) {
         eng::KeyValueStore::shared().reload();
         taken->playback.setFinalState(describeEnd);
         watched = taken;
-        launchOnceContentArrived(nullptr);
+        eng::WebContent::whenArrived(launchOnceContentArrived);
         return "";
     }
     delete taken;
@@ -110,47 +97,22 @@ const char* endingName(eng::RecordingPlayback::Ending ending) {
     return "";
 }
 
-}  // namespace
-
-void offerPageWatching(std::function<bool()> launch,
-                       eng::RecordingPlayback::FinalState finalState) {
-    launchGame = std::move(launch);
-    describeEnd = std::move(finalState);
-    tavolinWatchInstall();
-}
-
-}  // namespace web
-
-// Called by page_watching.js. The answer lives until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tavolinWebWatch(const char* text) {
-    web::answer = web::watch(text);
-    return web::answer.c_str();
-}
-
-// 0 pauses or goes on, -1 steps a frame while paused, 1, 2 and 4 set the speed.
-extern "C" EMSCRIPTEN_KEEPALIVE void tavolinWebWatchControl(int control) {
-    if (!web::watched) {
-        return;
-    }
-    eng::RecordingPlayback& playback = web::watched->playback;
-    if (control == 0) {
-        playback.togglePause();
-    } else if (control < 0) {
-        playback.step();
-    } else {
-        playback.setSpeed(control);
+// Steers the watched recording's playback; nothing before one is taken.
+void steer(const std::function<void(eng::RecordingPlayback&)>& change) {
+    if (watched) {
+        change(watched->playback);
     }
 }
 
-// What window.tavolin.watching() returns, as JSON. The text lives until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tavolinWebWatchState() {
+// What window.tavolin.watching() returns, as JSON.
+std::string watchingState() {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> out(buffer);
     out.StartObject();
     out.Key("watching");
-    out.Bool(web::watched != nullptr);
-    if (web::watched) {
-        const eng::RecordingPlayback& playback = web::watched->playback;
+    out.Bool(watched != nullptr);
+    if (watched) {
+        const eng::RecordingPlayback& playback = watched->playback;
         out.Key("frame");
         out.Uint64(playback.frame());
         out.Key("time");
@@ -160,15 +122,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tavolinWebWatchState() {
         out.Key("paused");
         out.Bool(playback.paused());
         out.Key("ending");
-        out.String(web::endingName(playback.ending()));
+        out.String(endingName(playback.ending()));
         out.Key("status");
         out.Int(playback.ended() ? playback.exitStatus() : -1);
-        const std::string& message =
-            web::startFailure.empty() ? playback.message() : web::startFailure;
+        const std::string& message = startFailure.empty() ? playback.message() : startFailure;
         out.Key("message");
         out.String(message.c_str(), rapidjson::SizeType(message.size()));
     }
     out.EndObject();
-    web::state.assign(buffer.GetString(), buffer.GetSize());
-    return web::state.c_str();
+    return std::string(buffer.GetString(), buffer.GetSize());
 }
+
+}  // namespace
+
+void offerPageWatching(std::function<bool()> launch,
+                       eng::RecordingPlayback::FinalState finalState) {
+    launchGame = std::move(launch);
+    describeEnd = std::move(finalState);
+    eng::offerWatchingPanel({
+        .watch = watch,
+        .togglePause =
+            [] { steer([](eng::RecordingPlayback& playback) { playback.togglePause(); }); },
+        .step = [] { steer([](eng::RecordingPlayback& playback) { playback.step(); }); },
+        .setSpeed =
+            [](int speed) {
+                steer([speed](eng::RecordingPlayback& playback) { playback.setSpeed(speed); });
+            },
+        .state = watchingState,
+    });
+}
+
+}  // namespace web

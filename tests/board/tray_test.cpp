@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/game_scene.h"
 #include "board/tray.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/node.h"
 #include "pieces/block.h"
 #include "pieces/block_factory.h"
+#include "shell/game_scene.h"
 #include "tests/board/game_fixture.h"
 #include "tests/pieces/piece_fixture.h"
 
@@ -271,6 +271,34 @@ TEST_F(TrayPart, ADetachedPieceLeavesItsSlotAndTheTreeButLivesToTheFramesEnd) {
     Block* none = nullptr;
     ::Tray::detach(none);
     holder->release();
+}
+
+TEST_F(TrayPart, TakesEachSlotMarkerInWorldSpaceAndKeepsTheOldPlaceOfAMissingOne) {
+    ::Tray tray;
+    tray.setMarkerPosition(1, eng::Vec2(7, 7));
+    eng::Node* root = eng::Node::create();
+    root->retain();
+    root->setPosition(eng::Vec2(100, 50));
+    eng::Node* group = eng::Node::create();
+    group->setPosition(eng::Vec2(10, 20));
+    root->addChild(group);
+    eng::Node* first = eng::Node::create();
+    first->setName("preBlock0");
+    first->setPosition(eng::Vec2(1, 2));
+    group->addChild(first);
+    eng::Node* last = eng::Node::create();
+    last->setName("preBlock2");
+    last->setPosition(eng::Vec2(300, 0));
+    root->addChild(last);
+
+    eng::LogCapture log;
+    tray.findMarkers(root);
+    EXPECT_EQ(tray.markerPosition(0), eng::Vec2(111, 72));
+    EXPECT_EQ(tray.markerPosition(1), eng::Vec2(7, 7));
+    EXPECT_EQ(tray.markerPosition(2), eng::Vec2(400, 50));
+    EXPECT_TRUE(log.contains("the tray marker \"preBlock1\" is missing"));
+    EXPECT_FALSE(log.contains("preBlock0"));
+    root->release();
 }
 
 }  // namespace

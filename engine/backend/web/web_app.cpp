@@ -45,8 +45,6 @@ namespace {
 // The longest step a frame takes: after a stall (a slow tab, a debugger) the game moves on
 // instead of leaping ahead.
 constexpr double MAX_FRAME_TIME = 0.25;
-// How often a start that waits for the content looks again, in milliseconds.
-constexpr int CONTENT_POLL_MS = 20;
 
 class WebApp {
   public:
@@ -195,12 +193,13 @@ void WebApp::watch(RecordingPlayback& playback) {
 
 void WebApp::begin() {
     if (settings_.startsWithAllContent && !WebContent::arrived()) {
-        if (std::optional<std::string> failure = WebContent::failure()) {
-            fail(*failure);
-            return;
-        }
-        emscripten_async_call([](void* self) { static_cast<WebApp*>(self)->begin(); }, this,
-                              CONTENT_POLL_MS);
+        WebContent::whenArrived([this](std::optional<std::string> failure) {
+            if (failure) {
+                fail(*failure);
+            } else {
+                begin();
+            }
+        });
         return;
     }
     FileUtils& files = FileUtils::shared();

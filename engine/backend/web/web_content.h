@@ -4,6 +4,7 @@
 // first read them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,10 @@ class WebContent {
     // Why the content stopped arriving (a file missing, cut short or undecodable, naming it);
     // nothing while it arrives or once it has.
     static std::optional<std::string> failure();
+    // Runs `then` once every package is in the file system, or with the failure once the
+    // content stopped arriving: at once when either is so already, else looking again every
+    // 20 ms.
+    static void whenArrived(std::function<void(std::optional<std::string> failure)> then);
 };
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-// The browser half of page_recording.cpp: the recording on the page's hook and as a download.
+// The browser half of page_recording_hook.cpp: the recording on the page's hook and as a download.
 mergeInto(LibraryManager.library, {
   tavolinRecordingInstall: function () {
     // The recording so far, ended with the state of the moment: a replayable file.

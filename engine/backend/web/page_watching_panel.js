@@ -1,6 +1,6 @@
-// The browser half of page_watching.cpp: the panel that opens a recording (a file picker, or a
-// file dropped anywhere on the page) and steers its playback, the same keys as the desktop's
-// (Space, the right arrow, 1, 2, 4), and window.tavolin.watch and .watching for tests.
+// The browser half of page_watching_panel.cpp: the panel that opens a recording (a file picker,
+// or a file dropped anywhere on the page) and steers its playback, the same keys as the
+// desktop's (Space, the right arrow, 1, 2, 4), and window.tavolin.watch and .watching for tests.
 mergeInto(LibraryManager.library, {
   tavolinWatchInstall__deps: ["$tavolinWithUtf8"],
   tavolinWatchInstall: function () {
