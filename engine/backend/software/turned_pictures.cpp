@@ -27,7 +27,7 @@ TurnedPictures::TurnedPictures(SDL_Renderer* renderer, std::uint32_t outputForma
 
 TurnedPictures::~TurnedPictures() {
     for (auto& [key, picture] : pictures_) {
-        SDL_DestroyTexture(picture);
+        SDL_DestroyTexture(picture.sdl);
     }
 }
 
@@ -68,14 +68,18 @@ bool TurnedPictures::draw(const DrawQuad& quad, const AffineTransform& worldToPi
     // A pixel to spare on each side for the triangles' rounding.
     const int width = int(std::ceil(wide * stepCos + high * stepSin)) + 2;
     const int height = int(std::ceil(wide * stepSin + high * stepCos)) + 2;
-    const Key key{source, texCoords, ((step % STEPS) + STEPS) % STEPS, width, height};
+    const std::uint32_t colour = std::uint32_t(quad.color.r) << 24 |
+                                 std::uint32_t(quad.color.g) << 16 |
+                                 std::uint32_t(quad.color.b) << 8 | quad.color.a;
+    const Key key{source, texCoords, ((step % STEPS) + STEPS) % STEPS, width, height, colour};
     // Unscaled, where the turned quad's own pixels are, so that a step's picture shows the
     // very pixels SDL's triangles would at that angle.
     const SDL_Rect placed{int(std::lround(centre.x - width * 0.5f)),
                           int(std::lround(centre.y - height * 0.5f)), width, height};
     SDL_Texture* picture = nullptr;
     if (auto found = pictures_.find(key); found != pictures_.end()) {
-        picture = found->second;
+        found->second.drawnIn = paints_;
+        picture = found->second.sdl;
     } else {
         SDL_Vertex vertices[4];
         for (int i = 0; i < 4; ++i) {
@@ -85,7 +89,7 @@ bool TurnedPictures::draw(const DrawQuad& quad, const AffineTransform& worldToPi
                                 ? p[i]
                                 : Vec2(centre.x + c * d.x - s * d.y, centre.y + s * d.x + c * d.y);
             vertices[i] = {{at.x - float(placed.x), at.y - float(placed.y)},
-                           {255, 255, 255, 255},
+                           {quad.color.r, quad.color.g, quad.color.b, quad.color.a},
                            {quad.texCoords[i].x, quad.texCoords[i].y}};
         }
         picture = make(key, source, vertices, width, height);
@@ -100,8 +104,6 @@ bool TurnedPictures::draw(const DrawQuad& quad, const AffineTransform& worldToPi
         return true;
     }
     const SDL_Rect from{shown.x - placed.x, shown.y - placed.y, shown.w, shown.h};
-    SDL_SetTextureColorMod(picture, quad.color.r, quad.color.g, quad.color.b);
-    SDL_SetTextureAlphaMod(picture, quad.color.a);
     if (SDL_RenderCopy(renderer_, picture, &from, &shown) != 0) {
         logf("painter: drawing a turned picture failed: %s", SDL_GetError());
     }
@@ -129,7 +131,8 @@ SDL_Texture* TurnedPictures::make(const Key& key, SDL_Texture* source,
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    // The texels themselves, alpha and all: the copy onto the output mixes them.
+    // The texels themselves, alpha and all, times the quad's colour: the copy onto the output
+    // mixes them.
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     // Split as the painter splits quads (see draw_list_painter.cpp).
     constexpr int INDICES[6] = {3, 2, 1, 3, 1, 0};
@@ -147,14 +150,14 @@ SDL_Texture* TurnedPictures::make(const Key& key, SDL_Texture* source,
         return nullptr;
     }
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
-    pictures_.emplace(key, picture);
+    pictures_.emplace(key, Picture{picture, paints_});
     return picture;
 }
 
 void TurnedPictures::forget(SDL_Texture* source) {
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (std::get<0>(it->first) == source) {
-            SDL_DestroyTexture(it->second);
+            SDL_DestroyTexture(it->second.sdl);
             it = pictures_.erase(it);
         } else {
             ++it;
@@ -169,9 +172,11 @@ void TurnedPictures::forget(SDL_Texture* source) {
 void TurnedPictures::startPaint(const std::unordered_set<SDL_Texture*>& drawnSources) {
     lastAngles_ = std::move(angles_);
     angles_.clear();
+    ++paints_;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (!drawnSources.contains(std::get<0>(it->first))) {
-            SDL_DestroyTexture(it->second);
+        if (!drawnSources.contains(std::get<0>(it->first)) ||
+            paints_ - it->second.drawnIn > KEPT_PAINTS) {
+            SDL_DestroyTexture(it->second.sdl);
             it = pictures_.erase(it);
         } else {
             ++it;

@@ -3,10 +3,15 @@
 // mode's turning rings cost most of that screen's painting). Here each quad's picture is turned
 // once into a texture of the output's format, for a few steps of a whole turn and at the size
 // the output shows, and from then on copied unscaled wherever the same turn and size come
-// again: the quad shows at the nearest step, at most half a step from its own angle. That is
-// only done for a quad that turns at least half a step from one paint to the next where it
-// stands, so that the step is never more than its own movement over a frame; a quad turning
-// slower (a wobble, the end of an eased turn) or moving is drawn at its exact angle.
+// again: the quad shows at the nearest step, at most half a step from its own angle. The quad's
+// colour is mixed into its picture too, since SDL copies a texture whose colour or opacity is
+// modulated with its slowest blitter, which weighs every pixel (the clear ones as well) several
+// times over: a quad that pulses as it turns gets a picture for each colour it comes back with.
+// A picture not drawn for a few seconds is let go, so a quad that never shows the same colour
+// twice keeps only its latest ones. That is only done for a quad that turns at least half a step
+// from one paint to the next where it stands, so that the step is never more than its own movement
+// over a frame; a quad turning slower (a wobble, the end of an eased turn) or moving is drawn at
+// its exact angle.
 #pragma once
 
 #include <array>
@@ -49,8 +54,18 @@ class TurnedPictures {
     std::size_t pictureCount() const { return pictures_.size(); }
 
   private:
-    // A source, its texture coordinates at the four corners, the step and the picture's size.
-    using Key = std::tuple<SDL_Texture*, std::array<float, 8>, int, int, int>;
+    // Paints after which a picture not drawn in any of them is let go: some four seconds.
+    static constexpr unsigned KEPT_PAINTS = 240;
+
+    // A source, its texture coordinates at the four corners, the step, the picture's size and
+    // the quad's colour (R, G, B, A from the high byte down).
+    using Key = std::tuple<SDL_Texture*, std::array<float, 8>, int, int, int, std::uint32_t>;
+
+    struct Picture {
+        SDL_Texture* sdl = nullptr;
+        // The paint that drew it last.
+        unsigned long drawnIn = 0;
+    };
 
     // A quad where it stands: its source, texture coordinates and centre pixel.
     using Track = std::tuple<SDL_Texture*, std::array<float, 8>, int, int>;
@@ -60,7 +75,8 @@ class TurnedPictures {
 
     SDL_Renderer* renderer_ = nullptr;
     std::uint32_t format_ = 0;
-    std::map<Key, SDL_Texture*> pictures_;
+    std::map<Key, Picture> pictures_;
+    unsigned long paints_ = 0;
     // The angles of the quads drawn in the last paint and in this one.
     std::map<Track, float> lastAngles_;
     std::map<Track, float> angles_;
