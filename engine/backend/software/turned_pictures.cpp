@@ -26,9 +26,24 @@ TurnedPictures::TurnedPictures(SDL_Renderer* renderer, std::uint32_t outputForma
     : renderer_(renderer), format_(withAlpha(outputFormat)) {}
 
 TurnedPictures::~TurnedPictures() {
-    for (auto& [key, picture] : pictures_) {
+    for (auto& [source, pictures] : pictures_) {
+        destroy(pictures);
+    }
+}
+
+void TurnedPictures::destroy(Pictures& pictures) {
+    for (auto& [key, picture] : pictures) {
         SDL_DestroyTexture(picture.sdl);
     }
+    pictures.clear();
+}
+
+std::size_t TurnedPictures::pictureCount() const {
+    std::size_t count = 0;
+    for (const auto& [source, pictures] : pictures_) {
+        count += pictures.size();
+    }
+    return count;
 }
 
 bool TurnedPictures::draw(const DrawQuad& quad, const AffineTransform& worldToPixel,
@@ -71,13 +86,14 @@ bool TurnedPictures::draw(const DrawQuad& quad, const AffineTransform& worldToPi
     const std::uint32_t colour = std::uint32_t(quad.color.r) << 24 |
                                  std::uint32_t(quad.color.g) << 16 |
                                  std::uint32_t(quad.color.b) << 8 | quad.color.a;
-    const Key key{source, texCoords, ((step % STEPS) + STEPS) % STEPS, width, height, colour};
+    const Key key{texCoords, ((step % STEPS) + STEPS) % STEPS, width, height, colour};
     // Unscaled, where the turned quad's own pixels are, so that a step's picture shows the
     // very pixels SDL's triangles would at that angle.
     const SDL_Rect placed{int(std::lround(centre.x - width * 0.5f)),
                           int(std::lround(centre.y - height * 0.5f)), width, height};
     SDL_Texture* picture = nullptr;
-    if (auto found = pictures_.find(key); found != pictures_.end()) {
+    Pictures& ofSource = pictures_[source];
+    if (auto found = ofSource.find(key); found != ofSource.end()) {
         found->second.drawnIn = paints_;
         picture = found->second.sdl;
     } else {
@@ -92,7 +108,7 @@ bool TurnedPictures::draw(const DrawQuad& quad, const AffineTransform& worldToPi
                            {quad.color.r, quad.color.g, quad.color.b, quad.color.a},
                            {quad.texCoords[i].x, quad.texCoords[i].y}};
         }
-        picture = make(key, source, vertices, width, height);
+        picture = make(ofSource, key, source, vertices, width, height);
     }
     if (!picture) {
         return false;
@@ -110,7 +126,7 @@ bool TurnedPictures::draw(const DrawQuad& quad, const AffineTransform& worldToPi
     return true;
 }
 
-SDL_Texture* TurnedPictures::make(const Key& key, SDL_Texture* source,
+SDL_Texture* TurnedPictures::make(Pictures& into, const Key& key, SDL_Texture* source,
                                   const SDL_Vertex (&vertices)[4], int width, int height) {
     SDL_Texture* picture =
         SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -150,18 +166,14 @@ SDL_Texture* TurnedPictures::make(const Key& key, SDL_Texture* source,
         return nullptr;
     }
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
-    pictures_.emplace(key, Picture{picture, paints_});
+    into.emplace(key, Picture{picture, paints_});
     return picture;
 }
 
 void TurnedPictures::forget(SDL_Texture* source) {
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (std::get<0>(it->first) == source) {
-            SDL_DestroyTexture(it->second.sdl);
-            it = pictures_.erase(it);
-        } else {
-            ++it;
-        }
+    if (auto found = pictures_.find(source); found != pictures_.end()) {
+        destroy(found->second);
+        pictures_.erase(found);
     }
     for (std::map<Track, float>* angles : {&lastAngles_, &angles_}) {
         std::erase_if(*angles,
@@ -172,15 +184,23 @@ void TurnedPictures::forget(SDL_Texture* source) {
 void TurnedPictures::startPaint(const std::unordered_set<SDL_Texture*>& drawnSources) {
     lastAngles_ = std::move(angles_);
     angles_.clear();
-    ++paints_;
+    const bool sweep = ++paints_ % SWEEP_PAINTS == 0;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (!drawnSources.contains(std::get<0>(it->first)) ||
-            paints_ - it->second.drawnIn > KEPT_PAINTS) {
-            SDL_DestroyTexture(it->second.sdl);
+        if (!drawnSources.contains(it->first)) {
+            destroy(it->second);
             it = pictures_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        if (sweep) {
+            std::erase_if(it->second, [this](auto& entry) {
+                const bool stale = paints_ - entry.second.drawnIn > KEPT_PAINTS;
+                if (stale) {
+                    SDL_DestroyTexture(entry.second.sdl);
+                }
+                return stale;
+            });
+        }
+        ++it;
     }
 }
 

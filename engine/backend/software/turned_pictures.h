@@ -51,31 +51,36 @@ class TurnedPictures {
     // A new paint begins, of a list that draws `drawnSources`: lets go of the pictures of every
     // other source.
     void startPaint(const std::unordered_set<SDL_Texture*>& drawnSources);
-    std::size_t pictureCount() const { return pictures_.size(); }
+    std::size_t pictureCount() const;
 
   private:
-    // Paints after which a picture not drawn in any of them is let go: some four seconds.
-    static constexpr unsigned KEPT_PAINTS = 240;
+    // Paints after which a picture not drawn in any of them is let go, some four seconds, and
+    // paints between two looks for such pictures.
+    static constexpr unsigned long KEPT_PAINTS = 240;
+    static constexpr unsigned long SWEEP_PAINTS = 60;
 
-    // A source, its texture coordinates at the four corners, the step, the picture's size and
+    // Of a source: its texture coordinates at the four corners, the step, the picture's size and
     // the quad's colour (R, G, B, A from the high byte down).
-    using Key = std::tuple<SDL_Texture*, std::array<float, 8>, int, int, int, std::uint32_t>;
+    using Key = std::tuple<std::array<float, 8>, int, int, int, std::uint32_t>;
 
     struct Picture {
         SDL_Texture* sdl = nullptr;
         // The paint that drew it last.
         unsigned long drawnIn = 0;
     };
+    using Pictures = std::map<Key, Picture>;
 
     // A quad where it stands: its source, texture coordinates and centre pixel.
     using Track = std::tuple<SDL_Texture*, std::array<float, 8>, int, int>;
 
-    SDL_Texture* make(const Key& key, SDL_Texture* source, const SDL_Vertex (&vertices)[4],
-                      int width, int height);
+    SDL_Texture* make(Pictures& into, const Key& key, SDL_Texture* source,
+                      const SDL_Vertex (&vertices)[4], int width, int height);
+    static void destroy(Pictures& pictures);
 
     SDL_Renderer* renderer_ = nullptr;
     std::uint32_t format_ = 0;
-    std::map<Key, Picture> pictures_;
+    // By source.
+    std::map<SDL_Texture*, Pictures> pictures_;
     unsigned long paints_ = 0;
     // The angles of the quads drawn in the last paint and in this one.
     std::map<Track, float> lastAngles_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/animation_cache.h"
 #include "engine/assets/sprite_frame_cache.h"
@@ -310,6 +311,61 @@ TEST_F(Painter, PiecesThatMeetEdgeToEdgeLeaveNoSeamAtAnyScale) {
             }
         }
     }
+    white->release();
+}
+
+// A 32-unit square around the surface's centre, turned by `angle` radians.
+DrawQuad turnedSquare(float angle, Color4B color, Texture* texture) {
+    const AffineTransform toWorld{
+        std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 32, 32};
+    return quadForRect(toWorld, Rect(-16, -16, 32, 32), texture, Rect(0, 0, 1, 1), color);
+}
+
+// A quad turning a few steps a paint is drawn from a picture turned ahead, which must show the
+// quad's colour and opacity once, as SDL's own triangles would.
+TEST_F(Painter, ATurningQuadShowsItsColourOnce) {
+    const struct {
+        const char* name;
+        Color4B color;
+        Rgb expected;
+    } cases[] = {
+        {"tinted", {200, 100, 50, 255}, {200, 100, 50}},
+        {"faded", {255, 255, 255, 128}, {128, 128, 128}},
+        {"tinted and faded", {200, 100, 50, 128}, {100, 50, 25}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Texture* white = pixelTexture(4, 4, std::vector<Color4B>(16, {255, 255, 255, 255}));
+        for (float angle : {0.3f, 0.6f}) {
+            DrawList list;
+            list.add(turnedSquare(angle, row.color, white));
+            painter->paint(list, AffineTransform::identity());
+        }
+        EXPECT_GT(painter->turnedPictureCount(), 0u);
+        EXPECT_TRUE(near(shown(32, 32), row.expected)) << shown(32, 32);
+        ReleasePool::shared().drain();
+    }
+}
+
+// A quad that turns and fades at once comes back with another colour each paint: the pictures
+// it no longer shows must go, or they pile up for as long as it is drawn.
+TEST_F(Painter, PicturesOfATurningQuadThatNeverRepeatsDoNotPileUp) {
+    Texture* white = pixelTexture(4, 4, std::vector<Color4B>(16, {255, 255, 255, 255}));
+    white->retain();
+    constexpr int PAINTS = 900;
+    std::size_t most = 0;
+    for (int paint = 0; paint < PAINTS; ++paint) {
+        DrawList list;
+        // Seven sixtieths of a turn a paint; no colour twice within 250 paints.
+        list.add(turnedSquare(float(paint) * 0.733f, {255, 255, 255, std::uint8_t(5 + paint % 250)},
+                              white));
+        painter->paint(list, AffineTransform::identity());
+        most = std::max(most, painter->turnedPictureCount());
+    }
+    // Some five seconds of paints at sixty a second, where keeping them all would hold one a
+    // paint.
+    EXPECT_GT(most, 100u);
+    EXPECT_LE(most, 301u);
     white->release();
 }
 
