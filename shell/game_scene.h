@@ -51,6 +51,10 @@ class Touch;
 }  // namespace eng
 
 class GameScene : public eng::Scene, public KeyTarget {
+    // Tests arrange a state on the parts themselves through this one door
+    // (tests/board/scene_parts.h); play only reads the parts.
+    friend class SceneParts;
+
   public:
     static constexpr int TRAY_SLOTS = Tray::SLOTS;
     // How far a held piece rises above the finger.
@@ -68,7 +72,6 @@ class GameScene : public eng::Scene, public KeyTarget {
 
     // Board geometry.
     const Board& board() const { return board_; }
-    Board& board() { return board_; }
     void computeBoardGeometry(eng::Vec2 center);
     MapPos convertToMapPosition(eng::Vec2 position) const;
     // Left and bottom of cell (7, 0), right and top of cell (0, 7).
@@ -90,14 +93,12 @@ class GameScene : public eng::Scene, public KeyTarget {
 
     // Scoring.
     const Scoring& scoring() const { return scoring_; }
-    Scoring& scoring() { return scoring_; }
     void checkAndAddCoin();
     void addScoreByCount(int lines);
     void addScore(int points);
 
     // The round.
     const Round& round() const { return round_; }
-    Round& round() { return round_; }
     void restart();
     void update(float dt) override;
     void onEnter() override;
@@ -114,12 +115,10 @@ class GameScene : public eng::Scene, public KeyTarget {
 
     // The tray.
     const Tray& tray() const { return tray_; }
-    Tray& tray() { return tray_; }
     void flushPreBlocks(bool, bool);
     void flushPreblock(int slot, int shape, int colorNumber);
     void checkPreBlock();
     const IdleHint& idleHint() const { return idleHint_; }
-    IdleHint& idleHint() { return idleHint_; }
     void showBlocksTip();
     // Takes the slot's piece and both companions off the board; the slot is empty afterwards.
     void clearTraySlot(int slot);
@@ -131,7 +130,6 @@ class GameScene : public eng::Scene, public KeyTarget {
 
     // The finger.
     const HeldPiece& heldPiece() const { return heldPiece_; }
-    HeldPiece& heldPiece() { return heldPiece_; }
     bool onTouchBegan(eng::Touch& touch);
     void onTouchMoved(eng::Touch& touch);
     void onTouchEnded(eng::Touch& touch);
@@ -158,7 +156,6 @@ class GameScene : public eng::Scene, public KeyTarget {
 
     // Coins and rotate mode.
     const Coins& coins() const { return coins_; }
-    Coins& coins() { return coins_; }
     // Shows the coin balance in "lb_ro".
     void updateCoinText();
     // The stored balance; a negative one, which no play can reach, reads as 0 with a log line.
@@ -175,7 +172,6 @@ class GameScene : public eng::Scene, public KeyTarget {
     // Turns the slot's piece and both its companions a quarter turn and seats it in its slot.
     void rotateBlock(int slot);
     const RotateMode& rotateMode() const { return rotateMode_; }
-    RotateMode& rotateMode() { return rotateMode_; }
     // Ends the mode charging its price.
     void exitRotateMode();
     // Ends the mode at no cost, with every tray piece saved on entering back as it was then.
@@ -202,8 +198,6 @@ class GameScene : public eng::Scene, public KeyTarget {
 
     const SettingsPopup& settingsPopup() const { return settingsPopup_; }
     const NameCheckPopup& namePopup() const { return namePopup_; }
-    // Tests start the name check anew through it.
-    NameCheckPopup& namePopup() { return namePopup_; }
 
     // Results and records.
     // One tick of the running score label: lastScore, the score it shows, climbs towards score.
