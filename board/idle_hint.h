@@ -1,6 +1,11 @@
-// The idle hint's clock: after DELAY quiet seconds the screen outlines the placement that
-// completes the most lines, once per pause; touching a piece hides it until the piece is let go.
+// The idle hint: after DELAY quiet seconds it outlines the placement that completes the most
+// lines, once per pause; touching a piece hides it until the piece is let go.
 #pragma once
+
+#include "board/game_state.h"
+
+class Board;
+class Tray;
 
 class IdleHint {
   public:
@@ -21,6 +26,9 @@ class IdleHint {
     void restart() { idleTime_ = 0; }
     // The hint shows, or a held piece keeps it away.
     void markShown() { shown_ = true; }
+    // During play, blinks the outline of the tray piece over the placement completing the most
+    // lines, and marks the hint shown; nothing when no placement completes a line.
+    void show(Board& board, const Tray& tray, GameState state);
     // A piece let go: the next quiet DELAY seconds show the hint again.
     void release() {
         shown_ = false;

@@ -7,6 +7,11 @@
 
 class Round {
   public:
+    // A new round in play, the board unlocked, the tutorial behind the player or not as stored.
+    void start();
+    // The tutorial is behind the player from now on, in the store too; false when it already was.
+    bool finishTutorial();
+
     GameState state() const { return state_; }
     void setState(GameState state) { state_ = state; }
     bool isTutorialFinished() const { return tutorialFinished_; }

@@ -3,12 +3,25 @@
 #include <algorithm>
 
 #include "persistence/counter_arithmetic.h"
+#include "persistence/settings_keys.h"
 
 void Scoring::startRound(std::int32_t best) {
     score_ = 0;
     highScore_ = best;
     lastScore_ = 0;
     comboCount_ = 0;
+}
+
+void Scoring::startStoredRound() {
+    startRound(settings::read(settings::KEY_HIGH_SCORE));
+}
+
+void Scoring::loadTotalScore() {
+    totalScore_ = settings::read(settings::KEY_TOTAL_SCORE);
+}
+
+void Scoring::loadHighScoreCount() {
+    highScoreCount_ = settings::read(settings::KEY_HIGH_SCORE_COUNT);
 }
 
 int Scoring::linePoints(int lines) {

@@ -1,6 +1,7 @@
 // The round's score and the counters that go with it: a point per cell of the dropped piece, a
 // bonus per cleared line that grows with the combo, the cap, the best score and the two progress
-// counters. Plain numbers; the game screen shows and stores what changes.
+// counters. Plain numbers, read from the store as a round starts; the game screen shows and
+// stores what changes.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +21,13 @@ class Scoring {
         bool reachesBest = false;
     };
 
-    // A new round: no points, no combo, the stored best.
+    // A new round: no points, no combo, `best`, or the stored best.
     void startRound(std::int32_t best);
+    void startStoredRound();
+    // The progress counters as stored. Each is read at its own step of the round's start, so that
+    // log lines about bad stored values come in the order of the start's steps.
+    void loadTotalScore();
+    void loadHighScoreCount();
 
     // A placement that completes lines extends the combo; one that completes none ends it.
     void extendCombo() { ++comboCount_; }

@@ -1,6 +1,6 @@
 // The tray's own rules: where its slot markers lie and a piece rests, how a piece is seated,
-// when a deal is dealt again, the colour a deal draws, the grey test of a piece that fits nowhere
-// and taking a piece out of the tree safely.
+// which piece a finger takes, when a deal is dealt again, the colour a deal draws, the grey test
+// of a piece that fits nowhere and taking a piece out of the tree safely.
 #include "board/tray.h"
 
 #include <string>
@@ -19,6 +19,9 @@ namespace {
 // The 3 x 3 square: a deal holds at most one.
 constexpr int SQUARE_SHAPE = 34;
 constexpr float EVEN_WIDTH_SHIFT = 22;
+// The pick-up square, centred this far above a piece per unit of its scale.
+constexpr float HIT_SIDE = 300;
+constexpr float HIT_RISE_PER_SCALE = 120;
 
 }  // namespace
 
@@ -85,6 +88,35 @@ int Tray::drawColor() const {
         return 1;
     }
     return colorPool_[std::size_t(eng::randomInt(0, int(colorPool_.size()) - 1))];
+}
+
+Block* Tray::previewOf(const Block& piece) const {
+    const int slot = piece.trayIndex;
+    return slot >= 0 && slot < SLOTS ? previews_[slot] : nullptr;
+}
+
+Block* Tray::pieceAt(eng::Vec2 point) const {
+    for (Block* piece : pieces_) {
+        if (!piece) {
+            continue;
+        }
+        const eng::Vec2 centre =
+            piece->worldPosition() + eng::Vec2(0, HIT_RISE_PER_SCALE * pieceScale_);
+        const eng::Rect area(centre.x - HIT_SIDE / 2, centre.y - HIT_SIDE / 2, HIT_SIDE, HIT_SIDE);
+        if (area.containsPoint(point)) {
+            return piece;
+        }
+    }
+    return nullptr;
+}
+
+void Tray::hideOutlines() {
+    for (Block* outline : outlines_) {
+        if (outline) {
+            outline->stopAllBlockActions();
+            outline->setVisible(false);
+        }
+    }
 }
 
 void Tray::setScales(float pieceScale, float pieceUnitScale, float unitScale) {

@@ -42,6 +42,14 @@ class Tray {
     const Pieces& previews() const { return previews_; }
     const Pieces& outlines() const { return outlines_; }
     bool isEmpty() const { return !pieces_[0] && !pieces_[1] && !pieces_[2]; }
+    // The landing preview of the piece's slot; null for a piece of no slot.
+    Block* previewOf(const Block& piece) const;
+
+    // The first piece, from slot 0, whose pick-up square holds `point`: the same square for
+    // every piece, so that a finger beside a small piece still takes it.
+    Block* pieceAt(eng::Vec2 point) const;
+    // Stops and hides every idle-hint outline.
+    void hideOutlines();
 
     // A slot marker's world position, read from the layout when the screen is made.
     eng::Vec2 markerPosition(int slot) const { return markers_[slot]; }

@@ -3,6 +3,8 @@
 #include "board/tutorial.h"
 
 #include "board/board.h"
+#include "board/timer_keys.h"
+#include "board/tray.h"
 #include "board/tutorial_steps.h"
 #include "engine/actions/action_factories.h"
 #include "engine/assets/sprite_frame_cache.h"
@@ -27,6 +29,38 @@ constexpr float HAND_TURN = 15;
 void Tutorial::appearLater(eng::Node* node) {
     node->setVisible(false);
     node->runAction(eng::sequence({eng::delay(STEP_APPEAR_DELAY), eng::show()}));
+}
+
+void Tutorial::beginStep(GameState state, eng::Node* gameRoot) {
+    caption_.showStep(state, STEP_APPEAR_DELAY);
+    removePointers(gameRoot);
+}
+
+void Tutorial::buildStep(GameState state, eng::Node* gameRoot) {
+    const TutorialStep* step = tutorialStepFor(state);
+    if (!step) {
+        return;
+    }
+    layBoard(*step, board_, gameRoot);
+    hooks_.deal(STEP_SLOT, step->shape, step->pieceColor);
+    Block* piece = tray_.piece(STEP_SLOT);
+    if (piece) {
+        appearLater(piece);
+    }
+    const HandPath path =
+        showPointers(*step, board_, gameRoot, tray_.markerPosition(STEP_SLOT), piece);
+    scheduler_.scheduleOnce([gameRoot, path](float) { startHandLoop(gameRoot, path); },
+                            STEP_APPEAR_DELAY, timer_keys::TUTORIAL_HAND);
+}
+
+void Tutorial::removeEveryPointer(std::initializer_list<eng::Node*> parents) {
+    for (eng::Node* parent : parents) {
+        for (int tag : {HAND_TAG, TARGET_TAG}) {
+            while (eng::Node* node = parent ? parent->getChildByTag(tag) : nullptr) {
+                node->removeFromParent();
+            }
+        }
+    }
 }
 
 void Tutorial::removePointers(eng::Node* gameRoot) {

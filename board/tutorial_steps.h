@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <iterator>
 
 #include "board/game_state.h"
 #include "engine/core/geometry.h"
@@ -67,4 +68,16 @@ inline const TutorialStep* tutorialStepFor(GameState state) {
         }
     }
     return nullptr;
+}
+
+// The state a drop leads to: a tutorial step's drop to the next step, the last step's to play;
+// outside the tutorial the state stays.
+inline GameState tutorialStateAfterDrop(GameState state) {
+    constexpr int STEPS = int(std::size(TUTORIAL_STEPS));
+    for (int i = 0; i < STEPS; ++i) {
+        if (TUTORIAL_STEPS[i].state == state) {
+            return i + 1 < STEPS ? TUTORIAL_STEPS[i + 1].state : STATE_PLAYING;
+        }
+    }
+    return state;
 }

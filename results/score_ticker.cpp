@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "board/label_text.h"
+#include "board/scoring.h"
 #include "engine/scene/find_node.h"
 #include "engine/scene/node.h"
+#include "results/score_tick.h"
 
 void ScoreTicker::attach(eng::Node* root) {
     scoreLabel_ = eng::findNode(root, "lb_score");
@@ -18,6 +20,20 @@ void ScoreTicker::showScore(int score) {
 
 void ScoreTicker::showBest(int best) {
     setLabelText(bestLabel_, std::to_string(best));
+}
+
+void ScoreTicker::showScores(const Scoring& scoring) {
+    showScore(scoring.score());
+    showBest(scoring.highScore());
+}
+
+void ScoreTicker::tick(Scoring& scoring, eng::Node& host) {
+    const ScoreTick next = nextScoreTick(scoring.lastScore(), scoring.score());
+    scoring.setLastScore(next.displayed);
+    showScore(scoring.lastScore());
+    if (next.finished) {
+        stop(host);
+    }
 }
 
 void ScoreTicker::start(eng::Node& host, std::function<void(float)> tick) {

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class Scoring;
+
 namespace eng {
 class Node;
 }  // namespace eng
@@ -18,6 +20,12 @@ class ScoreTicker {
     void attach(eng::Node* root);
     void showScore(int score);
     void showBest(int best);
+    // The round's score and best as they stand.
+    void showScores(const Scoring& scoring);
+
+    // One tick: the score the running label shows climbs towards the score, and the ticks on
+    // `host` stop once it shows it.
+    void tick(Scoring& scoring, eng::Node& host);
 
     // Starts the ticks anew on `host`'s scheduler, replacing ticks still running.
     void start(eng::Node& host, std::function<void(float)> tick);

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +17,14 @@
 #include "assists/rotate_offer.h"
 #include "assists/rotate_panel.h"
 #include "board/board.h"
+#include "board/finger.h"
+#include "board/game_over_check.h"
 #include "board/game_state.h"
 #include "board/held_piece.h"
 #include "board/idle_hint.h"
 #include "board/map_pos.h"
 #include "board/round.h"
+#include "board/round_snapshot.h"
 #include "board/save_failure_notice.h"
 #include "board/score_popups.h"
 #include "board/scoring.h"
@@ -33,6 +35,7 @@
 #include "engine/scene/scene.h"
 #include "results/new_record_popup.h"
 #include "results/result_popup.h"
+#include "results/score_gain.h"
 #include "results/score_ticker.h"
 #include "shell/game_keys.h"
 #include "shell/key_target.h"
@@ -57,8 +60,6 @@ class GameScene : public eng::Scene, public KeyTarget {
 
   public:
     static constexpr int TRAY_SLOTS = Tray::SLOTS;
-    // How far a held piece rises above the finger.
-    static constexpr float LIFT_HEIGHT = 300;
 
     // The one game screen of the process, built and set up on the first call and kept alive by
     // an extra reference for good. Null when its set-up failed.
@@ -253,7 +254,7 @@ class GameScene : public eng::Scene, public KeyTarget {
     Round round_;
     HeldPiece heldPiece_;
     Tray tray_;
-    Tutorial tutorial_;
+    Tutorial tutorial_{board_, tray_, *this, tutorialHooks()};
     // What rotate mode asks of the screen.
     RotateAssist::Hooks rotateHooks();
     RotateAssist rotateAssist_{rotateMode_, rotatePanel_, tray_, heldPiece_, round_, rotateHooks()};
@@ -265,10 +266,28 @@ class GameScene : public eng::Scene, public KeyTarget {
     void startNewRound();
     void installTouchHandlers();
     void buildTutorialStep(GameState state);
-    // Sends the held piece back to its slot in 0.02 s; `whenHome` runs once it has arrived.
-    void sendHome(Block* piece, std::function<void()> whenHome);
-
     // What a press of either rotate button does.
     RotateButtons rotateButtons_{round_,       coins_,       rotateMode_,
                                  rotatePanel_, rotateOffer_, rotateAssist_};
+
+    // The finger: what a touch on the board asks of the screen.
+    Finger::Hooks fingerHooks();
+    Finger finger_{heldPiece_, tray_, idleHint_, scoring_, board_, round_, fingerHooks()};
+
+    // A gain's score and what it shows, and the saved round.
+    ScoreGain::Hooks scoreGainHooks();
+    ScoreGain scoreGain_{scoring_, scorePopups_, scoreTicker_, scoreGainHooks()};
+    RoundSnapshot snapshot_{board_, tray_, scoring_, dealer_};
+    // The screen's scheduler as the parts' hook: runs a callback once, replacing what is pending
+    // under its key.
+    std::function<void(eng::SchedulerCallback, float, const char*)> scheduleOnceHook();
+
+    // The round's start and end: the game-over check, what a tutorial step asks of the screen,
+    // and restart's steps, the clearing of the tray shared with leaving the screen.
+    GameOverCheck gameOverCheck_{tray_, board_, round_};
+    Tutorial::Hooks tutorialHooks();
+    void clearRound();
+    void clearTray();
+    // The tutorial, the saved round or a new deal.
+    void beginRound();
 };

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "shell/game_scene.h"
+#include "board/finger.h"
 #include "board/label_text.h"
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"
@@ -15,6 +15,7 @@
 #include "pieces/u_block.h"
 #include "platform/net_log_tool.h"
 #include "shell/game_app.h"
+#include "shell/game_scene.h"
 #include "shell/loading_scene.h"
 
 namespace runner {
@@ -170,7 +171,7 @@ bool GameScreenDriver::drag(GameScene& game, const Command& command, RunnerContr
         game.board().centre(0, 0) + eng::Vec2(float(command.column * game.board().cellSize()),
                                               -float(command.row * game.board().cellSize()));
     const eng::Vec2 start = piece->worldPosition();
-    const eng::Vec2 end = cellCentre - eng::Vec2(0, GameScene::LIFT_HEIGHT);
+    const eng::Vec2 end = cellCentre - eng::Vec2(0, Finger::LIFT_HEIGHT);
     runner.touch(TouchPhase::BEGAN, start);
     runner.advance(1);
     if (game.rotateMode().active()) {

@@ -11,7 +11,7 @@
 
 #include "tests/engine/files/temp_directory.h"
 
-#include "shell/game_scene.h"
+#include "board/finger.h"
 #include "board/piece_fit.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
@@ -21,6 +21,7 @@
 #include "engine/store/key_value_store.h"
 #include "pieces/block.h"
 #include "pieces/block_factory.h"
+#include "shell/game_scene.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ void BM_DragFrame(benchmark::State& state) {
     const eng::Vec2 start = scene->tray().piece(0)->worldPosition();
     touches.touchBegan(0, start);
     director.frame(1.0f / 60);
-    const eng::Vec2 lift(0, GameScene::LIFT_HEIGHT);
+    const eng::Vec2 lift(0, Finger::LIFT_HEIGHT);
     // Anchored on (7, 4) the piece fills columns 3 and 4 of the bottom row; on (5, 4), of row 5.
     const eng::Vec2 spots[] = {scene->board().centre(7, 4) - lift,
                                scene->board().centre(5, 4) - lift};

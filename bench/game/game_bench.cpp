@@ -19,7 +19,7 @@
 #include "apps/headless/game_screen_driver.h"
 #include "apps/headless/headless_runner.h"
 #include "apps/headless/round_bot.h"
-#include "shell/game_scene.h"
+#include "board/finger.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
 #include "engine/files/file_utils.h"
@@ -28,6 +28,7 @@
 #include "engine/store/key_value_store.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
+#include "shell/game_scene.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ class GameFixture {
                 const eng::Vec2 centre = scene->board().centre(r, c);
                 if (piece && scene->canDropBlock(piece, centre) &&
                     scene->checkCanEliminateBlock(piece, centre) == 4) {
-                    drag(piece->worldPosition(), centre - eng::Vec2(0, GameScene::LIFT_HEIGHT));
+                    drag(piece->worldPosition(), centre - eng::Vec2(0, Finger::LIFT_HEIGHT));
                     return true;
                 }
             }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assists/rotate_mode.h"
+#include "board/finger.h"
 #include "pieces/block.h"
 #include "pieces/block_factory.h"
 #include "tests/assists/assist_fixture.h"
@@ -284,7 +285,7 @@ TEST_F(RotateMode, APieceHeldWhenTheModeEndsStaysInTheFingerAndCanBeDropped) {
         ASSERT_NE(held, nullptr);
         EXPECT_EQ(held, scene->tray().piece(1));
         EXPECT_TRUE(held->isLifted);
-        EXPECT_EQ(held->worldPosition(), finger + eng::Vec2(0, GameScene::LIFT_HEIGHT));
+        EXPECT_EQ(held->worldPosition(), finger + eng::Vec2(0, Finger::LIFT_HEIGHT));
 
         // Anchor on (2, 2): the tall three takes rows 0 to 2 of column 2.
         runFrames(10);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/game_scene.h"
+#include "board/finger.h"
 #include "board/save_failure_notice.h"
 #include "engine/backend/headless/recording_audio_player.h"
 #include "engine/files/file_utils.h"
@@ -20,6 +20,7 @@
 #include "pieces/block_factory.h"
 #include "pieces/u_block.h"
 #include "platform/sound_manager.h"
+#include "shell/game_scene.h"
 #include "tests/board/scene_parts.h"
 #include "tests/engine/files/temp_directory.h"
 #include "tests/pieces/piece_fixture.h"
@@ -170,7 +171,7 @@ class GameTest : public EngineTest {
             return {};
         }
         const eng::Vec2 start = piece->worldPosition();
-        const eng::Vec2 end = centre(row, column) - eng::Vec2(0, GameScene::LIFT_HEIGHT);
+        const eng::Vec2 end = centre(row, column) - eng::Vec2(0, Finger::LIFT_HEIGHT);
         touchDown(start);
         runFrames(1);
         for (int step = 1; step <= 10; ++step) {

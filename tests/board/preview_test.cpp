@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "board/finger.h"
 #include "shell/game_scene.h"
 #include "tests/board/game_fixture.h"
 
@@ -27,7 +28,7 @@ class LinePreview : public testing_support::GameTest {
     }
 
     // Moves the held piece's anchor onto the centre of (row, column), or any point.
-    void hoverAt(eng::Vec2 anchor) { touchMove(anchor - eng::Vec2(0, GameScene::LIFT_HEIGHT)); }
+    void hoverAt(eng::Vec2 anchor) { touchMove(anchor - eng::Vec2(0, Finger::LIFT_HEIGHT)); }
 };
 
 // Row 3 lacks column 2; column 5 lacks row 6; they cross at (3, 5).

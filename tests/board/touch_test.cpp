@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/game_scene.h"
+#include "board/finger.h"
 #include "board/timer_keys.h"
 #include "engine/core/log.h"
+#include "shell/game_scene.h"
 #include "tests/board/game_fixture.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST_F(Touches, ATapLiftsThePieceAndSendsItBackAndTheGameOverTestStillRuns) {
 
     touchDown(home);
     EXPECT_EQ(scene->heldPiece().piece(), piece);
-    EXPECT_EQ(piece->position(), home + eng::Vec2(0, GameScene::LIFT_HEIGHT));
+    EXPECT_EQ(piece->position(), home + eng::Vec2(0, Finger::LIFT_HEIGHT));
     EXPECT_TRUE(piece->isLifted);
     EXPECT_EQ(piece->localZOrder(), 100);
     EXPECT_EQ(piece->getCell(4, 2)->getState(), BLOCK_STATE_LIFTED);
@@ -120,7 +121,7 @@ TEST_F(Touches, TheLandingPreviewFollowsTheCellUnderTheAnchor) {
     EXPECT_EQ(preview->position(), centre(4, 4));
     EXPECT_EQ(preview->opacity(), 120);
     // A little further within the same cell: the preview stays on the cell's centre.
-    touchMove(centre(4, 4) - eng::Vec2(20, GameScene::LIFT_HEIGHT + 30));
+    touchMove(centre(4, 4) - eng::Vec2(20, Finger::LIFT_HEIGHT + 30));
     EXPECT_EQ(preview->position(), centre(4, 4));
     // Off the board: hidden.
     const eng::Vec2 off = centre(7, 4) + eng::Vec2(0, -900);
@@ -211,7 +212,7 @@ TEST_F(Touches, InRotateModeAPieceLiftsAfterAHoldOrALongerMove) {
     EXPECT_FALSE(piece->isLifted);
     runSeconds(0.06f);
     EXPECT_TRUE(piece->isLifted);
-    EXPECT_EQ(piece->position(), home + eng::Vec2(0, GameScene::LIFT_HEIGHT));
+    EXPECT_EQ(piece->position(), home + eng::Vec2(0, Finger::LIFT_HEIGHT));
     touchUp(home);
     runFrames(2);
 

@@ -11,7 +11,7 @@
 
 #include <SDL.h>
 
-#include "shell/game_scene.h"
+#include "board/finger.h"
 #include "engine/assets/texture_preparation.h"
 #include "engine/backend/software/frame_painter.h"
 #include "engine/backend/software/software_renderer.h"
@@ -22,6 +22,7 @@
 #include "engine/scene/director.h"
 #include "engine/store/key_value_store.h"
 #include "pieces/block.h"
+#include "shell/game_scene.h"
 #include "shell/loading_scene.h"
 #include "tests/engine/files/temp_directory.h"
 
@@ -189,7 +190,7 @@ class PaintedGame {
 
     // Where the finger goes for slot 0's lifted piece to have its anchor over cell (row, col).
     eng::Vec2 fingerOver(int row, int column) const {
-        return scene->board().centre(row, column) - eng::Vec2(0, GameScene::LIFT_HEIGHT);
+        return scene->board().centre(row, column) - eng::Vec2(0, Finger::LIFT_HEIGHT);
     }
 
     // A board cell where slot 0's piece completes `lines` lines; row -1 when there is none.

@@ -71,22 +71,43 @@ function evenPoints(art, grid = 24, reach = 4) {
   return points;
 }
 
-// Keeps a copy of the first frame painted at or after game time `time`, to be read at leisure
-// while the game plays on; resolves to that frame's time.
-function freezeAt(page, time) {
-  return page.evaluate(async (target) => {
-    const nextFrame = () => new Promise((done) => requestAnimationFrame(() => done()));
-    while (window.tavolin.dump().time < target) {
-      await nextFrame();
-    }
-    const canvas = document.getElementById("canvas");
-    const copy = document.createElement("canvas");
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    copy.getContext("2d").drawImage(canvas, 0, 0);
-    window.__frozen = copy;
-    return window.tavolin.dump().time;
-  }, time);
+// Keeps copies of the first frames painted at least `moments` seconds after the score first grows
+// (the clear's line check), to be read at leisure while the game plays on. The page watches for
+// them itself, frame by frame, so that a test slowed by a loaded machine cannot arrive late.
+function copyFramesAfterClear(page, moments) {
+  return page.evaluate((after) => {
+    const start = window.tavolin.dump().score;
+    let clearedAt = null;
+    window.__copies = [];
+    const tick = () => {
+      const now = window.tavolin.dump();
+      if (clearedAt === null && now.score > start) {
+        clearedAt = now.time;
+      }
+      while (clearedAt !== null && window.__copies.length < after.length &&
+             now.time >= clearedAt + after[window.__copies.length]) {
+        const canvas = document.getElementById("canvas");
+        const copy = document.createElement("canvas");
+        copy.width = canvas.width;
+        copy.height = canvas.height;
+        copy.getContext("2d").drawImage(canvas, 0, 0);
+        window.__copies.push({ copy, after: now.time - clearedAt });
+      }
+      if (window.__copies.length < after.length) {
+        requestAnimationFrame(tick);
+      }
+    };
+    requestAnimationFrame(tick);
+  }, moments);
+}
+
+// Makes copy `index` of copyFramesAfterClear the frozen frame; resolves to its seconds after
+// the clear.
+function useCopy(page, index) {
+  return page.evaluate((i) => {
+    window.__frozen = window.__copies[i].copy;
+    return window.__copies[i].after;
+  }, index);
 }
 
 // The colours of the frozen frame under page points, as pixelsAt reads the live canvas.
@@ -163,14 +184,15 @@ test("on a 390 x 844 phone page: the caption, the icons, the praise in front and
   // The first step's piece completes three rows: "Great!" while its cells fly off the board.
   const great = picture("main.png", "pan_soc_txt_great.png");
   const [row, column] = TUTORIAL_TARGETS[0];
+  const moments = [0.25, 0.55];
+  await copyFramesAfterClear(page, moments);
   await dragPiece(page, first, TUTORIAL_SLOT, row, column, (p, from, to) => touchDrag(p, from, to));
-  const dropped = await dump(page);
   const cleared = await waitForDump(page, (s) => s.state === STATE_TUTORIAL_2, 5000);
   const centre = await worldOf(page, "pan_soc_txt");
-  for (const moment of [0.25, 0.55]) {
-    const time = await freezeAt(page, dropped.time + 0.4 + moment);
+  await page.waitForFunction((count) => window.__copies.length === count, moments.length, { timeout: 10000 });
+  for (const [index, moment] of moments.entries()) {
+    const after = (await useCopy(page, index)).toFixed(2);
     const best = await shownShare(page, great, centre, PRAISE_SCALES, frozenPixelsAt);
-    const after = (time - dropped.time - 0.4).toFixed(2);
     assert.ok(best >= 0.9, `${moment} s (${after} s) after the clear: at best ${best} of "Great!" shown`);
   }
   await screenshot(page, "presentation-great-phone-390");
