@@ -54,7 +54,7 @@ class Touch;
 }  // namespace eng
 
 class GameScene : public eng::Scene, public KeyTarget {
-    // Tests arrange a state on the parts themselves through this one door
+    // Tests and the fuzzer arrange a state on the parts themselves through this one door
     // (tests/board/scene_parts.h); play only reads the parts.
     friend class SceneParts;
 

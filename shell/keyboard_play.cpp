@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "board/board.h"
 #include "shell/game_scene.h"
+#include "board/board.h"
 #include "board/hint_search.h"
 #include "engine/input/touch_dispatcher.h"
 #include "engine/scene/find_node.h"
