@@ -315,3 +315,85 @@ TEST_F(Painter, PiecesThatMeetEdgeToEdgeLeaveNoSeamAtAnyScale) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// A window at half the design's size puts many corners halfway between two pixels. There a
+// picture must land where SDL's own copy of the quad puts it, on the lower pixel, or every such
+// picture moves a pixel against the same screen drawn by SDL alone; elsewhere on the nearest.
+TEST_F(Painter, PutsAnUprightPictureOnTheNearestPixelAndATieOnTheLowerOne) {
+    std::vector<Color4B> texels;
+    for (int i = 0; i < 64; ++i) {
+        texels.push_back(
+            {std::uint8_t(40 + 20 * (i % 8)), std::uint8_t(40 + 20 * (i / 8)), 200, 255});
+    }
+    Texture* picture = pixelTexture(8, 8, texels);
+    picture->retain();
+    // Half size, the world's y up as in a window.
+    const AffineTransform half{0.5f, 0, 0, -0.5f, 0, 32};
+    const struct {
+        float corner;
+        int left;
+        int top;
+    } cases[] = {{7, 3, 20}, {9, 4, 19}, {6.5f, 3, 21}, {7.5f, 4, 20}, {41, 20, 3}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE("corner at " + std::to_string(row.corner) + " units");
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        DrawList list;
+        list.add(quadOver(Rect(row.corner, row.corner, 16, 16), {255, 255, 255, 255}, picture));
+        painter->paint(list, half);
+        for (int y = -1; y <= 8; ++y) {
+            for (int x = -1; x <= 8; ++x) {
+                const bool inside = x >= 0 && x < 8 && y >= 0 && y < 8;
+                const Rgb texel = inside ? Rgb{40 + 20 * x, 40 + 20 * y, 200} : Rgb{0, 0, 0};
+                ASSERT_EQ(shown(row.left + x, row.top + y), texel) << "texel " << x << ", " << y;
+            }
+        }
+    }
+    picture->release();
+}
+
+// The board is one picture drawn as pieces side by side, each from its own texels. SDL cuts a
+// piece's texels by truncating u × width, and for many a piece's edge the float u lands a hair
+// below the texel it means (8 / 41 × 41 gives 7.9999995): drawn as it comes, the piece would
+// start a texel early and squeeze a texel more into its pixels. A mirrored piece runs its span
+// backwards, and SDL truncates that the other way.
+TEST_F(Painter, DrawsEachPieceOfAPictureFromItsOwnTexels) {
+    const int width = 41;
+    std::vector<Color4B> texels;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < width; ++x) {
+            texels.push_back({std::uint8_t(5 * x), std::uint8_t(250 - 5 * x), 100, 255});
+        }
+    }
+    Texture* picture = pixelTexture(width, 2, texels);
+    picture->retain();
+    const int edges[] = {0, 8, 16, 23, 32, width};
+    for (bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
+        DrawList list;
+        for (std::size_t i = 0; i + 1 < std::size(edges); ++i) {
+            const float from = float(edges[i]);
+            const float span = float(edges[i + 1] - edges[i]);
+            const Rect uv = mirrored
+                                ? Rect((from + span) / float(width), 0, -span / float(width), 1)
+                                : Rect(from / float(width), 0, span / float(width), 1);
+            list.add(quadForRect(AffineTransform::identity(), Rect(from, 0, span, 2), picture, uv,
+                                 {255, 255, 255, 255}));
+        }
+        // The world's y up, as in a window.
+        painter->paint(list, AffineTransform{1, 0, 0, -1, 0, 2});
+        for (std::size_t i = 0; i + 1 < std::size(edges); ++i) {
+            for (int x = edges[i]; x < edges[i + 1]; ++x) {
+                const int texel = mirrored ? edges[i] + edges[i + 1] - 1 - x : x;
+                EXPECT_EQ(shown(x, 1), (Rgb{5 * texel, 250 - 5 * texel, 100})) << "at " << x;
+            }
+        }
+    }
+    picture->release();
+}
+
+}  // namespace
+}  // namespace eng
