@@ -218,6 +218,63 @@ TEST_F(PainterWithSheet, MakesASheetAtThePictureScaleAndAgainWhenTheOutputGrows)
     EXPECT_EQ(painter->filesDecodedWhilePainting(), 0u) << "a prepared sheet is made at once";
 }
 
+// Shrinking ahead must not change what a window at half the design's size shows: SDL's linear
+// copy of the whole picture at half size mixes each 2 x 2 texels equally, and the picture the
+// painter shrank to that size, copied as it is, must give the same pixels, up to SDL's
+// rounding down.
+TEST_F(PainterWithSheet, ShowsAPictureShrunkAheadAsSDLShowsTheWholePictureAtHalfSize) {
+    const int side = 32;
+    SDL_Surface* busy = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const SDL_Rect texel{x, y, 1, 1};
+            SDL_FillRect(busy, &texel,
+                         SDL_MapRGBA(busy->format, (x * 37 + y * 91) % 256, (x * y * 13) % 256,
+                                     (x + y) % 2 ? 250 : 10, 255));
+        }
+    }
+    ASSERT_EQ(IMG_SavePNG(busy, root.file("busy.png").c_str()), 0) << IMG_GetError();
+    root.write("busy.plist",
+               R"({"image": "busy.png", "frames": {"b.png": {"x": 0, "y": 0, "w": 32, "h": 32}}})");
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteSheet("busy.plist"));
+    SpriteFrame* frame = SpriteFrameCache::shared().find("b.png");
+    ASSERT_NE(frame, nullptr);
+
+    // SDL alone: the whole picture onto pixels 8..23, split as the painter splits its quads.
+    SDL_Texture* whole = SDL_CreateTextureFromSurface(renderer, busy);
+    SDL_FreeSurface(busy);
+    ASSERT_NE(whole, nullptr) << SDL_GetError();
+    SDL_SetTextureScaleMode(whole, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_NONE);
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex corners[] = {{{8, 24}, white, {0, 1}},
+                                  {{24, 24}, white, {1, 1}},
+                                  {{24, 8}, white, {1, 0}},
+                                  {{8, 8}, white, {0, 0}}};
+    const int split[] = {3, 2, 1, 3, 1, 0};
+    ASSERT_EQ(SDL_RenderGeometry(renderer, whole, corners, 4, split, 6), 0) << SDL_GetError();
+    std::vector<Rgb> bySDL;
+    for (int y = 8; y < 24; ++y) {
+        for (int x = 8; x < 24; ++x) {
+            bySDL.push_back(shown(x, y));
+        }
+    }
+    SDL_DestroyTexture(whole);
+
+    // The painter, from the file, at half size, the world's y up as in a window.
+    painter->setPictureScale(0.5f);
+    DrawList list;
+    list.add(quadOver(Rect(16, 16, 32, 32), {255, 255, 255, 255}, frame->texture()));
+    painter->paint(list, AffineTransform{0.5f, 0, 0, -0.5f, 0, 32});
+    for (int y = 8; y < 24; ++y) {
+        for (int x = 8; x < 24; ++x) {
+            const Rgb expected = bySDL[std::size_t((y - 8) * 16 + x - 8)];
+            ASSERT_TRUE(near(shown(x, y), expected, 1))
+                << "at " << x << ", " << y << ": " << shown(x, y) << " against " << expected;
+        }
+    }
+}
+
 // An opaque picture is copied as it is, unless its quad fades it; a translucent one is mixed.
 TEST_F(Painter, MixesOnlyWhereAPictureOrItsQuadIsTranslucent) {
     const struct {
