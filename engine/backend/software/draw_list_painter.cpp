@@ -20,11 +20,13 @@ bool alongAxes(const Vec2 (&p)[4]) {
            (p[0].y == p[3].y && p[1].y == p[2].y && p[0].x == p[1].x && p[2].x == p[3].x);
 }
 
-// A corner of an upright textured quad on the nearest whole pixel; halfway between two, on the
-// lower one, where SDL's own cut of a copy's corner puts it (a window at half the design's size
-// has most corners there).
+// A corner of an upright textured quad on the whole pixel SDL cuts a copy's first corner to, the
+// one below it: both corners there, a picture starts where SDL alone would start it (and where
+// it starts a filled rectangle), and two that meet still meet. SDL's own cut of the size instead
+// of the far corner would leave a line between them. A corner a hair below a pixel's edge, as
+// float arithmetic leaves a shared edge on one of the two pictures, counts as on it.
 float onWholePixel(float v) {
-    return std::ceil(v - 0.5f);
+    return std::floor(v + 1.0f / 256);
 }
 
 // SDL takes the texels of an upright copy by truncating u × side at the corner it starts from

@@ -376,10 +376,10 @@ TEST_F(Painter, PiecesThatMeetEdgeToEdgeLeaveNoSeamAtAnyScale) {
 namespace eng {
 namespace {
 
-// A window at half the design's size puts many corners halfway between two pixels. There a
-// picture must land where SDL's own copy of the quad puts it, on the lower pixel, or every such
-// picture moves a pixel against the same screen drawn by SDL alone; elsewhere on the nearest.
-TEST_F(Painter, PutsAnUprightPictureOnTheNearestPixelAndATieOnTheLowerOne) {
+// A picture must start on the pixel where SDL's own copy of its quad starts (the whole pixel
+// below its corner), or every picture whose corner falls between pixels (most of them, in a
+// window at half the design's size) moves a pixel against the same screen drawn by SDL alone.
+TEST_F(Painter, StartsAnUprightPictureOnThePixelBelowItsCorner) {
     std::vector<Color4B> texels;
     for (int i = 0; i < 64; ++i) {
         texels.push_back(
@@ -393,7 +393,7 @@ TEST_F(Painter, PutsAnUprightPictureOnTheNearestPixelAndATieOnTheLowerOne) {
         float corner;
         int left;
         int top;
-    } cases[] = {{7, 3, 20}, {9, 4, 19}, {6.5f, 3, 21}, {7.5f, 4, 20}, {41, 20, 3}};
+    } cases[] = {{7, 3, 20}, {9, 4, 19}, {6.5f, 3, 20}, {7.5f, 3, 20}, {41, 20, 3}};
     for (const auto& row : cases) {
         SCOPED_TRACE("corner at " + std::to_string(row.corner) + " units");
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
