@@ -10,12 +10,10 @@
 #include "board/placement.h"
 #include "board/timer_keys.h"
 #include "board/tutorial_steps.h"
-#include "engine/actions/action_factories.h"
 #include "engine/input/touch.h"
 #include "engine/input/touch_listener.h"
 #include "engine/store/key_value_store.h"
 #include "pieces/block.h"
-#include "pieces/u_block.h"
 #include "platform/feedback.h"
 #include "shell/key_touch.h"
 
@@ -138,8 +136,7 @@ Finger::Hooks GameScene::fingerHooks() {
         .dealTray = [this] { flushPreBlocks(false, false); },
         .checkGameOver = [this] { checkGameOver(); },
         .homeOf = [this](int slot, const Block* piece) { return trayPositionFor(slot, piece); },
-        .scheduleOnce = [this](eng::SchedulerCallback callback, float delay,
-                               const char* key) { scheduleOnce(std::move(callback), delay, key); },
+        .scheduleOnce = scheduleOnceHook(),
         .isScheduled = [this](const char* key) { return isScheduled(key); },
         .unschedule = [this](const char* key) { unschedule(key); },
     };

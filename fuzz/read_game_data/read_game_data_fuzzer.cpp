@@ -23,6 +23,7 @@
 #include "persistence/settings_keys.h"
 #include "pieces/block.h"
 #include "pieces/u_block.h"
+#include "tests/board/scene_parts.h"
 
 namespace {
 
@@ -121,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kept = parseSavedRound(text, savedRoundPath());
     }
 
-    scene->round().setLoadSavedGame(true);
+    // As a fresh start would, on the one screen kept for every input.
+    SceneParts(*scene).round().setLoadSavedGame(true);
     scene->restart();
     if (text.size() > SAVED_ROUND_MAX_BYTES) {
         require(scene->round().loadSavedGame(), "a file beyond the limit is not restored");

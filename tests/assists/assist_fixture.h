@@ -78,7 +78,7 @@ class AssistTest : public GameTest {
     }
 
     void setCoins(int coins) {
-        scene->coins().setBalance(coins);
+        parts().coins().setBalance(coins);
         eng::KeyValueStore::shared().setInt("coin", coins);
         scene->updateCoinText();
     }

@@ -90,7 +90,7 @@ class RotateButtonsInTheTutorial : public testing_support::AssistTest {
 TEST_F(RotateButtonsInTheTutorial, DoNothingButClick) {
     for (int balance : {0, 3}) {
         SCOPED_TRACE(balance);
-        scene->coins().setBalance(balance);
+        parts().coins().setBalance(balance);
         for (const std::string& button : BUTTONS) {
             eng::LogCapture log;
             press(button);

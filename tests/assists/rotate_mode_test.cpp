@@ -242,7 +242,7 @@ TEST_F(RotateMode, ANewRoundLeavesTheModeWithoutEndingTheOldOne) {
     setBoard({"11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "11111111",
               "11111110"});
     setTray({CORNER, TALL_TWO, TALL_THREE});
-    scene->scoring().setScore(50);
+    parts().scoring().setScore(50);
     press("btn_rotation");
     tapPiece(0);
     sounds.takePlayed();

@@ -137,7 +137,7 @@ TEST_F(RotationOffer, TheHandGoesWithADropTheEndOfTheRoundAndANewRound) {
         SCOPED_TRACE(c.what);
         setBoard(NO_ROW_OF_FIVE);
         setTray({SINGLE, WIDE_FIVE, SINGLE});
-        scene->round().setState(STATE_PLAYING);
+        parts().round().setState(STATE_PLAYING);
         tapAndWaitForTheTest();
         ASSERT_NE(hand(), nullptr);
         c.event();

@@ -51,7 +51,7 @@ class Clearing : public testing_support::GameTest {
         Block* piece = holdFromTray(0, shapeId, colorNumber);
         const eng::Vec2 anchor = centre(row, column);
         ASSERT_TRUE(scene->canDropBlock(piece, anchor));
-        scene->scoring().setDropScore(piece->getBlockCount());
+        parts().scoring().setDropScore(piece->getBlockCount());
         scene->dropBlock(piece, anchor);
         scene->check();
     }
@@ -107,9 +107,9 @@ TEST_F(Clearing, FullRowsAndColumnsClearTogether) {
     for (const ClearCase& c : cases) {
         SCOPED_TRACE(c.what);
         setBoard(c.before);
-        scene->scoring().setScore(0);
-        scene->scoring().setHighScore(0);
-        scene->scoring().setComboCount(0);
+        parts().scoring().setScore(0);
+        parts().scoring().setHighScore(0);
+        parts().scoring().setComboCount(0);
         sounds.takePlayed();
         vibrations = 0;
         const int piecesCells =
@@ -147,8 +147,8 @@ TEST_F(Clearing, NothingFullRegreysTheTrayQuietly) {
     Block* square = putInTray(1, 34, 4);
     Block* single = putInTray(2, 0, 5);
     single->setGray(true);
-    scene->scoring().setComboCount(3);
-    scene->scoring().setComboSoundIndex(4);
+    parts().scoring().setComboCount(3);
+    parts().scoring().setComboSoundIndex(4);
     dropAndCheck(0, 2, 7, 7);
     EXPECT_TRUE(square->getGray()) << "fits nowhere";
     EXPECT_FALSE(single->getGray()) << "fits";

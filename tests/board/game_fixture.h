@@ -21,6 +21,7 @@
 #include "pieces/u_block.h"
 #include "platform/sound_manager.h"
 #include "shell/game_scene.h"
+#include "tests/board/scene_parts.h"
 #include "tests/engine/files/temp_directory.h"
 #include "tests/pieces/piece_fixture.h"
 
@@ -78,7 +79,7 @@ class GameTest : public EngineTest {
             for (int c = 0; c < 8; ++c) {
                 if (UBlock* old = scene->board().cell(r, c)) {
                     old->removeFromParent();
-                    scene->board().setCell(r, c, nullptr);
+                    parts().board().setCell(r, c, nullptr);
                 }
                 const int colorNumber = rows[std::size_t(r)][std::size_t(c)] - '0';
                 if (colorNumber <= 0) {
@@ -90,7 +91,7 @@ class GameTest : public EngineTest {
                 cell->setPosition(scene->board().centre(r, c) + eng::Vec2(0, 8));
                 cell->row = r;
                 cell->column = c;
-                scene->board().setCell(r, c, cell);
+                parts().board().setCell(r, c, cell);
                 scene->layout().gameRoot()->addChild(cell, r);
             }
         }
@@ -127,15 +128,15 @@ class GameTest : public EngineTest {
         piece->setPosition(piece->trayPosition);
         piece->setScale(scene->tray().pieceScale());
         scene->layout().gameRoot()->addChild(piece);
-        scene->tray().setPiece(slot, piece);
+        parts().tray().setPiece(slot, piece);
         Block* preview = factory.getNewBlock(shapeId, colorNumber);
         preview->setState(BLOCK_STATE_TIP);
         scene->layout().gameRoot()->addChild(preview);
-        scene->tray().setPreview(slot, preview);
+        parts().tray().setPreview(slot, preview);
         Block* outline = factory.getNewBlock(shapeId, colorNumber);
         outline->setState(BLOCK_STATE_FRAME);
         scene->layout().gameRoot()->addChild(outline);
-        scene->tray().setOutline(slot, outline);
+        parts().tray().setOutline(slot, outline);
         return piece;
     }
 
@@ -144,11 +145,14 @@ class GameTest : public EngineTest {
         Block* piece = putInTray(slot, shapeId, colorNumber);
         piece->setScale(1);
         piece->setState(BLOCK_STATE_LIFTED);
-        scene->heldPiece().hold(piece);
+        parts().heldPiece().hold(piece);
         return piece;
     }
 
     eng::Vec2 centre(int row, int column) const { return scene->board().centre(row, column); }
+
+    // The screen's parts, to arrange a state through their setters.
+    SceneParts parts() const { return SceneParts(*scene); }
 
     // Single-finger touches through the engine's dispatcher, as a finger gives them.
     static constexpr int FINGER = 0;

@@ -124,8 +124,8 @@ TEST_F(GameOver, EndsExactlyWhenNoPiecePresentFits) {
     };
     for (const OverCase& c : cases) {
         SCOPED_TRACE(c.what);
-        scene->round().setState(STATE_PLAYING);
-        scene->coins().setBalance(c.coins);
+        parts().round().setState(STATE_PLAYING);
+        parts().coins().setBalance(c.coins);
         setBoard(c.board);
         fillTray(c.tray);
         const std::vector<int> shapesBefore = trayShapes();
@@ -143,7 +143,7 @@ TEST_F(GameOver, TutorialStepsAndAnEndedRoundTakeNoTest) {
     setBoard(CHEQUERED);
     fillTray({TALL_TWO, WIDE_TWO, SQUARE});
     for (GameState state : {STATE_TUTORIAL_1, STATE_TUTORIAL_2, STATE_TUTORIAL_3, STATE_OVER}) {
-        scene->round().setState(state);
+        parts().round().setState(state);
         scene->checkGameOver();
         EXPECT_EQ(greys(), (std::vector<bool>{false, false, false})) << state;
         EXPECT_EQ(scene->round().state(), state);
@@ -164,7 +164,7 @@ TEST_F(GameOver, EndingOnOrAboveTheBestCountsAsARecord) {
         store.setInt("highScore", c.best);
         store.setInt("highScoreCount", 4);
         scene->restart();
-        scene->scoring().setScore(c.score);
+        parts().scoring().setScore(c.score);
         eng::LogCapture log;
         sounds.takePlayed();
         scene->gameOver();
@@ -182,13 +182,13 @@ TEST_F(GameOver, CountersStopAtTheirLargestValue) {
     eng::KeyValueStore& store = eng::KeyValueStore::shared();
     store.setInt("highScoreCount", LARGEST);
     scene->restart();
-    scene->scoring().setScore(10);
+    parts().scoring().setScore(10);
     scene->gameOver();
     EXPECT_EQ(scene->scoring().highScoreCount(), LARGEST);
     EXPECT_EQ(store.getInt("highScoreCount", 0), LARGEST);
 
     // The balance changes only through subCoin: a negative amount is a coin earned.
-    scene->coins().setBalance(LARGEST);
+    parts().coins().setBalance(LARGEST);
     scene->subCoin(-1);
     EXPECT_EQ(scene->coins().balance(), LARGEST);
     EXPECT_EQ(store.getInt("coin", 0), LARGEST);
@@ -199,7 +199,7 @@ TEST_F(GameOver, CountersStopAtTheirLargestValue) {
 TEST_F(GameOver, TheBoardGreysAndTheResultsFollowTwoSecondsLater) {
     setBoard(CHEQUERED);
     fillTray({TALL_TWO, WIDE_TWO, SQUARE});
-    scene->scoring().setScore(7);
+    parts().scoring().setScore(7);
     eng::LogCapture log;
     scene->checkGameOver();
     ASSERT_EQ(scene->round().state(), STATE_OVER);

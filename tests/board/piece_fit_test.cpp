@@ -105,7 +105,7 @@ TEST_F(PieceFitTest, AnswersAsTheCellByCellRuleOnRandomBoardsPiecesAndPoints) {
     for (int trial = 0; trial < 150; ++trial) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", trial " + std::to_string(trial));
         randomBoard(random);
-        scene->round().setState(states[std::uniform_int_distribution<int>(0, 5)(random)]);
+        parts().round().setState(states[std::uniform_int_distribution<int>(0, 5)(random)]);
         Block* piece = putInTray(trial % 3, std::uniform_int_distribution<int>(0, 36)(random), 4);
         for (int turns = std::uniform_int_distribution<int>(0, 3)(random); turns > 0; --turns) {
             piece->rotate();
@@ -139,7 +139,7 @@ TEST_F(PieceFitTest, AnswersAsTheRuleForPointsAndPiecesBeyondPlay) {
                                 centre(3, 3), centre(0, 0), centre(7, 7)};
     const float scales[] = {1.0f, 1e30f, std::numeric_limits<float>::max(), inf, 0.0f};
     for (const GameState state : {STATE_PLAYING, STATE_TUTORIAL_1}) {
-        scene->round().setState(state);
+        parts().round().setState(state);
         for (const int shape : {0, 28, 34}) {
             for (const float scale : scales) {
                 // Turned by 45 degrees, the largest scale gives some cells a NaN offset
@@ -168,7 +168,7 @@ TEST_F(PieceFitTest, AnswersAsTheRuleForPointsAndPiecesBeyondPlay) {
     // A straight five, enlarged so that its end cells stick out of the board where the grid
     // still takes it, with its first cell at a NaN position: that cell never refuses, the
     // others still do.
-    scene->round().setState(STATE_PLAYING);
+    parts().round().setState(STATE_PLAYING);
     Block* bar = putInTray(0, 28, 4);
     bar->setScale(1.37f);
     UBlock* first = bar->getCell(4, 0);

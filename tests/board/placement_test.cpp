@@ -82,7 +82,7 @@ TEST_F(Placement, TutorialAcceptsOnlyItsTargetWithoutReadingTheGrid) {
     const BoardRows full(8, std::string(8, '3'));
     for (const TutorialCase& c : cases) {
         SCOPED_TRACE(c.state);
-        scene->round().setState(c.state);
+        parts().round().setState(c.state);
         Block* piece = holdFromTray(1, c.shapeId, 2);
         for (const BoardRows& rows : {EMPTY_BOARD, full}) {
             setBoard(rows);

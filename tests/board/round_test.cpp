@@ -45,7 +45,7 @@ TEST_F(Round, EachRoundReloadsTheCoinsAndShowsThem) {
 TEST_F(Round, ANewRoundIsDealtAndSavedAtOnce) {
     setBoard({"12000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
               "00000000"});
-    scene->scoring().setScore(40);
+    parts().scoring().setScore(40);
     sounds.takePlayed();
     scene->restart();
     EXPECT_EQ(board(), EMPTY_BOARD);

@@ -69,7 +69,7 @@ TEST_F(FullDisk, TheNoticeShowsWhileSavesFailAndTheSaveCatchesUpWhenRoomReturns)
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
         putInTray(slot, std::vector<int>{0, 28, 10}[std::size_t(slot)], 4);
     }
-    scene->scoring().setScore(5);
+    parts().scoring().setScore(5);
     ASSERT_TRUE(scene->saveGameData());
     runFrames(1);
     EXPECT_FALSE(noticeShown());

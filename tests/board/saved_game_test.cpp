@@ -58,8 +58,8 @@ const BoardRows MID_ROUND = {
 TEST_F(SavedGame, ASavedRoundComesBackOnTheNextLaunch) {
     setBoard(MID_ROUND);
     setTray({34, 28, 10});
-    scene->scoring().setScore(57);
-    scene->scoring().setHighScore(90);
+    parts().scoring().setScore(57);
+    parts().scoring().setHighScore(90);
     ASSERT_TRUE(scene->saveGameData());
     eng::KeyValueStore::shared().reload();
 
@@ -304,7 +304,7 @@ TEST_F(SavedGame, ARoundThatCannotBeReadIsLeftAsItIsWithItsScore) {
 
         eng::LogCapture log;
         const auto start = std::chrono::steady_clock::now();
-        scene->round().setLoadSavedGame(true);
+        parts().round().setLoadSavedGame(true);
         if (c.fault == ROUND_WITHOUT_A_FREE_DESCRIPTOR) {
             eng::testing::NoFreeDescriptor noneFree;
             scene->restart();
@@ -339,7 +339,7 @@ TEST_F(SavedGame, ARoundThatCannotBeWrittenHoldsItsScoreBackUntilBothAreSaved) {
                               "00000000", "00000000", "00000000", "00000000"};
     setBoard(BEFORE);
     setTray({0, 28, 10});
-    scene->scoring().setScore(5);
+    parts().scoring().setScore(5);
     ASSERT_TRUE(scene->saveGameData());
     runSeconds(0.1f);
 

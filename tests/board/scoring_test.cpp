@@ -41,7 +41,7 @@ class Scoring : public testing_support::GameTest {
     // The scoring step of a placement of `cells` cells onto `rows`.
     void score(const BoardRows& rows, int cells) {
         setBoard(rows);
-        scene->scoring().setDropScore(cells);
+        parts().scoring().setDropScore(cells);
         scene->checkAndAddCoin();
     }
 
@@ -131,8 +131,8 @@ TEST_F(Scoring, PraiseByLinesCompletedAtOnce) {
     for (const PraiseCase& c : cases) {
         SCOPED_TRACE(c.lines);
         scene->scorePopups().praise()->setVisible(false);
-        scene->scoring().setComboCount(1);
-        scene->scoring().setDropScore(5);
+        parts().scoring().setComboCount(1);
+        parts().scoring().setDropScore(5);
         scene->addScoreByCount(c.lines);
         EXPECT_TRUE(scene->scorePopups().praise()->isVisible());
         EXPECT_EQ(praiseShown(), frame(c.text));
@@ -161,7 +161,7 @@ TEST_F(Scoring, ComboPopupAndSoundIndex) {
         SCOPED_TRACE(std::to_string(c.comboBefore) + " then " + std::to_string(c.lines));
         scene->scorePopups().praise()->setVisible(false);
         setLabelText(GameScene::findNode(scene->scorePopups().combo(), "lb_combo"), "");
-        scene->scoring().setComboCount(c.comboBefore);
+        parts().scoring().setComboCount(c.comboBefore);
         score(fullRows(c.lines), 2);
         EXPECT_EQ(scene->scoring().comboCount(), c.combo);
         EXPECT_EQ(scene->scoring().comboSoundIndex(), c.soundIndex);
@@ -172,7 +172,7 @@ TEST_F(Scoring, ComboPopupAndSoundIndex) {
 }
 
 TEST_F(Scoring, ScoreStopsAtTheCap) {
-    scene->scoring().setScore(::Scoring::SCORE_CAP - 9);
+    parts().scoring().setScore(::Scoring::SCORE_CAP - 9);
     scene->addScore(24);
     EXPECT_EQ(scene->scoring().score(), 99999999);
     EXPECT_EQ(scene->scoring().lastScore(), 99999990);
@@ -181,8 +181,8 @@ TEST_F(Scoring, ScoreStopsAtTheCap) {
 }
 
 TEST_F(Scoring, ReachingTheBestCelebratesOnce) {
-    scene->scoring().setHighScore(100);
-    scene->scoring().setScore(90);
+    parts().scoring().setHighScore(100);
+    parts().scoring().setScore(90);
     scene->addScore(5);
     EXPECT_TRUE(sounds.takePlayed().empty());
     scene->addScore(5);
@@ -205,14 +205,14 @@ TEST_F(Scoring, NoCelebrationWithoutABestToBeat) {
 
 TEST_F(Scoring, ProgressCounterStopsOncePast2199) {
     eng::KeyValueStore& store = eng::KeyValueStore::shared();
-    scene->scoring().setTotalScore(2190);
+    parts().scoring().setTotalScore(2190);
     scene->addScore(24);
     EXPECT_EQ(store.getInt("totalScore", -1), 2214);
     scene->addScore(10);
     EXPECT_EQ(scene->scoring().totalScore(), 2214);
     EXPECT_EQ(store.getInt("totalScore", -1), 2214);
 
-    scene->scoring().setTotalScore(2199);
+    parts().scoring().setTotalScore(2199);
     scene->addScore(1);
     EXPECT_EQ(store.getInt("totalScore", -1), 2200) << "2199 still grows";
 }
@@ -220,8 +220,8 @@ TEST_F(Scoring, ProgressCounterStopsOncePast2199) {
 TEST_F(Scoring, BestAndProgressComeFromTheStoreAtRoundStart) {
     eng::KeyValueStore::shared().setInt("highScore", 321);
     eng::KeyValueStore::shared().setInt("totalScore", 1500);
-    scene->scoring().setScore(50);
-    scene->scoring().setComboCount(4);
+    parts().scoring().setScore(50);
+    parts().scoring().setComboCount(4);
     scene->restart();
     EXPECT_EQ(scene->scoring().highScore(), 321);
     EXPECT_EQ(scene->scoring().totalScore(), 1500);

@@ -102,12 +102,12 @@ TEST_F(Touches, AnyPieceIsPickedUpFromASquareOf300AroundItsMiddle) {
 TEST_F(Touches, NoPickUpWhileInputIsLockedOrTheRoundIsOver) {
     Block* piece = scene->tray().piece(1);
     const eng::Vec2 home = piece->position();
-    scene->round().setInputLocked(true);
+    parts().round().setInputLocked(true);
     touchDown(home);
     EXPECT_EQ(scene->heldPiece().piece(), nullptr);
     touchUp(home);
-    scene->round().setInputLocked(false);
-    scene->round().setState(STATE_OVER);
+    parts().round().setInputLocked(false);
+    parts().round().setState(STATE_OVER);
     touchDown(home);
     EXPECT_EQ(scene->heldPiece().piece(), nullptr);
     EXPECT_EQ(piece->position(), home);
@@ -202,7 +202,7 @@ TEST_F(Touches, ACancelledTouchSendsThePieceHomeInANewColour) {
 }
 
 TEST_F(Touches, InRotateModeAPieceLiftsAfterAHoldOrALongerMove) {
-    scene->rotateMode().setActive(true);
+    parts().rotateMode().setActive(true);
     Block* piece = scene->tray().piece(1);
     const eng::Vec2 home = piece->position();
     touchDown(home);

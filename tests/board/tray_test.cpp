@@ -28,7 +28,7 @@ TEST_F(Tray, ADealNeverHoldsTwoSquaresNorThreeOfAShape) {
     int oneSquare = 0;
     for (int deal = 0; deal < 3000; ++deal) {
         // Every score bracket, since each has its own weights.
-        scene->scoring().setScore((deal % 6) * 400);
+        parts().scoring().setScore((deal % 6) * 400);
         scene->flushPreBlocks(false, false);
         const std::vector<int> shapes = trayShapes();
         const int squares = int(std::count(shapes.begin(), shapes.end(), 34));
@@ -193,9 +193,9 @@ TEST_F(Tray, TheIdleHintOutlinesThePlacementCompletingTheMostLines) {
         for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
             scene->flushPreblock(slot, c.tray[std::size_t(slot)], 4);
         }
-        scene->round().setState(c.state);
-        scene->idleHint().setShown(false);
-        scene->idleHint().setIdleTime(0);
+        parts().round().setState(c.state);
+        parts().idleHint().setShown(false);
+        parts().idleHint().setIdleTime(0);
         runSeconds(IdleHint::DELAY - 0.1f);
         for (const Block* outline : scene->tray().outlines()) {
             EXPECT_FALSE(outline->isVisible());
@@ -217,7 +217,7 @@ TEST_F(Tray, TheHintComesOncePerPauseAndGoesWhenAPieceIsTouched) {
     for (int slot = 0; slot < GameScene::TRAY_SLOTS; ++slot) {
         scene->flushPreblock(slot, 0, 4);
     }
-    scene->idleHint().setIdleTime(0);
+    parts().idleHint().setIdleTime(0);
     runSeconds(IdleHint::DELAY + 0.05f);
     Block* outline = scene->tray().outline(0);
     ASSERT_TRUE(outline->isVisible());

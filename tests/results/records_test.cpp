@@ -25,8 +25,8 @@ class Records : public testing_support::ResultsTest {
     void endRound(int best, int points) {
         eng::KeyValueStore::shared().setInt("highScore", best);
         scene->restart();
-        scene->scoring().setScore(points);
-        scene->scoring().setHighScore(std::max(best, points));
+        parts().scoring().setScore(points);
+        parts().scoring().setHighScore(std::max(best, points));
         scene->gameOver();
         runFrames(RESULTS_FRAMES);
         sounds.takePlayed();
@@ -55,8 +55,8 @@ TEST_F(Records, RunningLabelClimbsFromTheShownScoreAndStops) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        scene->scoring().setLastScore(c.shown);
-        scene->scoring().setScore(c.score);
+        parts().scoring().setLastScore(c.shown);
+        parts().scoring().setScore(c.score);
         setLabelText(scene->scoreTicker().scoreLabel(), std::to_string(c.shown));
         scene->gunFen();
         runFrames(2);
@@ -70,15 +70,15 @@ TEST_F(Records, RunningLabelClimbsFromTheShownScoreAndStops) {
         }
         EXPECT_EQ(seen, c.ticks);
         // A stopped ticker no longer follows the score.
-        scene->scoring().setScore(scene->scoring().score() + 40);
+        parts().scoring().setScore(scene->scoring().score() + 40);
         runSeconds(0.5f);
         EXPECT_EQ(labelText(scene->scoreTicker().scoreLabel()), c.ticks.back());
     }
 }
 
 TEST_F(Records, ReachingTheBestCelebratesOverTheBoardCentreUntilItsAnimationEnds) {
-    scene->scoring().setHighScore(100);
-    scene->scoring().setScore(90);
+    parts().scoring().setHighScore(100);
+    parts().scoring().setScore(90);
     scene->addScore(10);
     EXPECT_EQ(sounds.takePlayed(), std::vector<std::string>{"res/sound/highscore.mp3"});
     eng::Node* celebration = scene->getChildByName("new_record");
@@ -115,8 +115,8 @@ TEST_F(Records, TheRoundsEndOpensTheResultOrTheNewRecord) {
         SCOPED_TRACE(c.what);
         eng::KeyValueStore::shared().setInt("highScore", c.best);
         scene->restart();
-        scene->scoring().setScore(c.score);
-        scene->scoring().setHighScore(std::max(c.best, c.score));
+        parts().scoring().setScore(c.score);
+        parts().scoring().setHighScore(std::max(c.best, c.score));
         takeHostCalls();
         scene->gameOver();
         runFrames(RESULTS_FRAMES - 1);
@@ -176,7 +176,7 @@ TEST_F(Records, PlayAgainStartsOneFreshRoundThatLeavesTheSavedOneAlone) {
             setBoard({"00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
                       "00000000", "12300321"});
             ASSERT_TRUE(scene->saveGameData());
-            scene->round().setLoadSavedGame(true);
+            parts().round().setLoadSavedGame(true);
             runSeconds(0.5f);
             eng::Node* popup =
                 c.record ? scene->newRecordPopup().node() : scene->resultPopup().node();
@@ -193,7 +193,7 @@ TEST_F(Records, PlayAgainStartsOneFreshRoundThatLeavesTheSavedOneAlone) {
             }
 
             // The new round has begun when the finger comes down again on the fading popup.
-            scene->scoring().setScore(7);
+            parts().scoring().setScore(7);
             press(popup, "btn_try_again");
             EXPECT_EQ(scene->scoring().score(), 7) << "one round for a double press";
             EXPECT_TRUE(sounds.takePlayed().empty());

@@ -29,6 +29,7 @@
 #include "pieces/block.h"
 #include "pieces/u_block.h"
 #include "tests/apps/headless/headless_process.h"
+#include "tests/board/scene_parts.h"
 
 namespace {
 
@@ -162,6 +163,7 @@ TEST(Soak, InvariantsReportEachFault) {
     ASSERT_TRUE(headless.start(error)) << error;
     GameScene* game = soak::shownGame();
     ASSERT_NE(game, nullptr);
+    const SceneParts parts(*game);
     ASSERT_TRUE(game->placeRestoredCell(2, 3, 4));
     UBlock* cell = game->board().cell(3, 4);
     Block* piece = nullptr;
@@ -181,22 +183,22 @@ TEST(Soak, InvariantsReportEachFault) {
         {"a cell that names another column", "cells in place", [&] { cell->column = 5; },
          [&] { cell->column = 4; }},
         {"a cell stored in two places", "cells in place",
-         [&] { game->board().setCell(6, 6, cell); }, [&] { game->board().setCell(6, 6, nullptr); }},
+         [&] { parts.board().setCell(6, 6, cell); }, [&] { parts.board().setCell(6, 6, nullptr); }},
         {"a piece that names another slot", "tray slots",
          [&] { piece->trayIndex = (pieceSlot + 1) % GameScene::TRAY_SLOTS; },
          [&] { piece->trayIndex = pieceSlot; }},
-        {"a score over the cap", "score", [&] { game->scoring().setScore(Scoring::SCORE_CAP + 1); },
-         [&] { game->scoring().setScore(40); }},
-        {"a score falling within a round", "score", [&] { game->scoring().setScore(39); },
-         [&] { game->scoring().setScore(40); }},
-        {"a negative balance", "coins", [&] { game->coins().setBalance(-1); },
-         [&] { game->coins().setBalance(0); }},
+        {"a score over the cap", "score", [&] { parts.scoring().setScore(Scoring::SCORE_CAP + 1); },
+         [&] { parts.scoring().setScore(40); }},
+        {"a score falling within a round", "score", [&] { parts.scoring().setScore(39); },
+         [&] { parts.scoring().setScore(40); }},
+        {"a negative balance", "coins", [&] { parts.coins().setBalance(-1); },
+         [&] { parts.coins().setBalance(0); }},
         {"a touch held after its end", "touches",
          [&] { eng::TouchDispatcher::shared().touchBegan(FINGER, piece->worldPosition()); },
          [&] { eng::TouchDispatcher::shared().touchCancelled(FINGER, piece->worldPosition()); }},
     };
     soak::SoakInvariants invariants;
-    game->scoring().setScore(40);
+    parts.scoring().setScore(40);
     ASSERT_EQ(describe(invariants.check(0)), "");
     for (const Fault& fault : faults) {
         fault.make();

@@ -20,6 +20,53 @@ bool alongAxes(const Vec2 (&p)[4]) {
            (p[0].y == p[3].y && p[1].y == p[2].y && p[0].x == p[1].x && p[2].x == p[3].x);
 }
 
+// A corner of an upright textured quad on the whole pixel SDL cuts a copy's first corner to, the
+// one below it: both corners there, a picture starts where SDL alone would start it (and where
+// it starts a filled rectangle), and two that meet still meet. SDL's own cut of the size instead
+// of the far corner would leave a line between them. A corner a hair below a pixel's edge, as
+// float arithmetic leaves a shared edge on one of the two pictures, counts as on it.
+float onWholePixel(float v) {
+    return std::floor(v + 1.0f / 256);
+}
+
+// SDL takes the texels of an upright copy by truncating u × side at the corner it starts from
+// and the span from there to the other, so a coordinate that float arithmetic puts a hair below
+// the texel edge it means (8 / 41 × 41 gives 7.9999995) starts a piece of a picture a texel
+// early and squeezes a texel more into its pixels. Such a coordinate is put a sliver past the
+// edge; at the low end of a span that runs backwards (a mirrored picture) a sliver short of it,
+// as SDL truncates the negative span towards zero. 0 and 1 stay exact: SDL refuses a coordinate
+// beyond them.
+float onTexelEdge(float u, int side, bool lowEndOfBackwardsSpan) {
+    const float texels = u * float(side);
+    const float edge = std::round(texels);
+    if (std::abs(texels - edge) >= 1e-3f) {
+        return u;
+    }
+    if (edge <= 0 || edge >= float(side)) {
+        return edge <= 0 ? 0.0f : 1.0f;
+    }
+    const float sliver = lowEndOfBackwardsSpan ? -1.0f / 64 : 1.0f / 64;
+    return (edge + sliver) / float(side);
+}
+
+// The texture coordinates of an upright quad whose u runs along the pixel rows and v down the
+// columns, put on the texel edges they mean.
+void onTexelEdges(const Vec2 (&p)[4], Vec2 (&uv)[4], int width, int height) {
+    const bool straight = p[0].y == p[1].y && p[0].x == p[3].x && uv[0].y == uv[1].y &&
+                          uv[2].y == uv[3].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x;
+    if (!straight) {
+        return;
+    }
+    const bool backwardsU = (p[1].x > p[0].x) != (uv[1].x > uv[0].x);
+    const bool backwardsV = (p[3].y > p[0].y) != (uv[3].y > uv[0].y);
+    const float lowU = std::min(uv[0].x, uv[1].x);
+    const float lowV = std::min(uv[0].y, uv[3].y);
+    for (Vec2& texel : uv) {
+        texel = Vec2(onTexelEdge(texel.x, width, backwardsU && texel.x == lowU),
+                     onTexelEdge(texel.y, height, backwardsV && texel.y == lowV));
+    }
+}
+
 void mapCorners(const DrawQuad& quad, const AffineTransform& worldToPixel, Vec2 (&p)[4]) {
     for (int i = 0; i < 4; ++i) {
         p[i] = worldToPixel.apply(quad.corners[i]);
@@ -143,6 +190,8 @@ void DrawListPainter::drawQuads(const std::vector<DrawQuad>& quads,
     vertices_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
+    // The batch's texture as made, for its size in texels.
+    const Entry* batchEntry = nullptr;
     for (std::size_t index = from; index < quads.size(); ++index) {
         const DrawQuad& quad = quads[index];
         const SDL_Rect bounds = pixelBounds(quad, worldToPixel);
@@ -177,22 +226,26 @@ void DrawListPainter::drawQuads(const std::vector<DrawQuad>& quads,
         if (quad.texture != batchTexture_) {
             flush();
             batchTexture_ = quad.texture;
+            batchEntry = quad.texture ? entryFor(quad.texture) : nullptr;
         }
         batchTranslucent_ = batchTranslucent_ || quad.color.a != 255;
+        Vec2 uv[4] = {quad.texCoords[0], quad.texCoords[1], quad.texCoords[2], quad.texCoords[3]};
         // SDL copies an upright textured quad as a scaled rectangle whose corner and size it
         // cuts to whole pixels apart, so two pictures meeting between pixels (the board's
         // slots in a window of any size) leave a line of background between them. Edges put
         // on whole pixels first meet exactly, each where the other begins.
         if (quad.texture && alongAxes(p)) {
             for (Vec2& corner : p) {
-                corner = Vec2(std::round(corner.x), std::round(corner.y));
+                corner = Vec2(onWholePixel(corner.x), onWholePixel(corner.y));
+            }
+            if (batchEntry->sdl) {
+                onTexelEdges(p, uv, batchEntry->width, batchEntry->height);
             }
         }
         const int first = int(vertices_.size());
         const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
         for (int i = 0; i < 4; ++i) {
-            vertices_.push_back(
-                {{p[i].x, p[i].y}, color, {quad.texCoords[i].x, quad.texCoords[i].y}});
+            vertices_.push_back({{p[i].x, p[i].y}, color, {uv[i].x, uv[i].y}});
         }
         // Split along the bottom-right to top-left diagonal: SDL 2.26's software renderer maps
         // the texture of one triangle of large quads wrongly when they are split the other way.
@@ -339,6 +392,8 @@ DrawListPainter::Entry DrawListPainter::makeEntry(const Texture& texture) {
                           std::size_t(texture.width()) * 4, 1, outputFormat_, texture.path());
         entry.sdl = uploaded.sdl;
         entry.opaque = uploaded.opaque;
+        entry.width = uploaded.width;
+        entry.height = uploaded.height;
         return entry;
     }
     if (texture.path().empty()) {
@@ -360,6 +415,8 @@ DrawListPainter::Entry DrawListPainter::makeEntry(const Texture& texture) {
     SDL_FreeSurface(surface);
     entry.sdl = uploaded.sdl;
     entry.opaque = uploaded.opaque;
+    entry.width = uploaded.width;
+    entry.height = uploaded.height;
     entry.fromFile = true;
     entry.scale = pictureScale_;
     return entry;

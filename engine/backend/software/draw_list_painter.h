@@ -81,6 +81,9 @@ class DrawListPainter {
         // The picture scale it was made at, for one made from its file.
         bool fromFile = false;
         float scale = 1;
+        // Its size in texels.
+        int width = 0;
+        int height = 0;
     };
 
     Entry* entryFor(Texture* texture);

@@ -70,6 +70,8 @@ UploadedTexture uploadTexture(SDL_Renderer* renderer, const std::uint8_t* rgba, 
         pitch = std::size_t(toWidth) * 4;
     }
     UploadedTexture uploaded;
+    uploaded.width = toWidth;
+    uploaded.height = toHeight;
     uploaded.opaque = allOpaque(rgba, toWidth, toHeight, pitch);
     const std::uint32_t format =
         uploaded.opaque ? withoutAlpha(outputFormat) : withAlpha(outputFormat);

@@ -17,6 +17,9 @@ struct UploadedTexture {
     // Null after logging why, naming the picture.
     SDL_Texture* sdl = nullptr;
     bool opaque = false;
+    // The texture's size in texels, once shrunk.
+    int width = 0;
+    int height = 0;
 };
 
 // `rgba` holds straight RGBA pixels (bytes R, G, B, A), rows `pitch` bytes apart, top first;

@@ -45,7 +45,7 @@ class NamePopup : public testing_support::GameTest {
 
     // A new popup in place of any shown.
     void openPopup() {
-        scene->namePopup().remove();
+        parts().namePopup().remove();
         scene->showVirify();
         ASSERT_NE(scene->namePopup().node(), nullptr);
         runFrames(1);

@@ -174,7 +174,7 @@ TEST_F(SettingsPopup, TheFocusFrameFadesOutWithThePopup) {
 }
 
 TEST_F(SettingsPopup, RestartPressedTwiceBeforeItsOutEndsStartsOneRound) {
-    scene->scoring().setScore(40);
+    parts().scoring().setScore(40);
     openSettings();
     press("btn_restart");
     EXPECT_EQ(scene->scoring().score(), 0);
@@ -199,7 +199,7 @@ TEST_F(SettingsPopup, RestartPressedTwiceBeforeItsOutEndsStartsOneRound) {
 TEST_F(SettingsPopup, TheRestartedRoundIsANewDealNotTheSavedOne) {
     setBoard(ROW_BUT_ONE);
     ASSERT_TRUE(scene->saveGameData());
-    scene->round().setLoadSavedGame(true);
+    parts().round().setLoadSavedGame(true);
     openSettings();
     press("btn_restart");
     EXPECT_FALSE(scene->round().loadSavedGame());
@@ -308,8 +308,8 @@ TEST_F(SettingsPopup, PauseActsOnlyDuringPlayOnAnUnlockedBoard) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         scene->settingsPopup().node()->setVisible(false);
-        scene->round().setState(c.state);
-        scene->round().setInputLocked(c.locked);
+        parts().round().setState(c.state);
+        parts().round().setInputLocked(c.locked);
         scene->pause();
         EXPECT_EQ(popupShown(), c.opens);
         EXPECT_EQ(scene->round().inputLocked(), c.locked || c.opens);

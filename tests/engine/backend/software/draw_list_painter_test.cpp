@@ -219,6 +219,63 @@ TEST_F(PainterWithSheet, MakesASheetAtThePictureScaleAndAgainWhenTheOutputGrows)
     EXPECT_EQ(painter->filesDecodedWhilePainting(), 0u) << "a prepared sheet is made at once";
 }
 
+// Shrinking ahead must not change what a window at half the design's size shows: SDL's linear
+// copy of the whole picture at half size mixes each 2 x 2 texels equally, and the picture the
+// painter shrank to that size, copied as it is, must give the same pixels, up to SDL's
+// rounding down.
+TEST_F(PainterWithSheet, ShowsAPictureShrunkAheadAsSDLShowsTheWholePictureAtHalfSize) {
+    const int side = 32;
+    SDL_Surface* busy = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const SDL_Rect texel{x, y, 1, 1};
+            SDL_FillRect(busy, &texel,
+                         SDL_MapRGBA(busy->format, (x * 37 + y * 91) % 256, (x * y * 13) % 256,
+                                     (x + y) % 2 ? 250 : 10, 255));
+        }
+    }
+    ASSERT_EQ(IMG_SavePNG(busy, root.file("busy.png").c_str()), 0) << IMG_GetError();
+    root.write("busy.plist",
+               R"({"image": "busy.png", "frames": {"b.png": {"x": 0, "y": 0, "w": 32, "h": 32}}})");
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteSheet("busy.plist"));
+    SpriteFrame* frame = SpriteFrameCache::shared().find("b.png");
+    ASSERT_NE(frame, nullptr);
+
+    // SDL alone: the whole picture onto pixels 8..23, split as the painter splits its quads.
+    SDL_Texture* whole = SDL_CreateTextureFromSurface(renderer, busy);
+    SDL_FreeSurface(busy);
+    ASSERT_NE(whole, nullptr) << SDL_GetError();
+    SDL_SetTextureScaleMode(whole, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_NONE);
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex corners[] = {{{8, 24}, white, {0, 1}},
+                                  {{24, 24}, white, {1, 1}},
+                                  {{24, 8}, white, {1, 0}},
+                                  {{8, 8}, white, {0, 0}}};
+    const int split[] = {3, 2, 1, 3, 1, 0};
+    ASSERT_EQ(SDL_RenderGeometry(renderer, whole, corners, 4, split, 6), 0) << SDL_GetError();
+    std::vector<Rgb> bySDL;
+    for (int y = 8; y < 24; ++y) {
+        for (int x = 8; x < 24; ++x) {
+            bySDL.push_back(shown(x, y));
+        }
+    }
+    SDL_DestroyTexture(whole);
+
+    // The painter, from the file, at half size, the world's y up as in a window.
+    painter->setPictureScale(0.5f);
+    DrawList list;
+    list.add(quadOver(Rect(16, 16, 32, 32), {255, 255, 255, 255}, frame->texture()));
+    painter->paint(list, AffineTransform{0.5f, 0, 0, -0.5f, 0, 32});
+    for (int y = 8; y < 24; ++y) {
+        for (int x = 8; x < 24; ++x) {
+            const Rgb expected = bySDL[std::size_t((y - 8) * 16 + x - 8)];
+            ASSERT_TRUE(near(shown(x, y), expected, 1))
+                << "at " << x << ", " << y << ": " << shown(x, y) << " against " << expected;
+        }
+    }
+}
+
 // An opaque picture is copied as it is, unless its quad fades it; a translucent one is mixed.
 TEST_F(Painter, MixesOnlyWhereAPictureOrItsQuadIsTranslucent) {
     const struct {
@@ -367,6 +424,88 @@ TEST_F(Painter, PicturesOfATurningQuadThatNeverRepeatsDoNotPileUp) {
     EXPECT_GT(most, 100u);
     EXPECT_LE(most, 301u);
     white->release();
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// A picture must start on the pixel where SDL's own copy of its quad starts (the whole pixel
+// below its corner), or every picture whose corner falls between pixels (most of them, in a
+// window at half the design's size) moves a pixel against the same screen drawn by SDL alone.
+TEST_F(Painter, StartsAnUprightPictureOnThePixelBelowItsCorner) {
+    std::vector<Color4B> texels;
+    for (int i = 0; i < 64; ++i) {
+        texels.push_back(
+            {std::uint8_t(40 + 20 * (i % 8)), std::uint8_t(40 + 20 * (i / 8)), 200, 255});
+    }
+    Texture* picture = pixelTexture(8, 8, texels);
+    picture->retain();
+    // Half size, the world's y up as in a window.
+    const AffineTransform half{0.5f, 0, 0, -0.5f, 0, 32};
+    const struct {
+        float corner;
+        int left;
+        int top;
+    } cases[] = {{7, 3, 20}, {9, 4, 19}, {6.5f, 3, 20}, {7.5f, 3, 20}, {41, 20, 3}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE("corner at " + std::to_string(row.corner) + " units");
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        DrawList list;
+        list.add(quadOver(Rect(row.corner, row.corner, 16, 16), {255, 255, 255, 255}, picture));
+        painter->paint(list, half);
+        for (int y = -1; y <= 8; ++y) {
+            for (int x = -1; x <= 8; ++x) {
+                const bool inside = x >= 0 && x < 8 && y >= 0 && y < 8;
+                const Rgb texel = inside ? Rgb{40 + 20 * x, 40 + 20 * y, 200} : Rgb{0, 0, 0};
+                ASSERT_EQ(shown(row.left + x, row.top + y), texel) << "texel " << x << ", " << y;
+            }
+        }
+    }
+    picture->release();
+}
+
+// The board is one picture drawn as pieces side by side, each from its own texels. SDL cuts a
+// piece's texels by truncating u × width, and for many a piece's edge the float u lands a hair
+// below the texel it means (8 / 41 × 41 gives 7.9999995): drawn as it comes, the piece would
+// start a texel early and squeeze a texel more into its pixels. A mirrored piece runs its span
+// backwards, and SDL truncates that the other way.
+TEST_F(Painter, DrawsEachPieceOfAPictureFromItsOwnTexels) {
+    const int width = 41;
+    std::vector<Color4B> texels;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < width; ++x) {
+            texels.push_back({std::uint8_t(5 * x), std::uint8_t(250 - 5 * x), 100, 255});
+        }
+    }
+    Texture* picture = pixelTexture(width, 2, texels);
+    picture->retain();
+    const int edges[] = {0, 8, 16, 23, 32, width};
+    for (bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
+        DrawList list;
+        for (std::size_t i = 0; i + 1 < std::size(edges); ++i) {
+            const float from = float(edges[i]);
+            const float span = float(edges[i + 1] - edges[i]);
+            const Rect uv = mirrored
+                                ? Rect((from + span) / float(width), 0, -span / float(width), 1)
+                                : Rect(from / float(width), 0, span / float(width), 1);
+            list.add(quadForRect(AffineTransform::identity(), Rect(from, 0, span, 2), picture, uv,
+                                 {255, 255, 255, 255}));
+        }
+        // The world's y up, as in a window.
+        painter->paint(list, AffineTransform{1, 0, 0, -1, 0, 2});
+        for (std::size_t i = 0; i + 1 < std::size(edges); ++i) {
+            for (int x = edges[i]; x < edges[i + 1]; ++x) {
+                const int texel = mirrored ? edges[i] + edges[i + 1] - 1 - x : x;
+                EXPECT_EQ(shown(x, 1), (Rgb{5 * texel, 250 - 5 * texel, 100})) << "at " << x;
+            }
+        }
+    }
+    picture->release();
 }
 
 }  // namespace
