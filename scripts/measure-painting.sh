@@ -8,7 +8,8 @@
 #     clear and the result popup that follows it, from the game's frame times
 #     (TAVOLIN_FRAME_TIMES), the median of RUNS runs.
 # Other work on the machine slows the game's frames but hardly its CPU time; say what ran beside.
-# MEASURE=cpu or MEASURE=frames takes only that half (a build without frame times: cpu).
+# MEASURE=cpu or MEASURE=frames takes only that half (a build without frame times: cpu);
+# SCREENS="rotate blink" takes the CPU of only those screens.
 #   scripts/measure-painting.sh TAVOLIN [RUNS] [SECONDS]
 set -euo pipefail
 app=$(realpath "$1")
@@ -73,7 +74,7 @@ prepare() {
 
 measure=${MEASURE:-all}
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-for screen in still blink tutorial consent rotate; do
+for screen in ${SCREENS:-still blink tutorial consent rotate}; do
     [ "$measure" = frames ] && break
     : >"$artefacts/$screen"
     for run in $(seq "$runs"); do
