@@ -1,5 +1,6 @@
 // The game screen's popups as one list, which the keys, the runner's dump and the bot read: a
-// new popup is its own file, its key table and one line in GameScene::popups().
+// new popup is its own file, its key table, a member of the screen and a line in
+// GameScene::popupsOf.
 #pragma once
 
 #include <string_view>
