@@ -1,4 +1,3 @@
-// The game screen's keys: the open popup of the highest key rank takes them, or the board.
 #include "shell/game_keys.h"
 
 #include "shell/game_scene.h"
