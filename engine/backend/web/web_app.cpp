@@ -269,6 +269,9 @@ bool WebApp::frame(double time) {
     const std::vector<DrawQuad>& quads = list.items();
     if (!painted_ || !sameAsShown(quads)) {
         renderer_.paint(list, director.view());
+        if (renderer_.paintedLeftEdge()) {
+            WebCanvas::leftEdgeChanged();
+        }
         shown_ = quads;
         ++framesPainted_;
         if (!painted_) {
