@@ -34,6 +34,10 @@ class WebGlRenderer {
     // Draws the list in order over black, mapped onto the frame by the view: the whole canvas on
     // the first paint and after the view or the context changed, else the changed part only.
     void paint(const DrawList& list, const View& view);
+    // Whether the canvas shows the list as painted last, quad for quad.
+    bool shows(const DrawList& list) const { return showing_ && list.items() == shown_; }
+    // The canvas was made blank: the next paint paints it whole.
+    void forgetShown() { showing_ = false; }
     // Uploads `texture` now rather than on its first draw (see texture_preparation.h).
     void prepare(Texture& texture) { textureFor(&texture); }
     // The canvas's pixels per design unit, at which image files are uploaded, shrunk (see
