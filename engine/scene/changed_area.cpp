@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <unordered_map>
+#include <utility>
 
 namespace eng {
 
@@ -106,25 +106,25 @@ std::size_t quadHash(const DrawQuad& quad) {
     return hash;
 }
 
-// Where each quad of a run of a list stands, by its hash, in ascending order.
+// Where each quad of a run of a list stands, by its hash, in ascending order: one sorted
+// array, allocated once, where a map of lists cost an allocation per quad on every frame.
 class Positions {
   public:
     Positions(const std::vector<DrawQuad>& quads, std::size_t first, std::size_t end)
         : quads_(quads) {
+        byHash_.reserve(end - first);
         for (std::size_t i = first; i < end; ++i) {
-            byHash_[quadHash(quads[i])].push_back(i);
+            byHash_.emplace_back(quadHash(quads[i]), i);
         }
+        std::sort(byHash_.begin(), byHash_.end());
     }
     // The first position from `from` on that holds a quad the same as `quad`; NONE if none.
     std::size_t next(const DrawQuad& quad, std::size_t from) const {
-        auto found = byHash_.find(quadHash(quad));
-        if (found == byHash_.end()) {
-            return NONE;
-        }
-        const std::vector<std::size_t>& at = found->second;
-        for (auto it = std::lower_bound(at.begin(), at.end(), from); it != at.end(); ++it) {
-            if (quads_[*it] == quad) {
-                return *it;
+        const std::size_t hash = quadHash(quad);
+        for (auto it = std::lower_bound(byHash_.begin(), byHash_.end(), std::pair(hash, from));
+             it != byHash_.end() && it->first == hash; ++it) {
+            if (quads_[it->second] == quad) {
+                return it->second;
             }
         }
         return NONE;
@@ -132,7 +132,8 @@ class Positions {
 
   private:
     const std::vector<DrawQuad>& quads_;
-    std::unordered_map<std::size_t, std::vector<std::size_t>> byHash_;
+    // (hash, position) pairs.
+    std::vector<std::pair<std::size_t, std::size_t>> byHash_;
 };
 
 }  // namespace

@@ -82,18 +82,10 @@ void walkInDrawingOrder(Node* node, const Item& parent, std::vector<Item>& items
     }
 }
 
-// The nodes walkInDrawingOrder visits, so that its list is allocated once instead of growing
-// through a dozen sizes on each of the several walks of a drop.
-std::size_t countVisible(const Node* node) {
-    if (!node->isVisible()) {
-        return 0;
-    }
-    std::size_t count = 1;
-    for (const Node* child : node->children()) {
-        count += countVisible(child);
-    }
-    return count;
-}
+// How many nodes the last walk in drawing order visited: the next walk's list is allocated
+// for that many once, instead of growing through a dozen sizes on each of the several walks of
+// a drop. Counting the tree first cost more than the walk itself, on every frame.
+thread_local std::size_t lastWalkLength = 0;
 
 Node* nodeOf(Node* node) {
     return node;
@@ -117,11 +109,12 @@ void sortByGlobalOrder(std::vector<Item>& items) {
 
 std::vector<DrawItem> drawingOrder(Node* root, const AffineTransform& parentToWorld) {
     std::vector<DrawItem> items;
-    items.reserve(countVisible(root));
+    items.reserve(lastWalkLength);
     walkInDrawingOrder(
         root, DrawItem{nullptr, parentToWorld}, items, [](Node* node, const DrawItem& parent) {
             return DrawItem{node, parent.toWorld.after(node->nodeToParentTransform())};
         });
+    lastWalkLength = items.size();
     sortByGlobalOrder(items);
     return items;
 }
@@ -542,9 +535,10 @@ std::vector<Node*> nodesInDrawingOrder(Node* root) {
         return nodes;
     }
     // The order needs no transforms: touch dispatch asks for it on every touch.
-    nodes.reserve(countVisible(root));
+    nodes.reserve(lastWalkLength);
     walkInDrawingOrder(root, static_cast<Node*>(nullptr), nodes,
                        [](Node* node, Node*) { return node; });
+    lastWalkLength = nodes.size();
     sortByGlobalOrder(nodes);
     return nodes;
 }

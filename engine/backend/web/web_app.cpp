@@ -59,7 +59,7 @@ class WebApp {
     std::size_t framesRun() const { return framesRun_; }
     std::size_t framesPainted() const { return framesPainted_; }
     // The canvas has new pixels, blank: the next frame paints whatever it shows.
-    void repaint() { shown_.clear(); }
+    void repaint() { renderer_.forgetShown(); }
     void watch(RecordingPlayback& playback);
 
   private:
@@ -72,7 +72,6 @@ class WebApp {
     static EM_BOOL onFocus(int type, const EmscriptenFocusEvent* event, void* self);
     static EM_BOOL onContextLost(int type, const void* reserved, void* self);
     static EM_BOOL onContextRestored(int type, const void* reserved, void* self);
-    bool sameAsShown(const std::vector<DrawQuad>& quads) const;
 
     WebSettings settings_;
     WebStart start_;
@@ -89,7 +88,6 @@ class WebApp {
     RecordingPlayback* playback_ = nullptr;
     std::optional<PlaybackOverlay> overlay_;
     std::string lastDump_;
-    std::vector<DrawQuad> shown_;
     // The browser's time of the previous frame in milliseconds; 0 before the first and after a
     // return from the background.
     double lastFrameTime_ = 0;
@@ -266,10 +264,11 @@ bool WebApp::frame(double time) {
     const DrawList& list =
         overlay_ ? overlay_->over(director.drawList(), director.view(), playback_->overlayText())
                  : director.drawList();
-    const std::vector<DrawQuad>& quads = list.items();
-    if (!painted_ || !sameAsShown(quads)) {
+    if (!painted_ || !renderer_.shows(list)) {
         renderer_.paint(list, director.view());
-        shown_ = quads;
+        if (renderer_.paintedLeftEdge()) {
+            WebCanvas::leftEdgeChanged();
+        }
         ++framesPainted_;
         if (!painted_) {
             painted_ = true;
@@ -277,26 +276,6 @@ bool WebApp::frame(double time) {
             logf("web: WebGL canvas %g x %g pixels, first frame %.0f ms after the page began",
                  double(frame.width), double(frame.height), time);
             tavolinPageFirstFrame(time);
-        }
-    }
-    return true;
-}
-
-bool WebApp::sameAsShown(const std::vector<DrawQuad>& quads) const {
-    if (quads.size() != shown_.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < quads.size(); ++i) {
-        const DrawQuad& a = quads[i];
-        const DrawQuad& b = shown_[i];
-        if (a.texture != b.texture || !(a.color == b.color)) {
-            return false;
-        }
-        for (int corner = 0; corner < 4; ++corner) {
-            if (!(a.corners[corner] == b.corners[corner]) ||
-                !(a.texCoords[corner] == b.texCoords[corner])) {
-                return false;
-            }
         }
     }
     return true;
@@ -340,7 +319,7 @@ EM_BOOL WebApp::onContextRestored(int, const void*, void* self) {
     }
     app->contextLost_ = false;
     // The restored canvas is blank: forgetting what it showed makes the next frame paint.
-    app->shown_.clear();
+    app->renderer_.forgetShown();
     logLine("web: the WebGL context is back");
     return EM_TRUE;
 }

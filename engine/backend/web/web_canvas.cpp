@@ -5,6 +5,7 @@ extern "C" {
 void tavolinCanvasFit(float designWidth, float designHeight, float* frameSize);
 void tavolinCanvasClientToFrame(double clientX, double clientY, float* frame);
 void tavolinCanvasHold(int width, int height);
+void tavolinCanvasEdgeChanged();
 }
 
 namespace eng {
@@ -17,6 +18,10 @@ Size WebCanvas::fitToPage(Size design) {
 
 void WebCanvas::holdFrame(Size frame) {
     tavolinCanvasHold(int(frame.width), int(frame.height));
+}
+
+void WebCanvas::leftEdgeChanged() {
+    tavolinCanvasEdgeChanged();
 }
 
 Vec2 WebCanvas::clientToFrame(double clientX, double clientY) {

@@ -19,6 +19,8 @@ class WebCanvas {
     // From now on the canvas has exactly `frame` pixels, in that shape scaled to fit the page,
     // whatever the page does: a watched recording is laid out for the view it was recorded in.
     static void holdFrame(Size frame);
+    // A paint reached the canvas's leftmost column: the page's margins take its colours again.
+    static void leftEdgeChanged();
     // A point in the page's client coordinates (CSS pixels) in canvas pixels, y downwards.
     static Vec2 clientToFrame(double clientX, double clientY);
 };

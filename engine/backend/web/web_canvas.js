@@ -32,8 +32,12 @@ mergeInto(LibraryManager.library, {
       canvas.width = Math.max(1, Math.round(box.width * density));
       canvas.height = Math.max(1, Math.round(box.height * density));
     },
+    // Whether a paint reached the left edge since the margins last took its colours.
+    edgeChanged: true,
     // The left edge's top, middle and bottom pixels as a gradient behind the canvas. Read from
-    // the kept drawing buffer about once a second, so that a new scene's background follows.
+    // the kept drawing buffer at most once a second after the edge changed, so that a new
+    // scene's background follows: each read waits for the browser to finish drawing, which
+    // would make a frame late on a slow phone if it came every second.
     matchMargins: function () {
       if (typeof GLctx === "undefined" || !GLctx || GLctx.isContextLost()) {
         return;
@@ -71,12 +75,18 @@ mergeInto(LibraryManager.library, {
       }
     });
     setInterval(function () {
-      if (!document.hidden) {
+      if (!document.hidden && tavolinCanvas.edgeChanged) {
+        tavolinCanvas.edgeChanged = false;
         tavolinCanvas.matchMargins();
       }
     }, 1000);
     HEAPF32[out >> 2] = canvas.width;
     HEAPF32[(out >> 2) + 1] = canvas.height;
+  },
+
+  tavolinCanvasEdgeChanged__deps: ["$tavolinCanvas"],
+  tavolinCanvasEdgeChanged: function () {
+    tavolinCanvas.edgeChanged = true;
   },
 
   tavolinCanvasHold__deps: ["$tavolinCanvas"],

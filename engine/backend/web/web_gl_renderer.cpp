@@ -148,6 +148,11 @@ bool WebGlRenderer::init() {
     positionAttribute_ = glGetAttribLocation(program_, "a_position");
     texCoordAttribute_ = glGetAttribLocation(program_, "a_texCoord");
     colorAttribute_ = glGetAttribLocation(program_, "a_color");
+    // Only this renderer draws with the context's program, buffers and attributes, so they are
+    // set here once: each GL call costs the page's thread a trip through the browser's queue.
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    glActiveTexture(GL_TEXTURE0);
 
     // Every chunk of quads uses the same index pattern, so it is made once.
     std::vector<GLushort> indices;
@@ -163,6 +168,12 @@ bool WebGlRenderer::init() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
                  indices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    vertexCapacity_ = 0;
+    glEnableVertexAttribArray(GLuint(positionAttribute_));
+    glEnableVertexAttribArray(GLuint(texCoordAttribute_));
+    glEnableVertexAttribArray(GLuint(colorAttribute_));
+    viewport_ = Size();
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = makeGlTexture(1, 1, white);
@@ -208,23 +219,39 @@ void WebGlRenderer::paint(const DrawList& list, const View& view) {
     shownWorldToFrame_ = worldToFrame;
     shownFrame_ = frame;
     showing_ = true;
+    paintedLeftEdge_ = false;
     if (areas.empty()) {
         return;
     }
 
-    glViewport(0, 0, GLsizei(frame.width), GLsizei(frame.height));
+    if (frame != viewport_) {
+        glViewport(0, 0, GLsizei(frame.width), GLsizei(frame.height));
+        viewport_ = frame;
+    }
+    // What clearing a patch of the canvas takes is set on every paint, so that a patch cleared
+    // in between (by a test, or by hand from the browser's console) leaves the next paint right.
     glClearColor(0, 0, 0, 1);
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glEnableVertexAttribArray(GLuint(positionAttribute_));
-    glEnableVertexAttribArray(GLuint(texCoordAttribute_));
-    glEnableVertexAttribArray(GLuint(colorAttribute_));
     glEnable(GL_SCISSOR_TEST);
+    // Every area's quads go into one buffer, uploaded once, before any area is drawn.
+    vertices_.clear();
+    batches_.clear();
+    areaBatches_.clear();
     for (const PixelArea& area : areas) {
-        paintArea(area, quads, worldToFrame, worldToClip, frame);
+        addArea(area, quads, worldToFrame, worldToClip);
+        paintedLeftEdge_ = paintedLeftEdge_ || area.x == 0;
+    }
+    uploadVertices();
+    chunkPointedAt_ = NO_CHUNK;
+    boundTexture_ = 0;
+    std::size_t batch = 0;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const PixelArea& area = areas[i];
+        // GL counts scissor rows from the bottom.
+        glScissor(area.x, int(frame.height) - area.y - area.height, area.width, area.height);
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (; batch < areaBatches_[i]; ++batch) {
+            draw(batches_[batch]);
+        }
     }
     glDisable(GL_SCISSOR_TEST);
 }
@@ -258,35 +285,23 @@ std::vector<WebGlRenderer::PixelArea> WebGlRenderer::areasToPaint(
     return areas;
 }
 
-void WebGlRenderer::paintArea(const PixelArea& area, const std::vector<DrawQuad>& quads,
-                              const AffineTransform& worldToFrame,
-                              const AffineTransform& worldToClip, Size frame) {
-    drawn_.clear();
+void WebGlRenderer::addArea(const PixelArea& area, const std::vector<DrawQuad>& quads,
+                            const AffineTransform& worldToFrame,
+                            const AffineTransform& worldToClip) {
+    Texture* batchTexture = nullptr;
+    bool batchOpen = false;
     for (const DrawQuad& quad : quads) {
         const Rect bounds = pixelBounds(quadBounds(quad), worldToFrame);
-        if (bounds.maxX() >= float(area.x) && bounds.minX() <= float(area.x + area.width) &&
-            bounds.maxY() >= float(area.y) && bounds.minY() <= float(area.y + area.height)) {
-            drawn_.push_back(quad);
+        if (!(bounds.maxX() >= float(area.x) && bounds.minX() <= float(area.x + area.width) &&
+              bounds.maxY() >= float(area.y) && bounds.minY() <= float(area.y + area.height))) {
+            continue;
         }
-    }
-    // GL counts scissor rows from the bottom.
-    glScissor(area.x, int(frame.height) - area.y - area.height, area.width, area.height);
-    glClear(GL_COLOR_BUFFER_BIT);
-    for (std::size_t first = 0; first < drawn_.size(); first += QUADS_PER_CHUNK) {
-        drawChunk(drawn_, first, std::min(QUADS_PER_CHUNK, drawn_.size() - first), worldToClip);
-    }
-}
-
-void WebGlRenderer::drawChunk(const std::vector<DrawQuad>& quads, std::size_t first,
-                              std::size_t count, const AffineTransform& worldToClip) {
-    vertices_.clear();
-    batches_.clear();
-    Texture* batchTexture = nullptr;
-    for (std::size_t i = 0; i < count; ++i) {
-        const DrawQuad& quad = quads[first + i];
-        if (batches_.empty() || quad.texture != batchTexture) {
+        const std::size_t index = vertices_.size() / 4;
+        // A batch stays inside one chunk of 16-bit indices.
+        if (!batchOpen || quad.texture != batchTexture || index % QUADS_PER_CHUNK == 0) {
             batchTexture = quad.texture;
-            batches_.push_back({quad.texture ? textureFor(quad.texture) : whiteTexture_, i, 0});
+            batchOpen = true;
+            batches_.push_back({quad.texture ? textureFor(quad.texture) : whiteTexture_, index, 0});
         }
         ++batches_.back().quadCount;
         for (int corner = 0; corner < 4; ++corner) {
@@ -298,23 +313,48 @@ void WebGlRenderer::drawChunk(const std::vector<DrawQuad>& quads, std::size_t fi
                                  {quad.color.r, quad.color.g, quad.color.b, quad.color.a}});
         }
     }
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    const auto stride = GLsizei(sizeof(Vertex));
-    glVertexAttribPointer(GLuint(positionAttribute_), 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(GLuint(texCoordAttribute_), 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(GLuint(colorAttribute_), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
-    for (const Batch& batch : batches_) {
-        // A texture that could not be made draws nothing rather than a solid block of its tint.
-        if (!batch.texture) {
-            continue;
-        }
-        glBindTexture(GL_TEXTURE_2D, batch.texture);
-        glDrawElements(GL_TRIANGLES, GLsizei(batch.quadCount * 6), GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(batch.firstQuad * 6 * sizeof(GLushort)));
+    areaBatches_.push_back(batches_.size());
+}
+
+void WebGlRenderer::uploadVertices() {
+    const auto bytes = GLsizeiptr(vertices_.size() * sizeof(Vertex));
+    // The buffer only grows, so that most paints replace its start instead of making a new one.
+    if (bytes > vertexCapacity_) {
+        vertexCapacity_ = std::max(bytes, 2 * vertexCapacity_);
+        glBufferData(GL_ARRAY_BUFFER, vertexCapacity_, nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+    }
+}
+
+void WebGlRenderer::draw(const Batch& batch) {
+    // A texture that could not be made draws nothing rather than a solid block of its tint.
+    if (!batch.texture) {
+        return;
+    }
+    const std::size_t chunk = batch.firstQuad / QUADS_PER_CHUNK;
+    if (chunk != chunkPointedAt_) {
+        const auto stride = GLsizei(sizeof(Vertex));
+        const std::size_t base = chunk * QUADS_PER_CHUNK * 4 * sizeof(Vertex);
+        glVertexAttribPointer(GLuint(positionAttribute_), 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
+        glVertexAttribPointer(GLuint(texCoordAttribute_), 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
+        glVertexAttribPointer(GLuint(colorAttribute_), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, rgba)));
+        chunkPointedAt_ = chunk;
+    }
+    bind(batch.texture);
+    const std::size_t firstInChunk = batch.firstQuad % QUADS_PER_CHUNK;
+    glDrawElements(GL_TRIANGLES, GLsizei(batch.quadCount * 6), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(firstInChunk * 6 * sizeof(GLushort)));
+}
+
+void WebGlRenderer::bind(GLuint texture) {
+    if (texture != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture_ = texture;
     }
 }
 

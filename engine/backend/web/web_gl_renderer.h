@@ -34,11 +34,18 @@ class WebGlRenderer {
     // Draws the list in order over black, mapped onto the frame by the view: the whole canvas on
     // the first paint and after the view or the context changed, else the changed part only.
     void paint(const DrawList& list, const View& view);
+    // Whether the canvas shows the list as painted last, quad for quad.
+    bool shows(const DrawList& list) const { return showing_ && list.items() == shown_; }
+    // The canvas was made blank: the next paint paints it whole.
+    void forgetShown() { showing_ = false; }
     // Uploads `texture` now rather than on its first draw (see texture_preparation.h).
     void prepare(Texture& texture) { textureFor(&texture); }
     // The canvas's pixels per design unit, at which image files are uploaded, shrunk (see
     // picture_scale.h). When it grows, those uploaded at a smaller scale are uploaded again.
     void setPictureScale(float pixelsPerUnit);
+    // Whether the last paint drew any of the canvas's leftmost column, which the page's margins
+    // take their colours from.
+    bool paintedLeftEdge() const { return paintedLeftEdge_; }
     // After the browser took the context away (a phone short of memory): every GL object is
     // gone with it, so nothing is deleted; init() in the restored context starts again.
     void forgetLostContext();
@@ -76,16 +83,16 @@ class WebGlRenderer {
     // The frame pixels to paint again, which may be none; the whole frame when the mapping changed.
     std::vector<PixelArea> areasToPaint(const std::vector<DrawQuad>& quads,
                                         const AffineTransform& worldToFrame, Size frame) const;
-    // Clears the area to black and draws the quads that reach it, inside it only.
-    void paintArea(const PixelArea& area, const std::vector<DrawQuad>& quads,
-                   const AffineTransform& worldToFrame, const AffineTransform& worldToClip,
-                   Size frame);
+    // Adds the vertices and batches of the quads that reach the area.
+    void addArea(const PixelArea& area, const std::vector<DrawQuad>& quads,
+                 const AffineTransform& worldToFrame, const AffineTransform& worldToClip);
+    void uploadVertices();
+    void draw(const Batch& batch);
+    void bind(GLuint texture);
     GLuint textureFor(Texture* texture);
     Entry upload(const Texture& texture);
     // Lets go of the textures that only the cache still holds.
     void dropUnused();
-    void drawChunk(const std::vector<DrawQuad>& quads, std::size_t first, std::size_t count,
-                   const AffineTransform& worldToClip);
 
     GLuint program_ = 0;
     GLuint vertexBuffer_ = 0;
@@ -96,8 +103,20 @@ class WebGlRenderer {
     GLint colorAttribute_ = -1;
     std::unordered_map<Texture*, Entry> cache_;
     float pictureScale_ = 1;
+    // What this paint left bound, so that a batch like the one before costs no call: the
+    // texture (0 when unknown) and the chunk of the buffer the attributes point into; and the
+    // viewport, set again only when the frame's size changes.
+    GLuint boundTexture_ = 0;
+    Size viewport_;
+    static constexpr std::size_t NO_CHUNK = ~std::size_t(0);
+    std::size_t chunkPointedAt_ = NO_CHUNK;
+    GLsizeiptr vertexCapacity_ = 0;
+    // This paint's quads, each area's after the one before it: `areaBatches_[i]` is the end of
+    // area i's batches.
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    std::vector<std::size_t> areaBatches_;
+    bool paintedLeftEdge_ = false;
     // What the canvas shows: the list last painted, and how it was mapped onto the frame. The
     // cache holds every texture of that list that reached the canvas, so no new texture can take
     // one of their addresses; a quad whose texture it does not hold lay off the canvas, where a
@@ -106,8 +125,6 @@ class WebGlRenderer {
     AffineTransform shownWorldToFrame_;
     Size shownFrame_;
     bool showing_ = false;
-    // The quads of the area being painted that reach it.
-    std::vector<DrawQuad> drawn_;
 };
 
 }  // namespace eng
