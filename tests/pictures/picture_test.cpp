@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <algorithm>
 #include <array>
@@ -20,7 +21,6 @@
 #include <vector>
 
 #include "board/board.h"
-#include "shell/game_scene.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/backend/software/image_decoding.h"
@@ -34,6 +34,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
+#include "shell/game_scene.h"
 
 namespace {
 
@@ -279,13 +280,13 @@ std::string argsOf(const std::string& path) {
     return "";
 }
 
-// Runs the script in the shots directory, so that its shots land there; returns its dumps.
-Dumps runScript(const std::string& name) {
-    std::filesystem::create_directories(TAVOLIN_SHOTS_DIR);
+// Runs the script in `directory` (the shots directory unless given), so that its shots land
+// there; returns its dumps.
+Dumps runScript(const std::string& name, const std::string& directory = TAVOLIN_SHOTS_DIR) {
+    std::filesystem::create_directories(directory);
     const std::string script = std::string(TAVOLIN_PICTURE_SCRIPTS) + name;
-    const std::string command = std::string("cd '") + TAVOLIN_SHOTS_DIR + "' && " +
-                                TAVOLIN_HEADLESS + " " + argsOf(script) + " '" + script +
-                                "' 2>/dev/null";
+    const std::string command = std::string("cd '") + directory + "' && " + TAVOLIN_HEADLESS + " " +
+                                argsOf(script) + " '" + script + "' 2>/dev/null";
     Dumps dumps;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -762,9 +763,19 @@ struct LabelOverCells {
 
 class LabelContrast : public Pictures, public ::testing::WithParamInterface<LabelOverCells> {
   protected:
+    // Each case runs in a process of its own, and both make the same shots at once: each makes
+    // them in a directory of its own and renames them into the shots directory, so that the
+    // other never reads a shot half written.
     static void SetUpTestSuite() {
         Pictures::SetUpTestSuite();
-        runScript("label_contrast.script");
+        std::filesystem::create_directories(TAVOLIN_SHOTS_DIR);
+        std::string own = shotPath("label_contrast.XXXXXX");
+        ASSERT_NE(mkdtemp(own.data()), nullptr) << own;
+        runScript("label_contrast.script", own);
+        for (const auto& shot : std::filesystem::directory_iterator(own)) {
+            std::filesystem::rename(shot.path(), shotPath(shot.path().filename().string()));
+        }
+        std::filesystem::remove_all(own);
     }
 };
 
