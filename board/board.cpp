@@ -93,7 +93,7 @@ int Board::countFullLines() const {
     return fullLines(cells_, sizeInPlay());
 }
 
-const Board::Grid& Board::withPieceOver(const Block* piece, MapPos anchor) {
+const Board::Grid& Board::withPieceOver(const Block* piece, MapPos anchor) const {
     std::copy(&cells_[0][0], &cells_[0][0] + MAP_SIZE * MAP_SIZE, &copy_[0][0]);
     if (!piece) {
         return copy_;
@@ -116,7 +116,7 @@ const Board::Grid& Board::withPieceOver(const Block* piece, MapPos anchor) {
     return copy_;
 }
 
-int Board::countFullLinesWith(const Block* piece, MapPos anchor) {
+int Board::countFullLinesWith(const Block* piece, MapPos anchor) const {
     return fullLines(withPieceOver(piece, anchor), sizeInPlay());
 }
 

@@ -50,11 +50,12 @@ class Board {
     // Full rows plus full columns of the grid, counted on the same board.
     int countFullLines() const;
     // The scratch copy: the grid with the piece's cells laid over it, its anchor over `anchor`;
-    // cells off the board are left out. A null piece leaves the copy as the grid. Never drawn.
-    const Grid& withPieceOver(const Block* piece, MapPos anchor);
+    // cells off the board are left out. A null piece leaves the copy as the grid. Never drawn,
+    // and written before every read, so a search that only reads the board may lay its tries.
+    const Grid& withPieceOver(const Block* piece, MapPos anchor) const;
     const Grid& scratch() const { return copy_; }
     // The full lines the grid would have with the piece laid over it (on the scratch copy).
-    int countFullLinesWith(const Block* piece, MapPos anchor);
+    int countFullLinesWith(const Block* piece, MapPos anchor) const;
 
     // Takes every cell off the board and out of the node tree.
     void removeAllCells();
@@ -64,7 +65,7 @@ class Board {
     int cellSize_ = 0;
     int frameWidth_ = 0;
     Grid cells_ = {};
-    Grid copy_ = {};
+    mutable Grid copy_ = {};
     eng::Vec2 centres_[MAP_SIZE][MAP_SIZE] = {};
     eng::Rect rects_[MAP_SIZE][MAP_SIZE] = {};
 };

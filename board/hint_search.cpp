@@ -4,8 +4,8 @@
 #include "board/piece_fit.h"
 #include "board/tray.h"
 
-std::optional<HintSpot> findHintSpot(Board& board, const Tray& tray, GameState state, int firstSlot,
-                                     int lastSlot) {
+std::optional<HintSpot> findHintSpot(const Board& board, const Tray& tray, GameState state,
+                                     int firstSlot, int lastSlot) {
     std::optional<HintSpot> best;
     for (int slot = firstSlot; slot <= lastSlot; ++slot) {
         if (slot < 0 || slot >= Tray::SLOTS) {

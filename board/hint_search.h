@@ -21,5 +21,5 @@ struct HintSpot {
 // the placement completing strictly the most lines, so ties keep the lower slot, row and column.
 // Nothing when no placement completes a line.
 // The grid's scratch copy holds the last placement tried.
-std::optional<HintSpot> findHintSpot(Board& board, const Tray& tray, GameState state, int firstSlot,
-                                     int lastSlot);
+std::optional<HintSpot> findHintSpot(const Board& board, const Tray& tray, GameState state,
+                                     int firstSlot, int lastSlot);

@@ -8,7 +8,7 @@
 #include "board/tray.h"
 #include "pieces/block.h"
 
-void IdleHint::show(Board& board, const Tray& tray, GameState state) {
+void IdleHint::show(const Board& board, const Tray& tray, GameState state) {
     if (state != STATE_PLAYING) {
         return;
     }

@@ -28,7 +28,7 @@ class IdleHint {
     void markShown() { shown_ = true; }
     // During play, blinks the outline of the tray piece over the placement completing the most
     // lines, and marks the hint shown; nothing when no placement completes a line.
-    void show(Board& board, const Tray& tray, GameState state);
+    void show(const Board& board, const Tray& tray, GameState state);
     // A piece let go: the next quiet DELAY seconds show the hint again.
     void release() {
         shown_ = false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "shell/game_scene.h"
 #include "board/board.h"
 #include "board/hint_search.h"
 #include "engine/input/touch_dispatcher.h"
@@ -11,6 +10,7 @@
 #include "pieces/block.h"
 #include "pieces/u_block.h"
 #include "shell/focus_mark.h"
+#include "shell/game_scene.h"
 #include "shell/key_touch.h"
 
 namespace {
@@ -129,11 +129,8 @@ bool KeyboardPlay::pickUp(GameScene& scene, int slot) {
         finger_ += eng::Vec2(0, ROTATE_LIFT_NUDGE);
         touches.touchMoved(KEY_TOUCH_ID, finger_);
     }
-    // The search lays each try over the grid's scratch copy: a board of its own keeps the
-    // screen's untouched by a key.
-    Board searched = scene.board();
     const std::optional<HintSpot> hint =
-        findHintSpot(searched, scene.tray(), scene.round().state(), slot, slot);
+        findHintSpot(scene.board(), scene.tray(), scene.round().state(), slot, slot);
     moveAnchorTo(scene, hint ? hint->cell : CENTRE_CELL);
     markCarried();
     return true;
