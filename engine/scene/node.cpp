@@ -82,10 +82,11 @@ void walkInDrawingOrder(Node* node, const Item& parent, std::vector<Item>& items
     }
 }
 
-// How many nodes the last walk in drawing order visited: the next walk's list is allocated
-// for that many once, instead of growing through a dozen sizes on each of the several walks of
-// a drop. Counting the tree first cost more than the walk itself, on every frame.
-thread_local std::size_t lastWalkLength = 0;
+// The most nodes a walk in drawing order has visited: each walk's list is allocated for that
+// many once, instead of growing through a dozen sizes on each of the several walks of a drop
+// (walks of a subtree are shorter, so the last walk's length would let the next whole tree
+// grow again). Counting the tree first cost more than the walk itself, on every frame.
+thread_local std::size_t longestWalk = 0;
 
 Node* nodeOf(Node* node) {
     return node;
@@ -109,12 +110,12 @@ void sortByGlobalOrder(std::vector<Item>& items) {
 
 std::vector<DrawItem> drawingOrder(Node* root, const AffineTransform& parentToWorld) {
     std::vector<DrawItem> items;
-    items.reserve(lastWalkLength);
+    items.reserve(longestWalk);
     walkInDrawingOrder(
         root, DrawItem{nullptr, parentToWorld}, items, [](Node* node, const DrawItem& parent) {
             return DrawItem{node, parent.toWorld.after(node->nodeToParentTransform())};
         });
-    lastWalkLength = items.size();
+    longestWalk = std::max(longestWalk, items.size());
     sortByGlobalOrder(items);
     return items;
 }
@@ -535,10 +536,10 @@ std::vector<Node*> nodesInDrawingOrder(Node* root) {
         return nodes;
     }
     // The order needs no transforms: touch dispatch asks for it on every touch.
-    nodes.reserve(lastWalkLength);
+    nodes.reserve(longestWalk);
     walkInDrawingOrder(root, static_cast<Node*>(nullptr), nodes,
                        [](Node* node, Node*) { return node; });
-    lastWalkLength = nodes.size();
+    longestWalk = std::max(longestWalk, nodes.size());
     sortByGlobalOrder(nodes);
     return nodes;
 }
